@@ -1,0 +1,41 @@
+#pragma once
+// Earth-fixed state of a satellite at a Unix time.
+
+#include <cstdint>
+
+#include "propagation/satellite_record.h"
+
+namespace sgp4ecef {
+
+// One evaluation: position (m) and velocity (m/s) in the Earth-fixed frame,
+// the theory's true-equator frame turned about the polar axis by the sidereal
+// angle. The six numbers lie contiguously so they copy as one block.
+struct EarthFixedState {
+    double x;
+    double y;
+    double z;
+    double vx;
+    double vy;
+    double vz;
+    bool success;  // the six numbers are written only when true
+};
+
+// Earth's rotation rate for the velocity transport term, rad/s.
+inline constexpr double EARTH_ROTATION_RATE = 7.292115146706979e-5;
+
+// Greenwich sidereal time from the Earth rotation angle and the IAU 2006
+// precession polynomial.
+//
+// jd   full Julian date (UTC taken as UT1), days
+// returns revolutions, not reduced to one revolution
+double sidereal_time_iau2006(double jd);
+
+// Earth-fixed state at a Unix time.
+//
+// record     initialised by read_elements; its working fields are updated
+// unix_time  s since 1970-01-01 00:00:00 UTC
+// returns the state; success is false when the propagation fails, when the
+// instant lies outside -43200 .. 32535291599, or when the state is not finite
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time);
+
+}  // namespace sgp4ecef

@@ -1,0 +1,1 @@
+int sgp4ecef_placeholder;

@@ -1,0 +1,47 @@
+#pragma once
+// SGP4/SDP4 orbit propagation: the element reader, the initialisation and the
+// propagation step (Spacetrack Report No. 3, as revised in "Revisiting
+// Spacetrack Report #3", AIAA 2006-6753), WGS-84 constants, operation mode 'a'.
+
+#include "propagation/satellite_record.h"
+
+namespace sgp4ecef {
+
+// Reads one two-line element set into a record and initialises it.
+//
+// line1, line2  the caller's writable, NUL-terminated lines of at least 69
+//               characters; a few columns are repaired in place and stay so
+// record        filled completely; need not be cleared beforehand
+// returns true always; whether the elements propagate shows in error_code
+//
+// The lines are repaired so that fixed-format scans can read them; the scans
+// do not depend on the process locale.
+bool read_elements(char* line1, char* line2, SatelliteRecord& record);
+
+// Initialises a record from mean elements at epoch and propagates it once to
+// the epoch, leaving that propagation's error code in the record.
+//
+// catalog_number     text, at most 5 characters are copied
+// epoch              days since 1949 December 31 00:00 UT (JD - 2433281.5)
+// bstar              1/Earth radii
+// ndot, nddot        rad/min^2, rad/min^3 (stored only)
+// eccentricity       -
+// arg_perigee, inclination, mean_anomaly, raan   rad
+// mean_motion_kozai  rad/min
+// returns true always
+bool init_propagator(const char* catalog_number, double epoch, double bstar, double ndot,
+                     double nddot, double eccentricity, double arg_perigee, double inclination,
+                     double mean_anomaly, double mean_motion_kozai, double raan,
+                     SatelliteRecord& record);
+
+// Evaluates the record at a time from the element epoch.
+//
+// minutes   minutes since the element epoch, negative before it
+// position  km, true-equator mean-equinox inertial frame
+// velocity  km/s, same frame
+// returns true when the state is valid; otherwise error_code says why
+// (2 mean motion <= 0, 1 mean eccentricity out of range, 3 perturbed
+// eccentricity out of range, 4 semi-latus rectum negative, 6 decayed).
+bool propagate(SatelliteRecord& record, double minutes, Vector3& position, Vector3& velocity);
+
+}  // namespace sgp4ecef
