@@ -1,1 +1,0 @@
-int sgp4ecef_placeholder;
