@@ -1,6 +1,99 @@
-// Placeholder until the Earth-fixed evaluation lands.
+// Earth-fixed state at a Unix time: the inertial state of the theory turned
+// about the polar axis by the Greenwich sidereal angle, plus the transport
+// term of the Earth's rotation.
+
 #include "earth_fixed/earth_fixed_state.h"
+
+#include <cmath>
+
+#include "earth_fixed/utc_calendar.h"
+#include "propagation/propagator.h"
+#include "propagation/time_scales.h"
+
 namespace sgp4ecef {
-double sidereal_time_iau2006(double) { return 0.0; }
-EarthFixedState earth_fixed_state_at(SatelliteRecord&, std::int64_t) { return EarthFixedState{}; }
+
+namespace {
+constexpr double kPi = 3.141592653589793;
+// No valid element set and representable instant lie further apart than
+// about 5.5e8 minutes; a time beyond this bound comes from a corrupted epoch
+// and would otherwise keep the resonance integrator busy for hours.
+constexpr double kMaxMinutesFromEpoch = 1.0e9;
+}  // namespace
+
+double sidereal_time_iau2006(double jd) {
+    const double du = jd - 2451545.0;  // days from J2000.0
+    const double t = du / 36525.0;     // Julian centuries
+    // Earth rotation angle, in revolutions expressed in seconds.
+    const double era_seconds = (du * 1.0027378119113546 + 0.779057273264) * 86400.0;
+    const double t2 = t * t;
+    const double t3 = t2 * t;
+    const double t4 = t3 * t;
+    const double t5 = t4 * t;
+    // Accumulated precession in right ascension, arcseconds.
+    double p = t * 4612.156534 + 0.014506;
+    p = p + t2 * 1.3915817;
+    p = p - t3 * 4.4e-07;
+    p = p - t4 * 2.9956e-05;
+    p = p - t5 * 3.68e-08;
+    // Arcseconds to seconds of time (/15), then seconds to revolutions.
+    return (p / 15.0 + era_seconds) / 86400.0;
+}
+
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time) {
+    EarthFixedState state{};
+    state.success = false;
+
+    UtcCalendarTime utc{};
+    if (!unix_to_utc_calendar(unix_time, utc)) {
+        return state;
+    }
+    double jd = 0.0;
+    double jf = 0.0;
+    julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute,
+                static_cast<double>(utc.second), jd, jf);
+
+    const double minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
+    if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
+        return state;
+    }
+
+    Vector3 r{};
+    Vector3 v{};
+    if (!propagate(record, minutes, r, v)) {
+        return state;
+    }
+
+    // Sidereal angle in radians, deliberately not reduced to one turn.
+    const double g = sidereal_time_iau2006(jd + jf);
+    const double theta = (g + g) * kPi;
+    const double sin_theta = std::sin(theta);
+    const double cos_theta = std::cos(theta);
+    const double w = EARTH_ROTATION_RATE;
+
+    // Each bracket is scaled to metres on its own, then the two are added.
+    const double x = (r.y * sin_theta + r.x * cos_theta) * 1000.0;
+    const double y = (r.y * cos_theta - r.x * sin_theta) * 1000.0;
+    const double z = r.z * 1000.0;
+    const double vx = (w * cos_theta * r.y - w * sin_theta * r.x) * 1000.0 +
+                      (v.y * sin_theta + v.x * cos_theta) * 1000.0;
+    const double vy = (-w * cos_theta * r.x - w * sin_theta * r.y) * 1000.0 +
+                      (v.y * cos_theta - v.x * sin_theta) * 1000.0;
+    const double vz = v.z * 1000.0;
+
+    // Garbage elements can pass the theory's checks and still give NaN or
+    // infinity; such a state is a failure, never a result.
+    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(vx) &&
+          std::isfinite(vy) && std::isfinite(vz))) {
+        return state;
+    }
+    state.x = x;
+    state.y = y;
+    state.z = z;
+    state.vx = vx;
+    state.vy = vy;
+    state.vz = vz;
+    state.success = true;
+    return state;
+}
+
 }  // namespace sgp4ecef

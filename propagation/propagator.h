@@ -7,6 +7,9 @@
 
 namespace sgp4ecef {
 
+// The WGS-84 gravity constants that every initialisation stores.
+GravityConstants wgs84_gravity();
+
 // Reads one two-line element set into a record and initialises it.
 //
 // line1, line2  the caller's writable, NUL-terminated lines of at least 69

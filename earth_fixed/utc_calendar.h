@@ -1,0 +1,26 @@
+#pragma once
+// Unix seconds to UTC calendar fields, by arithmetic on the proleptic
+// Gregorian calendar (no leap seconds, as Unix time has none).
+
+#include <cstdint>
+
+namespace sgp4ecef {
+
+struct UtcCalendarTime {
+    int year;
+    int month;   // 1 to 12
+    int day;     // 1 to 31
+    int hour;    // 0 to 23
+    int minute;  // 0 to 59
+    int second;  // 0 to 59
+};
+
+// The instants that convert: 1969-12-31 12:00:00 to 3001-01-01 20:59:59 UTC.
+inline constexpr std::int64_t kEarliestUnixTime = -43200;
+inline constexpr std::int64_t kLatestUnixTime = 32535291599;
+
+// unix_time  s since 1970-01-01 00:00:00 UTC
+// returns false, leaving `utc` alone, outside kEarliestUnixTime..kLatestUnixTime
+bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc);
+
+}  // namespace sgp4ecef

@@ -1,0 +1,239 @@
+// SGP4/SDP4 propagation step: secular gravity and drag, deep-space secular and
+// resonance effects, long-period periodics, Kepler's equation, short-period
+// periodics (Spacetrack Report No. 3, revised in AIAA 2006-6753).
+
+#include <cmath>
+
+#include "propagation/deep_space.h"
+#include "propagation/propagator.h"
+#include "propagation/theory_constants.h"
+
+namespace sgp4ecef {
+
+namespace {
+
+// Long-period coefficient of the L term; near 180° inclination 1 + cos i
+// vanishes and a fixed small divisor keeps the coefficient finite.
+double long_period_l_coefficient(double j3oj2, double sini, double cosi) {
+    if (std::fabs(1.0 + cosi) > 1.5e-12) {
+        return -0.25 * j3oj2 * sini * (3.0 + 5.0 * cosi) / (1.0 + cosi);
+    }
+    return -0.25 * j3oj2 * sini * (3.0 + 5.0 * cosi) / 1.5e-12;
+}
+
+}  // namespace
+
+bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocity) {
+    const double radius = r.gravity.earth_radius_km;
+    const double xke = r.gravity.xke;
+    const double j2 = r.gravity.j2;
+    const double j3oj2 = r.gravity.j3oj2;
+
+    // 1. One Earth radius per time unit of the theory, in km/s.
+    r.error_code = 0;
+    const double vkmpersec = radius * xke / 60.0;
+    r.last_time = t;
+
+    // 2. Secular gravity and drag.
+    const double xmdf = r.mean_anomaly + r.xmdot * t;
+    const double argpdf = r.arg_perigee + r.omgdot * t;
+    const double nodedf = r.raan + r.xnodot * t;
+    double argpm = argpdf;
+    double mm = xmdf;
+    const double t2 = t * t;
+    double nodem = nodedf + r.xnodcf * t2;
+    double tempa = 1.0 - r.c1 * t;
+    double tempe = r.bstar * r.c4 * t;
+    double templ = r.t2cof * t2;
+
+    // 3. Full drag model.
+    if (r.isimp != 1) {
+        const double delomg = r.omgcof * t;
+        const double delmtemp = 1.0 + r.eta * std::cos(xmdf);
+        const double delm = r.xmcof * (delmtemp * delmtemp * delmtemp - r.delmo);
+        const double temp = delomg + delm;
+        mm = xmdf + temp;
+        argpm = argpdf - temp;
+        const double t3 = t2 * t;
+        const double t4 = t3 * t;
+        tempa = tempa - r.d2 * t2 - r.d3 * t3 - r.d4 * t4;
+        tempe = tempe + r.bstar * r.c5 * (std::sin(mm) - r.sinmo);
+        templ = templ + r.t3cof * t3 + t4 * (r.t4cof + t * r.t5cof);
+    }
+
+    // 4.
+    double nm = r.xnodp;
+    double em = r.eccentricity;
+    double inclm = r.inclination;
+
+    // 5. Lunar-solar secular effects and resonance integration.
+    if (r.method == 'd') {
+        deep_space_secular(r, t, t, em, inclm, nodem, argpm, mm, nm);
+    }
+
+    // 6.
+    if (nm <= 0.0) {
+        r.error_code = 2;
+        return false;
+    }
+
+    // 7. Mean semi-major axis with drag decay; mean motion from it.
+    const double am = std::pow(xke / nm, kTwoThirds) * tempa * tempa;
+    nm = xke / std::pow(am, 1.5);
+    em = em - tempe;
+
+    // 8.
+    if (em >= 1.0 || em < -0.001) {
+        r.error_code = 1;
+        return false;
+    }
+    // 9. A slightly negative mean eccentricity is tolerated and raised.
+    if (em < 1.0e-6) {
+        em = 1.0e-6;
+    }
+
+    // 10. Truncated remainders: the angles keep the sign of their sums.
+    double xlm = mm + r.xnodp * templ + argpm + nodem;
+    nodem = std::fmod(nodem, kTwoPi);
+    argpm = std::fmod(argpm, kTwoPi);
+    xlm = std::fmod(xlm, kTwoPi);
+    mm = std::fmod(xlm - argpm - nodem, kTwoPi);
+
+    // 11. Current mean elements.
+    r.cur_sma = am;
+    r.cur_ecc = em;
+    r.cur_incl = inclm;
+    r.cur_raan = nodem;
+    r.cur_argp = argpm;
+    r.cur_mean_anomaly = mm;
+    r.cur_mean_motion = nm;
+
+    // 12. Long-period starting values.
+    double ep = em;
+    double xincp = inclm;
+    double argpp = argpm;
+    double nodep = nodem;
+    double mp = mm;
+    double sinip = std::sin(inclm);
+    double cosip = std::cos(inclm);
+
+    // 13. Lunar-solar long-period periodics.
+    if (r.method == 'd') {
+        deep_space_periodics(r, r.last_time, 'n', ep, xincp, nodep, argpp, mp,
+                             r.operation_mode);
+        if (xincp < 0.0) {
+            xincp = -xincp;
+            nodep = nodep + kPi;
+            argpp = argpp - kPi;
+        }
+        if (ep < 0.0 || ep > 1.0) {
+            r.error_code = 3;
+            return false;
+        }
+        sinip = std::sin(xincp);
+        cosip = std::cos(xincp);
+        r.aycof = -0.5 * j3oj2 * sinip;
+        r.xlcof = long_period_l_coefficient(j3oj2, sinip, cosip);
+    }
+
+    // 14. Long-period periodics of the zonal harmonics.
+    const double axnl = ep * std::cos(argpp);
+    double temp = 1.0 / (am * (1.0 - ep * ep));
+    const double aynl = ep * std::sin(argpp) + temp * r.aycof;
+    const double xl = mp + argpp + nodep + temp * r.xlcof * axnl;
+
+    // 15. Kepler's equation for E + ω, at most 10 Newton corrections, each
+    // limited to 0.95 rad.
+    const double u = std::fmod(xl - nodep, kTwoPi);
+    double eo1 = u;
+    double tem5 = 9999.9;
+    int ktr = 1;
+    double sineo1 = 0.0;
+    double coseo1 = 0.0;
+    while (std::fabs(tem5) >= 1.0e-12 && ktr <= 10) {
+        sineo1 = std::sin(eo1);
+        coseo1 = std::cos(eo1);
+        tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
+        tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
+        if (std::fabs(tem5) >= 0.95) {
+            tem5 = tem5 > 0.0 ? 0.95 : -0.95;
+        }
+        eo1 = eo1 + tem5;
+        ktr = ktr + 1;
+    }
+
+    // 16. Short-period preliminaries.
+    const double ecose = axnl * coseo1 + aynl * sineo1;
+    const double esine = axnl * sineo1 - aynl * coseo1;
+    const double el2 = axnl * axnl + aynl * aynl;
+    const double pl = am * (1.0 - el2);
+    if (pl < 0.0) {
+        r.error_code = 4;
+        return false;
+    }
+
+    // 17.
+    const double rl = am * (1.0 - ecose);
+    const double rdotl = std::sqrt(am) * esine / rl;
+    const double rvdotl = std::sqrt(pl) / rl;
+    const double betal = std::sqrt(1.0 - el2);
+    temp = esine / (1.0 + betal);
+    const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
+    const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
+    double su = std::atan2(sinu, cosu);
+    const double sin2u = (cosu + cosu) * sinu;
+    const double cos2u = 1.0 - 2.0 * sinu * sinu;
+    temp = 1.0 / pl;
+    const double temp1 = 0.5 * j2 * temp;
+    const double temp2 = temp1 * temp;
+
+    // 18. Inclination functions of the perturbed inclination.
+    if (r.method == 'd') {
+        const double cosisq = cosip * cosip;
+        r.x3thm1 = 3.0 * cosisq - 1.0;
+        r.x1mth2 = 1.0 - cosisq;
+        r.x7thm1 = 7.0 * cosisq - 1.0;
+    }
+
+    // 19. Short-period periodics.
+    const double mrt = rl * (1.0 - 1.5 * temp2 * betal * r.x3thm1) +
+                       0.5 * temp1 * r.x1mth2 * cos2u;
+    su = su - 0.25 * temp2 * r.x7thm1 * sin2u;
+    const double xnode = nodep + 1.5 * temp2 * cosip * sin2u;
+    const double xinc = xincp + 1.5 * temp2 * cosip * sinip * cos2u;
+    const double mvt = rdotl - nm * temp1 * r.x1mth2 * sin2u / xke;
+    const double rvdot = rvdotl + nm * temp1 * (r.x1mth2 * cos2u + 1.5 * r.x3thm1) / xke;
+
+    // 20. Orientation vectors.
+    const double sinsu = std::sin(su);
+    const double cossu = std::cos(su);
+    const double snod = std::sin(xnode);
+    const double cnod = std::cos(xnode);
+    const double sini = std::sin(xinc);
+    const double cosi = std::cos(xinc);
+    const double xmx = -snod * cosi;
+    const double xmy = cnod * cosi;
+    const double ux = xmx * sinsu + cnod * cossu;
+    const double uy = xmy * sinsu + snod * cossu;
+    const double uz = sini * sinsu;
+    const double vx = xmx * cossu - cnod * sinsu;
+    const double vy = xmy * cossu - snod * sinsu;
+    const double vz = sini * cossu;
+
+    // 21. Position in km, velocity in km/s.
+    position.x = mrt * ux * radius;
+    position.y = mrt * uy * radius;
+    position.z = mrt * uz * radius;
+    velocity.x = (mvt * ux + rvdot * vx) * vkmpersec;
+    velocity.y = (mvt * uy + rvdot * vy) * vkmpersec;
+    velocity.z = (mvt * uz + rvdot * vz) * vkmpersec;
+
+    // 22. Below the Earth's surface: decayed.
+    if (mrt < 1.0) {
+        r.error_code = 6;
+        return false;
+    }
+    return true;
+}
+
+}  // namespace sgp4ecef
