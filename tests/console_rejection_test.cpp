@@ -1,0 +1,210 @@
+// The built console program on bad command lines: it prints nothing, on
+// either stream, and ends with exit status 0.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#if defined(__unix__) || defined(__APPLE__)
+#include <fcntl.h>
+#include <poll.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#define SGP4ECEF_CAN_SPAWN 1
+#endif
+
+namespace {
+
+struct ProgramRun {
+    bool started = false;
+    int exit_status = -1;  // -1 when the program did not exit normally
+    std::string out;
+    std::string err;
+};
+
+#ifdef SGP4ECEF_CAN_SPAWN
+
+// Runs the program at path with the exact argument vector (element 0
+// included, so an empty vector gives the program no arguments at all), with
+// no standard input and an empty environment, and collects both output
+// streams separately.
+ProgramRun run_program_at(const std::string& path, const std::vector<std::string>& argv_words) {
+    ProgramRun run;
+    int out_pipe[2];
+    int err_pipe[2];
+    if (pipe(out_pipe) != 0) {
+        return run;
+    }
+    if (pipe(err_pipe) != 0) {
+        close(out_pipe[0]);
+        close(out_pipe[1]);
+        return run;
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, out_pipe[1], 1);
+    posix_spawn_file_actions_adddup2(&actions, err_pipe[1], 2);
+    for (int fd : {out_pipe[0], out_pipe[1], err_pipe[0], err_pipe[1]}) {
+        posix_spawn_file_actions_addclose(&actions, fd);
+    }
+
+    std::vector<char*> argv;
+    std::vector<std::string> words = argv_words;
+    for (std::string& word : words) {
+        argv.push_back(word.data());
+    }
+    argv.push_back(nullptr);
+    char* envp[] = {nullptr};
+
+    pid_t pid = 0;
+    const int spawned =
+        posix_spawn(&pid, path.c_str(), &actions, nullptr, argv.data(), envp);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out_pipe[1]);
+    close(err_pipe[1]);
+    if (spawned == 0) {
+        run.started = true;
+        // Both streams are drained together so that neither pipe can fill up
+        // and stall the program.
+        pollfd fds[2] = {{out_pipe[0], POLLIN, 0}, {err_pipe[0], POLLIN, 0}};
+        std::string* sinks[2] = {&run.out, &run.err};
+        int open_streams = 2;
+        while (open_streams > 0) {
+            if (poll(fds, 2, -1) < 0) {
+                if (errno == EINTR) {
+                    continue;
+                }
+                break;
+            }
+            for (int k = 0; k < 2; ++k) {
+                if (fds[k].fd < 0 || fds[k].revents == 0) {
+                    continue;
+                }
+                char chunk[4096];
+                const ssize_t got = read(fds[k].fd, chunk, sizeof chunk);
+                if (got > 0) {
+                    sinks[k]->append(chunk, static_cast<std::size_t>(got));
+                } else if (got == 0 || errno != EINTR) {
+                    fds[k].fd = -1;
+                    --open_streams;
+                }
+            }
+        }
+        int status = 0;
+        while (waitpid(pid, &status, 0) < 0 && errno == EINTR) {
+        }
+        run.exit_status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    close(out_pipe[0]);
+    close(err_pipe[0]);
+    return run;
+}
+
+// Runs the console program under test.
+ProgramRun run_program(const std::vector<std::string>& argv_words) {
+    return run_program_at(SGP4ECEF_EXECUTABLE, argv_words);
+}
+
+#endif
+
+// 69-character lines; rejection happens before they are read, so only their
+// length matters.
+const std::string kLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005";
+const std::string kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+
+struct RejectedLine {
+    const char* what;
+    std::vector<std::string> words;  // after the program name
+};
+
+TEST(ConsoleRejection, UsesLinesOfTheAcceptedLength) {
+    EXPECT_EQ(kLine1.size(), 69u);
+    EXPECT_EQ(kLine2.size(), 69u);
+}
+
+const std::vector<RejectedLine>& rejected_lines() {
+    static const std::vector<RejectedLine> lines = {
+        {"only the program name", {}},
+        {"line 1 of 68 characters", {"-a", kLine1.substr(0, 68), "-b", kLine2, "-t", "1700000000"}},
+        {"line 1 of 70 characters with a carriage return",
+         {"-a", kLine1 + "\r", "-b", kLine2, "-t", "1700000000"}},
+        {"line 2 of 68 characters", {"-a", kLine1, "-b", kLine2.substr(0, 68), "-t", "1700000000"}},
+        {"line 2 of 70 characters with a carriage return",
+         {"-a", kLine1, "-b", kLine2 + "\r", "-t", "1700000000"}},
+        {"line 1 missing", {"-b", kLine2, "-t", "1700000000"}},
+        {"line 2 missing", {"-a", kLine1, "-t", "1700000000"}},
+        {"start missing", {"-a", kLine1, "-b", kLine2}},
+        {"start 0", {"-a", kLine1, "-b", kLine2, "-t", "0"}},
+        {"start -5", {"-a", kLine1, "-b", kLine2, "-t", "-5"}},
+        {"start abc", {"-a", kLine1, "-b", kLine2, "-t", "abc"}},
+        {"step 0", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "0", "-c", "3"}},
+        {"step 60 without a count", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60"}},
+        {"count 0", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60", "-c", "0"}},
+        {"line 1 once as -a and once as --aa",
+         {"-a", kLine1, "--aa", kLine1, "-b", kLine2, "-t", "1700000000"}},
+        {"undefined option -x", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x", "1"}},
+        {"undefined option -x with its value attached",
+         {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x1"}},
+        {"undefined long option", {"--xx=1", "-a", kLine1, "-b", kLine2, "-t", "1700000000"}},
+        {"line 2 after the terminator", {"-a", kLine1, "--", "-b", kLine2, "-t", "1700000000"}},
+        {"option without its value at the end", {"-a", kLine1, "-b", kLine2, "-t"}},
+        {"long option without its value at the end", {"-a", kLine1, "-b", kLine2, "--tt"}},
+    };
+    return lines;
+}
+
+TEST(ConsoleRejection, PrintsNothingAndExitsWithZeroOnEveryBadCommandLine) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    for (const RejectedLine& row : rejected_lines()) {
+        std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE};
+        argv_words.insert(argv_words.end(), row.words.begin(), row.words.end());
+        const ProgramRun run = run_program(argv_words);
+        ASSERT_TRUE(run.started) << row.what;
+        EXPECT_EQ(run.exit_status, 0) << row.what;
+        EXPECT_EQ(run.out, "") << row.what;
+        EXPECT_EQ(run.err, "") << row.what;
+    }
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
+}
+
+TEST(ConsoleRejection, PrintsNothingAndExitsWithZeroWithoutAnyArgument) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    // Not even a program name: argc is 0 (or 1 with an empty name where the
+    // system supplies one).
+    const ProgramRun run = run_program({});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "");
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
+}
+
+TEST(ConsoleRejection, HelperSeesOutputOnEitherStreamAndTheExitStatus) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    // The helper itself must not make the checks above pass vacuously: the
+    // same spawn path reports what a real program writes and how it ends.
+    // The program is run here through a shell only for this self-check.
+    const std::string shell = "/bin/sh";
+    if (access(shell.c_str(), X_OK) != 0) {
+        GTEST_SKIP() << "no shell to check the helper with";
+    }
+    const ProgramRun run = run_program_at(shell, {shell, "-c", "printf out; printf err >&2; exit 3"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_status, 3);
+    EXPECT_EQ(run.out, "out");
+    EXPECT_EQ(run.err, "err");
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
+}
+
+}  // namespace
