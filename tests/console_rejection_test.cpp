@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,125 @@ TEST(ConsoleRejection, HelperSeesOutputOnEitherStreamAndTheExitStatus) {
     EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.out, "out");
     EXPECT_EQ(run.err, "err");
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
+}
+
+// The accepted counterparts of the rejected lines: they show that the program
+// does print when the command line is good, so the silence above is a
+// rejection and not a quiet program. Only the shape of the entries is checked
+// here; the numbers belong to the evaluation's own tests.
+
+// Element sets that propagate without failure over the instants used below:
+// a near-Earth orbit with its epoch at 1704110400 (2024-01-01 12:00 UTC), a
+// geostationary one with its epoch late in 2037 and one with its epoch
+// before 1970.
+const std::string kGeoLine1 = "1 99999U 37001A   37365.00000000  .00000000  00000-0  00000-0 0  9990";
+const std::string kGeoLine2 = "2 99999   0.0500  75.0000 0002000 100.0000 200.0000  1.00270000    10";
+const std::string kOldLine1 = "1 99998U 69001A   69365.50000000  .00000000  00000-0  00000-0 0  9990";
+const std::string kOldLine2 = "2 99998  28.5000  75.0000 0010000 100.0000 200.0000  1.00270000    10";
+
+// Splits text at every separator; a trailing separator gives no empty piece.
+std::vector<std::string> split(const std::string& text, char separator) {
+    std::vector<std::string> pieces;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        const std::size_t end = text.find(separator, start);
+        if (end == std::string::npos) {
+            pieces.push_back(text.substr(start));
+            break;
+        }
+        pieces.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return pieces;
+}
+
+struct AcceptedLine {
+    const char* what;
+    std::vector<std::string> words;     // after the program name
+    bool series;                        // entries end with ";"
+    const char* catalog;
+    std::int64_t epoch;
+    std::vector<std::int64_t> instants;  // one per expected entry
+};
+
+const std::vector<AcceptedLine>& accepted_lines() {
+    static const std::vector<AcceptedLine> lines = {
+        {"single instant", {"-a", kLine1, "-b", kLine2, "-t", "1704110400"}, false, "25544",
+         1704110400, {1704110400}},
+        {"count without a step is ignored",
+         {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-c", "5"}, false, "25544", 1704110400,
+         {1704110400}},
+        {"trailing letters after the start",
+         {"-a", kLine1, "-b", kLine2, "-t", "1704110400abc"}, false, "25544", 1704110400,
+         {1704110400}},
+        {"series of three", {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-p", "60", "-c", "3"},
+         true, "25544", 1704110400, {1704110400, 1704110460, 1704110520}},
+        {"series past 2147483647 keeps counting in 64 bits",
+         {"--aa=" + kGeoLine1, "--bb=" + kGeoLine2, "--tt=2147483000", "--pp=600", "--cc=3"}, true,
+         "99999", 2145830400, {2147483000, 2147483600, 2147484200}},
+        {"epoch before 1970 shows -1", {"-a", kOldLine1, "-b", kOldLine2, "-t", "1"}, false,
+         "99998", -1, {1}},
+    };
+    return lines;
+}
+
+TEST(ConsoleRun, PrintsOneEntryPerInstantInTheFormOfTheRun) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    for (const AcceptedLine& row : accepted_lines()) {
+        std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE};
+        argv_words.insert(argv_words.end(), row.words.begin(), row.words.end());
+        const ProgramRun run = run_program(argv_words);
+        ASSERT_TRUE(run.started) << row.what;
+        EXPECT_EQ(run.exit_status, 0) << row.what;
+        EXPECT_EQ(run.err, "") << row.what;
+        EXPECT_EQ(run.out.find_first_of("\r\n"), std::string::npos) << row.what;
+        if (row.series) {
+            ASSERT_FALSE(run.out.empty()) << row.what;
+            EXPECT_EQ(run.out.back(), ';') << row.what;
+        } else {
+            EXPECT_EQ(run.out.find(';'), std::string::npos) << row.what;
+        }
+        const std::vector<std::string> entries = split(run.out, ';');
+        ASSERT_EQ(entries.size(), row.instants.size()) << row.what << ": " << run.out;
+        for (std::size_t k = 0; k < entries.size(); ++k) {
+            const std::vector<std::string> fields = split(entries[k], ',');
+            ASSERT_EQ(fields.size(), 9u) << row.what << ": " << entries[k];
+            EXPECT_EQ(fields[0], row.catalog) << row.what;
+            EXPECT_EQ(fields[1], std::to_string(row.epoch)) << row.what;
+            EXPECT_EQ(fields[2], std::to_string(row.instants[k])) << row.what;
+            for (std::size_t f = 3; f < 9; ++f) {
+                const std::string& number = fields[f];
+                const std::size_t point = number.find('.');
+                ASSERT_NE(point, std::string::npos) << row.what << ": " << number;
+                EXPECT_EQ(number.size() - point - 1, 6u) << row.what << ": " << number;
+            }
+        }
+    }
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
+}
+
+TEST(ConsoleRun, GivesTheSameOutputForEverySpellingOfAnOption) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    const std::vector<std::string> spellings[] = {
+        {"--tt=1704110400"}, {"-t1704110400"}, {"-t", "1704110400"}, {"--tt", "1704110400"},
+        {"--t", "1704110400"}};
+    std::string first;
+    for (const std::vector<std::string>& spelling : spellings) {
+        std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE, "--aa", kLine1, "-b" + kLine2};
+        argv_words.insert(argv_words.end(), spelling.begin(), spelling.end());
+        const ProgramRun run = run_program(argv_words);
+        ASSERT_TRUE(run.started);
+        ASSERT_FALSE(run.out.empty()) << spelling.front();
+        if (first.empty()) {
+            first = run.out;
+        }
+        EXPECT_EQ(run.out, first) << spelling.front();
+    }
 #else
     GTEST_SKIP() << "needs a POSIX process interface";
 #endif
