@@ -1,0 +1,208 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <string>
+
+#include "propagation/propagator.h"
+#include "sample_element_sets.h"
+
+namespace sgp4ecef {
+namespace {
+
+using testing::LineBuffers;
+
+// A line 1 with every field filled, and a line 2; columns as distributed.
+const std::string kLine1 = "1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992";
+const std::string kLine2 = "2 99001  51.6400 120.0000 0005000  90.0000 270.0000 15.50000000123459";
+
+// Replaces the characters from column `column` (1-based) on.
+std::string with_columns(std::string line, int column, const std::string& text) {
+    line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
+    return line;
+}
+
+SatelliteRecord read(const std::string& line1, const std::string& line2) {
+    LineBuffers lines(line1, line2);
+    SatelliteRecord record;
+    EXPECT_TRUE(read_elements(lines.line1, lines.line2, record));
+    return record;
+}
+
+TEST(ElementReader, ScansEveryFieldAndConvertsUnits) {
+    const SatelliteRecord r = read(kLine1, kLine2);
+    EXPECT_STREQ(r.catalog_number, "99001");
+    EXPECT_EQ(r.classification, 'U');
+    EXPECT_STREQ(r.intl_designator, "24001A_");  // blanks within columns 11-16 become _
+    EXPECT_EQ(r.epoch_year, 24);
+    EXPECT_EQ(r.epoch_days, 75.5);
+    EXPECT_EQ(r.ndot, 0.0001 / 330023.68999535416);
+    EXPECT_EQ(r.nddot, 0.0);
+    EXPECT_EQ(r.bstar, 0.18000 * std::pow(10.0, -3.0));
+    EXPECT_EQ(r.ephemeris_type, 0);
+    EXPECT_EQ(r.element_number, 9992);  // element number 999 and checksum 2
+    EXPECT_EQ(r.inclination, 51.64 * 0.017453292519943295);
+    EXPECT_EQ(r.raan, 120.0 * 0.017453292519943295);
+    EXPECT_EQ(r.eccentricity, 0.0005);
+    EXPECT_EQ(r.arg_perigee, 90.0 * 0.017453292519943295);
+    EXPECT_EQ(r.mean_anomaly, 270.0 * 0.017453292519943295);
+    EXPECT_EQ(r.mean_motion_kozai, 15.5 / 229.1831180523293);
+    EXPECT_EQ(r.revolution_number, 123459);  // revolution 12345 and checksum 9
+    EXPECT_EQ(r.error_code, 0);
+}
+
+TEST(ElementReader, RepairsTheLinesInPlace) {
+    // Blank designator piece, blank classification, blank nddot digits and
+    // exponent, signed B*, blank ephemeris type and checksum.
+    std::string line1 = kLine1;
+    line1 = with_columns(line1, 8, " ");
+    line1 = with_columns(line1, 10, "        ");
+    line1 = with_columns(line1, 45, "-1234 - ");
+    line1 = with_columns(line1, 54, "-11606-4");
+    line1 = with_columns(line1, 63, " ");
+    line1 = with_columns(line1, 69, " ");
+    std::string line2 = with_columns(kLine2, 27, "   5   ");
+    LineBuffers lines(line1, line2);
+    SatelliteRecord r;
+    read_elements(lines.line1, lines.line2, r);
+
+    const std::string out1 = lines.line1;
+    const std::string out2 = lines.line2;
+    EXPECT_EQ(out1.substr(7, 1), "U");
+    EXPECT_EQ(out1.substr(9, 7), ".______");
+    EXPECT_EQ(out1.substr(43, 9), "-.12340-0");
+    EXPECT_EQ(out1.substr(51, 1), "0");
+    EXPECT_EQ(out1.substr(52, 2), "-.");
+    EXPECT_EQ(out1.substr(62, 1), "0");
+    EXPECT_EQ(out1.substr(68, 1), "0");
+    EXPECT_EQ(out2.substr(25, 8), ".0005000");
+
+    EXPECT_EQ(r.classification, 'U');
+    EXPECT_STREQ(r.intl_designator, ".______");
+    EXPECT_EQ(r.nddot, -0.1234 / 475234113.59331);
+    EXPECT_EQ(r.bstar, -0.11606 * std::pow(10.0, -4.0));
+    EXPECT_EQ(r.eccentricity, 0.0005);
+    EXPECT_EQ(r.element_number, 9990);
+}
+
+struct FieldCase {
+    const char* shows;
+    int line;       // 1 or 2
+    int column;     // 1-based
+    const char* text;
+    double SatelliteRecord::*field;
+    double expected;
+};
+const FieldCase kFieldCases[] = {
+    {"blank second derivative", 1, 45, "        ", &SatelliteRecord::nddot, 0.0},
+    {"zero second derivative, exponent minus zero", 1, 45, " 00000-0", &SatelliteRecord::nddot,
+     0.0},
+    {"exponent 2 multiplies by 100", 1, 54, " 12345 2", &SatelliteRecord::bstar,
+     0.12345 * 100.0},
+    {"mean motion below 10 (width 10)", 2, 53, " 9.87654321", &SatelliteRecord::mean_motion_kozai,
+     9.87654321 / 229.1831180523293},
+    {"mean motion of 10 or more (width 11)", 2, 53, "16.12345678",
+     &SatelliteRecord::mean_motion_kozai, 16.12345678 / 229.1831180523293},
+    {"blank eccentricity digits read as zeros", 2, 27, "12     ", &SatelliteRecord::eccentricity,
+     0.12},
+};
+
+TEST(ElementReader, ReadsFieldVariants) {
+    for (const auto& c : kFieldCases) {
+        const std::string l1 = c.line == 1 ? with_columns(kLine1, c.column, c.text) : kLine1;
+        const std::string l2 = c.line == 2 ? with_columns(kLine2, c.column, c.text) : kLine2;
+        const SatelliteRecord r = read(l1, l2);
+        EXPECT_EQ(r.*c.field, c.expected) << c.shows;
+    }
+}
+
+TEST(ElementReader, KeepsTheRevolutionNumberWhateverTheMeanMotionWidth) {
+    const SatelliteRecord r = read(kLine1, with_columns(kLine2, 53, " 1.00270000563537"));
+    EXPECT_EQ(r.mean_motion_kozai, 1.0027 / 229.1831180523293);
+    EXPECT_EQ(r.revolution_number, 563537);
+}
+
+TEST(ElementReader, MapsTwoDigitYearsTo1957Through2056) {
+    const SatelliteRecord r56 = read(with_columns(kLine1, 19, "56001.00000000"), kLine2);
+    const SatelliteRecord r57 = read(with_columns(kLine1, 19, "57001.00000000"), kLine2);
+    EXPECT_EQ(r56.epoch_jd, 2471998.5);            // 2056-01-01
+    EXPECT_EQ(r57.epoch_jd, 2435839.5);            // 1957-01-01
+    EXPECT_EQ(r57.epoch_unix, -1);                 // before 1970
+    EXPECT_EQ(r56.epoch_unix, 2713910400);
+}
+
+TEST(ElementReader, EpochOfDayOneOf2000) {
+    const SatelliteRecord r = read(with_columns(kLine1, 19, "00001.00000000"), kLine2);
+    EXPECT_EQ(r.epoch_jd, 2451544.5);
+    EXPECT_EQ(r.epoch_jd_fraction, 0.0);
+    EXPECT_EQ(r.epoch_unix, 946684800);
+}
+
+TEST(ElementReader, CarriesADayPastTheYearIntoTheNextYear) {
+    // Day 367 of 2023 is 2 January 2024 for the Unix epoch.
+    const SatelliteRecord r = read(with_columns(kLine1, 19, "23367.50000000"), kLine2);
+    EXPECT_EQ(r.epoch_unix, 1704196800);
+}
+
+TEST(ElementReader, TakesTheCatalogueNumberOfLineTwo) {
+    const SatelliteRecord r = read(kLine1, with_columns(kLine2, 3, "12345"));
+    EXPECT_STREQ(r.catalog_number, "12345");
+}
+
+TEST(ElementReader, ShiftsLineOneFieldsWhenTheCatalogueNumberHasLeadingBlanks) {
+    const SatelliteRecord r =
+        read(with_columns(kLine1, 3, "   42"), with_columns(kLine2, 3, "   42"));
+    EXPECT_STREQ(r.catalog_number, "42");
+    EXPECT_EQ(r.classification, '2');
+    EXPECT_STREQ(r.intl_designator, "4001A_");
+    EXPECT_EQ(r.epoch_year, 24);
+    EXPECT_EQ(r.epoch_days, 75.5);
+}
+
+TEST(ElementReader, LeavesUnscannableFieldsAtZero) {
+    // A B* field of blanks stops the scan of line 1 there.
+    const SatelliteRecord r = read(with_columns(kLine1, 54, "        "), kLine2);
+    EXPECT_EQ(r.bstar, 0.0);
+    EXPECT_EQ(r.ephemeris_type, 0);
+    EXPECT_EQ(r.element_number, 0);
+    EXPECT_EQ(r.epoch_days, 75.5);
+}
+
+TEST(ElementReader, ReturnsTrueAndRecordsTheErrorForUnusableElements) {
+    // Mean motion so high that the orbit lies inside the Earth.
+    LineBuffers lines(kLine1, with_columns(kLine2, 53, "17.50000000"));
+    SatelliteRecord r;
+    EXPECT_TRUE(read_elements(lines.line1, lines.line2, r));
+    EXPECT_EQ(r.error_code, 6);
+}
+
+TEST(ElementReader, ReadsAlreadyRepairedLinesDifferently) {
+    LineBuffers lines(kLine1, kLine2);
+    SatelliteRecord first;
+    read_elements(lines.line1, lines.line2, first);
+    SatelliteRecord second;
+    read_elements(lines.line1, lines.line2, second);
+    // The second pass overwrites the B* sign with a point: the scan stops at
+    // the second-derivative field.
+    EXPECT_EQ(second.bstar, 0.0);
+    EXPECT_NE(first.bstar, second.bstar);
+}
+
+TEST(ElementReader, IsDefinedForGarbageLines) {
+    const std::string garbage[] = {
+        std::string(69, ' '),
+        std::string(69, 'x'),
+        std::string(69, '9'),
+        "1 99001U 24001A   2499999999999 .00010000  00000-0  18000-3 0  9992",
+        "1 99001U 24001A   24nan         .00010000  00000-0  18000-3 0  9992",
+    };
+    for (const auto& line : garbage) {
+        std::string padded = line;
+        padded.resize(69, ' ');
+        LineBuffers lines(padded, padded);
+        SatelliteRecord r;
+        EXPECT_TRUE(read_elements(lines.line1, lines.line2, r)) << line;
+    }
+}
+
+}  // namespace
+}  // namespace sgp4ecef
