@@ -1,0 +1,87 @@
+# The exported batch functions, the Linux shared library and the install.
+#
+#   sgp4ecef_exports  object library: exports/*.cpp, the two C functions; the
+#                     tests and the Windows build link it directly
+#   sgp4ecef_shared   libsgp4ecef.so, exporting exactly GenerateXYZByPeriod
+#                     and GenerateXYZByTimes
+#
+# The install puts the console program, the shared library, the public header,
+# a CMake package (find_package(sgp4ecef) -> sgp4ecef::sgp4ecef) and a
+# pkg-config file (sgp4ecef.pc) under the prefix.
+
+file(GLOB SGP4ECEF_EXPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/exports/*.cpp)
+add_library(sgp4ecef_exports OBJECT ${SGP4ECEF_EXPORT_SOURCES})
+target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_core)
+sgp4ecef_set_flags(sgp4ecef_exports)
+
+if(NOT WIN32)
+    include(GNUInstallDirs)
+    include(CMakePackageConfigHelpers)
+
+    # Only what the header marks as exported is visible from these objects.
+    target_compile_options(sgp4ecef_exports PRIVATE
+        -fvisibility=hidden -fvisibility-inlines-hidden)
+
+    set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
+    add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_core)
+    target_include_directories(sgp4ecef_shared INTERFACE
+        $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+        $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
+    # The core archive was built with default visibility; the version script
+    # and --exclude-libs keep its symbols (and the C++ runtime's) local.
+    target_link_options(sgp4ecef_shared PRIVATE
+        -Wl,--version-script=${SGP4ECEF_EXPORT_MAP}
+        -Wl,--exclude-libs,ALL
+        -Wl,--no-undefined)
+    set_target_properties(sgp4ecef_shared PROPERTIES
+        OUTPUT_NAME sgp4ecef
+        EXPORT_NAME sgp4ecef
+        VERSION ${PROJECT_VERSION}
+        SOVERSION ${PROJECT_VERSION_MAJOR}
+        LINK_DEPENDS ${SGP4ECEF_EXPORT_MAP})
+    sgp4ecef_set_flags(sgp4ecef_shared)
+
+    # Install.
+    set(SGP4ECEF_CMAKE_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/sgp4ecef)
+
+    install(TARGETS sgp4ecef RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+    install(TARGETS sgp4ecef_shared EXPORT sgp4ecefTargets
+        LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
+    install(FILES ${PROJECT_SOURCE_DIR}/include/sgp4ecef.h
+        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
+    install(EXPORT sgp4ecefTargets
+        NAMESPACE sgp4ecef::
+        FILE sgp4ecefTargets.cmake
+        DESTINATION ${SGP4ECEF_CMAKE_DIR})
+
+    configure_package_config_file(
+        ${PROJECT_SOURCE_DIR}/cmake/sgp4ecefConfig.cmake.in
+        ${PROJECT_BINARY_DIR}/sgp4ecefConfig.cmake
+        INSTALL_DESTINATION ${SGP4ECEF_CMAKE_DIR})
+    write_basic_package_version_file(
+        ${PROJECT_BINARY_DIR}/sgp4ecefConfigVersion.cmake
+        VERSION ${PROJECT_VERSION}
+        COMPATIBILITY SameMajorVersion)
+    install(FILES
+        ${PROJECT_BINARY_DIR}/sgp4ecefConfig.cmake
+        ${PROJECT_BINARY_DIR}/sgp4ecefConfigVersion.cmake
+        DESTINATION ${SGP4ECEF_CMAKE_DIR})
+
+    # The pkg-config file finds the prefix from its own place, so the install
+    # can be moved or made with `cmake --install --prefix`.
+    set(SGP4ECEF_PC_DIR ${CMAKE_INSTALL_LIBDIR}/pkgconfig)
+    if(IS_ABSOLUTE "${CMAKE_INSTALL_LIBDIR}" OR IS_ABSOLUTE "${CMAKE_INSTALL_INCLUDEDIR}")
+        set(SGP4ECEF_PC_PREFIX "${CMAKE_INSTALL_PREFIX}")
+        set(SGP4ECEF_PC_LIBDIR "${CMAKE_INSTALL_FULL_LIBDIR}")
+        set(SGP4ECEF_PC_INCLUDEDIR "${CMAKE_INSTALL_FULL_INCLUDEDIR}")
+    else()
+        file(RELATIVE_PATH SGP4ECEF_PC_TO_PREFIX /root/${SGP4ECEF_PC_DIR} /root)
+        set(SGP4ECEF_PC_PREFIX "\${pcfiledir}/${SGP4ECEF_PC_TO_PREFIX}")
+        set(SGP4ECEF_PC_LIBDIR "\${prefix}/${CMAKE_INSTALL_LIBDIR}")
+        set(SGP4ECEF_PC_INCLUDEDIR "\${prefix}/${CMAKE_INSTALL_INCLUDEDIR}")
+    endif()
+    configure_file(${PROJECT_SOURCE_DIR}/cmake/sgp4ecef.pc.in
+        ${PROJECT_BINARY_DIR}/sgp4ecef.pc @ONLY)
+    install(FILES ${PROJECT_BINARY_DIR}/sgp4ecef.pc DESTINATION ${SGP4ECEF_PC_DIR})
+endif()

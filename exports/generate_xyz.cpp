@@ -1,0 +1,109 @@
+// The two exported batch functions: one element set, many instants, one
+// Earth-fixed state slot per instant.
+//
+// Each call owns one SatelliteRecord on its stack, reads the caller's lines
+// into it (the reader edits them in place, and the edits stay), then evaluates
+// the instants strictly in index order on that record, because the propagator
+// keeps working state in it between evaluations. A failed evaluation leaves
+// its slot as the caller had it.
+
+#ifndef SGP4ECEF_BUILDING
+#define SGP4ECEF_BUILDING 1
+#endif
+#include "sgp4ecef.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#include "earth_fixed/earth_fixed_state.h"
+#include "exports/period_instant.h"
+#include "propagation/propagator.h"
+
+static_assert(sizeof(sgp4ecef_state_slot) == 48, "a state slot is six doubles, 48 bytes");
+static_assert(offsetof(sgp4ecef_state_slot, vz) == 40, "slot fields lie contiguously");
+static_assert(offsetof(sgp4ecef::EarthFixedState, x) == 0 &&
+                  offsetof(sgp4ecef::EarthFixedState, vz) == 40,
+              "the six numbers of an evaluation lie first and contiguously, as in a slot");
+
+namespace {
+
+// Characters of one element line as distributed; the reader edits columns up
+// to the last of these.
+constexpr std::size_t kElementLineLength = 69;
+
+// Doubles in one output slot.
+constexpr std::size_t kSlotDoubles = 6;
+
+// True when the buffer holds a full element line: no NUL among its first
+// 69 characters. Reads no further than those 69 bytes.
+bool holds_element_line(const char* line) {
+    return line != nullptr && std::memchr(line, '\0', kElementLineLength) == nullptr;
+}
+
+// Copies the six numbers of a successful evaluation into slot `index`.
+void write_slot(const sgp4ecef::EarthFixedState& state, double* output, std::int32_t index) {
+    double* slot = output + kSlotDoubles * static_cast<std::size_t>(index);
+    slot[0] = state.x;
+    slot[1] = state.y;
+    slot[2] = state.z;
+    slot[3] = state.vx;
+    slot[4] = state.vy;
+    slot[5] = state.vz;
+}
+
+}  // namespace
+
+extern "C" {
+
+SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByPeriod(char* line1, char* line2, std::int64_t start,
+                                                    std::int32_t step, std::int32_t count,
+                                                    double* output) {
+    // Refuse before the reader writes anything into buffers that cannot hold
+    // its edits, or before reading for an array that cannot be written.
+    if (!holds_element_line(line1) || !holds_element_line(line2)) {
+        return;
+    }
+    if (count > 0 && output == nullptr) {
+        return;
+    }
+
+    sgp4ecef::SatelliteRecord record;
+    // The reader's result is not consulted: each evaluation's own flag
+    // decides what is written.
+    sgp4ecef::read_elements(line1, line2, record);
+
+    for (std::int32_t i = 0; i < count; ++i) {
+        std::int64_t instant = 0;
+        if (!sgp4ecef::period_instant(start, step, i, instant)) {
+            continue;  // no such instant: the slot keeps what the caller put there
+        }
+        const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, instant);
+        if (state.success) {
+            write_slot(state, output, i);
+        }
+    }
+}
+
+SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByTimes(char* line1, char* line2,
+                                                   const std::int64_t* times, std::int32_t count,
+                                                   double* output) {
+    if (!holds_element_line(line1) || !holds_element_line(line2)) {
+        return;
+    }
+    if (count > 0 && (times == nullptr || output == nullptr)) {
+        return;
+    }
+
+    sgp4ecef::SatelliteRecord record;
+    sgp4ecef::read_elements(line1, line2, record);
+
+    for (std::int32_t i = 0; i < count; ++i) {
+        const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, times[i]);
+        if (state.success) {
+            write_slot(state, output, i);
+        }
+    }
+}
+
+}  // extern "C"
