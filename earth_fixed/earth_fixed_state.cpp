@@ -65,34 +65,29 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
 
     // Sidereal angle in radians, deliberately not reduced to one turn.
     const double g = sidereal_time_iau2006(jd + jf);
-    const double theta = (g + g) * kPi;
+    return rotate_to_earth_fixed(r, v, (g + g) * kPi);
+}
+
+EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double theta) {
     const double sin_theta = std::sin(theta);
     const double cos_theta = std::cos(theta);
     const double w = EARTH_ROTATION_RATE;
 
     // Each bracket is scaled to metres on its own, then the two are added.
-    const double x = (r.y * sin_theta + r.x * cos_theta) * 1000.0;
-    const double y = (r.y * cos_theta - r.x * sin_theta) * 1000.0;
-    const double z = r.z * 1000.0;
-    const double vx = (w * cos_theta * r.y - w * sin_theta * r.x) * 1000.0 +
-                      (v.y * sin_theta + v.x * cos_theta) * 1000.0;
-    const double vy = (-w * cos_theta * r.x - w * sin_theta * r.y) * 1000.0 +
-                      (v.y * cos_theta - v.x * sin_theta) * 1000.0;
-    const double vz = v.z * 1000.0;
+    EarthFixedState state{};
+    state.x = (r.y * sin_theta + r.x * cos_theta) * 1000.0;
+    state.y = (r.y * cos_theta - r.x * sin_theta) * 1000.0;
+    state.z = r.z * 1000.0;
+    state.vx = (w * cos_theta * r.y - w * sin_theta * r.x) * 1000.0 +
+               (v.y * sin_theta + v.x * cos_theta) * 1000.0;
+    state.vy = (-w * cos_theta * r.x - w * sin_theta * r.y) * 1000.0 +
+               (v.y * cos_theta - v.x * sin_theta) * 1000.0;
+    state.vz = v.z * 1000.0;
 
     // Garbage elements can pass the theory's checks and still give NaN or
     // infinity; such a state is a failure, never a result.
-    if (!(std::isfinite(x) && std::isfinite(y) && std::isfinite(z) && std::isfinite(vx) &&
-          std::isfinite(vy) && std::isfinite(vz))) {
-        return state;
-    }
-    state.x = x;
-    state.y = y;
-    state.z = z;
-    state.vx = vx;
-    state.vy = vy;
-    state.vz = vz;
-    state.success = true;
+    state.success = std::isfinite(state.x) && std::isfinite(state.y) && std::isfinite(state.z) &&
+                    std::isfinite(state.vx) && std::isfinite(state.vy) && std::isfinite(state.vz);
     return state;
 }
 

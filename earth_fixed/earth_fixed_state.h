@@ -30,6 +30,16 @@ inline constexpr double EARTH_ROTATION_RATE = 7.292115146706979e-5;
 // returns revolutions, not reduced to one revolution
 double sidereal_time_iau2006(double jd);
 
+// Turns an inertial state of the theory into the Earth-fixed frame: the
+// rotation about the polar axis through theta, and the transport term -ω × r.
+//
+// position  km;  velocity  km/s  (true-equator, mean-equinox frame)
+// theta     sidereal angle, rad (need not be reduced to one turn)
+// returns x, y, z in m and vx, vy, vz in m/s; success is true when all six
+// numbers are finite
+EarthFixedState rotate_to_earth_fixed(const Vector3& position, const Vector3& velocity,
+                                      double theta);
+
 // Earth-fixed state at a Unix time.
 //
 // record     initialised by read_elements; its working fields are updated
