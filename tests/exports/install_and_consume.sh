@@ -2,7 +2,7 @@
 # Installs the project into a prefix and uses the installed copy the ways a
 # foreign program would.
 #
-#   install_and_consume.sh install    PREFIX BUILD_DIR
+#   install_and_consume.sh install    PREFIX BUILD_DIR CMAKE
 #   install_and_consume.sh dlopen     PREFIX DLOPEN_HOST
 #   install_and_consume.sh cmake      PREFIX CONSUMER_SOURCE_DIR CMAKE
 #   install_and_consume.sh pkg-config PREFIX CONSUMER_SOURCE_DIR
@@ -28,8 +28,9 @@ installed_library() {
 case $mode in
 install)
     build_dir=$3
+    cmake_command=$4
     rm -rf "$prefix"
-    cmake --install "$build_dir" --prefix "$prefix"
+    "$cmake_command" --install "$build_dir" --prefix "$prefix"
     for file in bin/sgp4ecef include/sgp4ecef.h; do
         [ -e "$prefix/$file" ] || { echo "missing after install: $file" >&2; exit 1; }
     done
