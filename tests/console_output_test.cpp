@@ -1,0 +1,118 @@
+// The console program's standard output, byte for byte, against entries
+// built here from the library's own evaluation and the C library's "%f".
+
+#include <gtest/gtest.h>
+
+#include <clocale>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "earth_fixed/earth_fixed_state.h"
+#include "program_runner.h"
+#include "propagation/propagator.h"
+#include "sample_element_sets.h"
+
+#ifdef SGP4ECEF_CAN_SPAWN
+
+namespace sgp4ecef {
+namespace {
+
+using testing::ElementSet;
+using testing::LineBuffers;
+
+// What the program must print for `count` instants from `start` by `step`
+// (step 0: one single-instant entry).
+std::string expected_output(const ElementSet& set, std::int64_t start, std::int64_t step,
+                            std::int64_t count) {
+    LineBuffers lines(set);
+    SatelliteRecord record;
+    read_elements(lines.line1, lines.line2, record);
+    std::setlocale(LC_NUMERIC, "C");
+    std::string out;
+    const bool series = step != 0;
+    for (std::int64_t i = 0; i < (series ? count : 1); ++i) {
+        const std::int64_t instant = start + i * step;
+        const EarthFixedState s = earth_fixed_state_at(record, instant);
+        if (!s.success) continue;
+        char entry[1024];
+        std::snprintf(entry, sizeof entry, "%s,%lld,%lld,%f,%f,%f,%f,%f,%f%s",
+                      record.catalog_number, static_cast<long long>(record.epoch_unix),
+                      static_cast<long long>(instant), s.x, s.y, s.z, s.vx, s.vy, s.vz,
+                      series ? ";" : "");
+        out += entry;
+    }
+    return out;
+}
+
+struct OutputCase {
+    const char* shows;
+    ElementSet set;
+    std::vector<std::string> words;  // after the element lines
+    std::int64_t start, step, count;
+};
+
+std::vector<OutputCase> output_cases() {
+    using namespace testing;
+    return {
+        {"one instant", kLowOrbit, {"-t", "1710504000"}, 1710504000, 0, 1},
+        {"-tTEXT", kLowOrbit, {"-t1710504000"}, 1710504000, 0, 1},
+        {"--tt TEXT", kLowOrbit, {"--tt", "1710504000"}, 1710504000, 0, 1},
+        {"--tt=TEXT", kLowOrbit, {"--tt=1710504000"}, 1710504000, 0, 1},
+        {"count without step is ignored", kGeostationary, {"-t", "1710504000", "-c", "5"},
+         1710504000, 0, 1},
+        {"series of three", kLowOrbit, {"-t", "1710504000", "-p", "60", "-c", "3"}, 1710504000,
+         60, 3},
+        {"series, long spellings", kEccentric12Hour,
+         {"--tt=1710400000", "--pp=3600", "--cc=24"}, 1710400000, 3600, 24},
+        {"series, glued short spellings", kNavigation12Hour, {"-t1710400000", "-p600", "-c10"},
+         1710400000, 600, 10},
+        {"series before the epoch", kGeostationary, {"-t", "1700000000", "-p", "86400", "-c", "5"},
+         1700000000, 86400, 5},
+        {"series across the decay: failed instants leave no trace", kDecaying,
+         {"-t", "1710496800", "-p", "3600", "-c", "12"}, 1710496800, 3600, 12},
+        {"index times step beyond 2^31 seconds", kGeostationary,
+         {"-t", "2000000000", "-p", "2000000000", "-c", "3"}, 2000000000, 2000000000, 3},
+        {"series past the calendar's end", kGeostationary,
+         {"-t", "2147483647", "-p", "2147483647", "-c", "16"}, 2147483647, 2147483647, 16},
+        {"epoch before 1970", kEpoch1965, {"-t", "100", "-p", "1000", "-c", "2"}, 100, 1000, 2},
+    };
+}
+
+TEST(ConsoleOutput, MatchesTheLibraryEntryForEntry) {
+    for (const auto& c : output_cases()) {
+        std::vector<std::string> argv = {"sgp4ecef", "-a", c.set.line1, "-b", c.set.line2};
+        argv.insert(argv.end(), c.words.begin(), c.words.end());
+        const testing::ProgramRun run = testing::run_program(argv);
+        ASSERT_TRUE(run.started) << c.shows;
+        EXPECT_EQ(run.exit_status, 0) << c.shows;
+        EXPECT_EQ(run.err, "") << c.shows;
+        const std::string expected = expected_output(c.set, c.start, c.step, c.count);
+        EXPECT_EQ(run.out, expected) << c.shows;
+        EXPECT_EQ(run.out.find('\n'), std::string::npos) << c.shows;
+    }
+}
+
+TEST(ConsoleOutput, SeriesAcrossTheDecayPrintsOnlyTheInstantsBeforeIt) {
+    const std::string out = expected_output(testing::kDecaying, 1710496800, 3600, 12);
+    // Five hours of life after the epoch (1710504000), the instants from
+    // two hours before it: entries at 0 h .. 6 h of the series.
+    std::size_t entries = 0;
+    for (char ch : out) entries += ch == ';';
+    EXPECT_GT(entries, 2u);
+    EXPECT_LT(entries, 12u);
+}
+
+TEST(ConsoleOutput, SeriesPastTwoToThe31KeepsCountingIn64Bits) {
+    const std::vector<std::string> argv = {"sgp4ecef", "-a", testing::kGeostationary.line1, "-b",
+                                           testing::kGeostationary.line2, "-t", "2000000000",
+                                           "-p", "2000000000", "-c", "3"};
+    const testing::ProgramRun run = testing::run_program(argv);
+    EXPECT_NE(run.out.find(",6000000000,"), std::string::npos) << run.out;
+}
+
+}  // namespace
+}  // namespace sgp4ecef
+
+#endif
