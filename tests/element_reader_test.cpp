@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <clocale>
 #include <cmath>
+#include <cstring>
 #include <string>
 
 #include "propagation/propagator.h"
@@ -202,6 +204,38 @@ TEST(ElementReader, IsDefinedForGarbageLines) {
         SatelliteRecord r;
         EXPECT_TRUE(read_elements(lines.line1, lines.line2, r)) << line;
     }
+}
+
+}  // namespace
+}  // namespace sgp4ecef
+
+namespace sgp4ecef {
+namespace {
+
+TEST(ElementReader, DoesNotFollowTheProcessLocale) {
+    // Host programs of the exported functions may run in a comma-decimal
+    // locale; the record must be the same bytes as in the C locale.
+    const char* const names[] = {"de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "fr_FR.utf8"};
+    LineBuffers c_lines(kLine1, kLine2);
+    SatelliteRecord in_c;
+    std::memset(&in_c, 0, sizeof in_c);
+    read_elements(c_lines.line1, c_lines.line2, in_c);
+    bool found = false;
+    for (const char* name : names) {
+        if (std::setlocale(LC_ALL, name) != nullptr) {
+            found = true;
+            break;
+        }
+    }
+    if (!found) {
+        GTEST_SKIP() << "no locale with a decimal comma installed";
+    }
+    LineBuffers lines(kLine1, kLine2);
+    SatelliteRecord in_locale;
+    std::memset(&in_locale, 0, sizeof in_locale);
+    read_elements(lines.line1, lines.line2, in_locale);
+    std::setlocale(LC_ALL, "C");
+    EXPECT_EQ(std::memcmp(&in_c, &in_locale, sizeof in_c), 0);
 }
 
 }  // namespace
