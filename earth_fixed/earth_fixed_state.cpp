@@ -8,12 +8,12 @@
 
 #include "earth_fixed/utc_calendar.h"
 #include "propagation/propagator.h"
+#include "propagation/theory_constants.h"
 #include "propagation/time_scales.h"
 
 namespace sgp4ecef {
 
 namespace {
-constexpr double kPi = 3.141592653589793;
 // No valid element set and representable instant lie further apart than
 // about 5.5e8 minutes; a time beyond this bound comes from a corrupted epoch
 // and would otherwise keep the resonance integrator busy for hours.

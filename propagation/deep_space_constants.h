@@ -6,10 +6,12 @@
 // doubles of these literals; none is derived at run time, so results do not
 // depend on how a compiler would fold an expression.
 
+#include "propagation/theory_constants.h"
+
 namespace sgp4ecef::deep_space {
 
-inline constexpr double kPi = 3.141592653589793;     // rad
-inline constexpr double kTwoPi = 6.283185307179586;  // rad, one revolution
+using ::sgp4ecef::kPi;
+using ::sgp4ecef::kTwoPi;
 
 // Mean motions of the perturbing bodies, rad/min.
 inline constexpr double kZns = 1.19459e-5;    // Sun

@@ -41,8 +41,6 @@ constexpr double kHalfDayLower = 0.00826;      // period about 760.7 min, includ
 constexpr double kHalfDayUpper = 0.00924;      // period about 680.0 min, included
 constexpr double kHalfDayMinEcc = 0.5;         // half-day resonance needs e >= 0.5
 
-// 2/3 as its nearest double.
-constexpr double kTwoThirds = 0.6666666666666666;
 
 // c0 + c1 e + c2 e^2 + c3 e^3, summed in this order. The caller supplies e^2
 // and e^3 as the products the theory forms.

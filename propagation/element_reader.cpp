@@ -7,6 +7,7 @@
 
 #include "propagation/fixed_format_scanner.h"
 #include "propagation/propagator.h"
+#include "propagation/theory_constants.h"
 #include "propagation/time_scales.h"
 
 namespace sgp4ecef {
@@ -16,7 +17,6 @@ namespace {
 constexpr double kRevPerDayToRadPerMin = 229.1831180523293;        // 1440 / 2π
 constexpr double kRevPerDay2ToRadPerMin2 = 330023.68999535416;     // 229.18... · 1440
 constexpr double kRevPerDay3ToRadPerMin3 = 475234113.59331;        // 229.18... · 1440²
-constexpr double kDegreesToRadians = 0.017453292519943295;         // π / 180
 
 void fill_blanks(char* line, int first, int last, char with) {
     for (int p = first; p <= last; ++p) {

@@ -5,23 +5,11 @@
 #include <cmath>
 
 #include "propagation/deep_space.h"
+#include "propagation/long_period_coefficients.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 
 namespace sgp4ecef {
-
-namespace {
-
-// Long-period coefficient of the L term; near 180° inclination 1 + cos i
-// vanishes and a fixed small divisor keeps the coefficient finite.
-double long_period_l_coefficient(double j3oj2, double sini, double cosi) {
-    if (std::fabs(1.0 + cosi) > 1.5e-12) {
-        return -0.25 * j3oj2 * sini * (3.0 + 5.0 * cosi) / (1.0 + cosi);
-    }
-    return -0.25 * j3oj2 * sini * (3.0 + 5.0 * cosi) / 1.5e-12;
-}
-
-}  // namespace
 
 bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocity) {
     const double radius = r.gravity.earth_radius_km;
@@ -132,7 +120,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
         }
         sinip = std::sin(xincp);
         cosip = std::cos(xincp);
-        r.aycof = -0.5 * j3oj2 * sinip;
+        r.aycof = long_period_ay_coefficient(j3oj2, sinip);
         r.xlcof = long_period_l_coefficient(j3oj2, sinip, cosip);
     }
 

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "propagation/deep_space.h"
+#include "propagation/long_period_coefficients.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 #include "propagation/time_scales.h"
@@ -196,14 +197,8 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
         }
         r.xnodcf = 3.5 * betao2 * xhdot1 * r.c1;
         r.t2cof = 1.5 * r.c1;
-        // Near 180° inclination 1 + cos i vanishes; a fixed small divisor
-        // keeps the coefficient finite.
-        if (std::fabs(1.0 + cosio) > 1.5e-12) {
-            r.xlcof = -0.25 * j3oj2 * sinio * (3.0 + 5.0 * cosio) / (1.0 + cosio);
-        } else {
-            r.xlcof = -0.25 * j3oj2 * sinio * (3.0 + 5.0 * cosio) / 1.5e-12;
-        }
-        r.aycof = -0.5 * j3oj2 * sinio;
+        r.xlcof = long_period_l_coefficient(j3oj2, sinio, cosio);
+        r.aycof = long_period_ay_coefficient(j3oj2, sinio);
         const double delmo_base = 1.0 + r.eta * std::cos(mean_anomaly);
         r.delmo = delmo_base * delmo_base * delmo_base;
         r.sinmo = std::sin(mean_anomaly);

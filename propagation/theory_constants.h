@@ -5,6 +5,7 @@ namespace sgp4ecef {
 
 inline constexpr double kPi = 3.141592653589793;
 inline constexpr double kTwoPi = 6.283185307179586;
+inline constexpr double kDegreesToRadians = 0.017453292519943295;  // π / 180
 inline constexpr double kTwoThirds = 0.6666666666666666;  // exponent 2/3 of Kepler's third law
 inline constexpr double kOneThird = 0.3333333333333333;
 

@@ -4,12 +4,9 @@
 
 #include <cmath>
 
-namespace sgp4ecef {
+#include "propagation/theory_constants.h"
 
-namespace {
-constexpr double kTwoPi = 6.283185307179586;
-constexpr double kDegreesToRadians = 0.017453292519943295;  // π / 180
-}  // namespace
+namespace sgp4ecef {
 
 void julian_date(int year, int month, int day, int hour, int minute, double second,
                  double& jd_day, double& jd_fraction) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "deep_space_test_orbits.h"
 #include "propagation/deep_space.h"
 
 namespace {
@@ -18,25 +19,10 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kXke = 0.07436685316871385;   // (Earth radii)^1.5 / min, WGS-84
 constexpr double kRptim = 0.0043752690880113;  // Earth rotation, rad/min
 
-// Epoch elements and the gravity rates that the initialisation derives.
-struct Orbit {
-    double epoch;  // days since JD 2433281.5
-    double ecc;
-    double argp, incl, raan, mean_anomaly;  // rad
-    double xnodp;                           // rad/min
-    double xmdot, xnodot, omgdot;           // rad/min
-    double gst;                             // rad, sidereal angle at epoch
-};
-
-// Geostationary (one-day resonance), 2024-01-01 00:00 UT.
-constexpr Orbit kGeostationary{27029.0, 0.0002, 1.2,     0.1,      0.7,     2.5,
-                               0.004375, 0.004375, -1.63e-7, 3.25e-7, 1.75};
-// Twelve-hour Molniya-like orbit (half-day resonance).
-constexpr Orbit kMolniya{27029.0, 0.7,     4.71,   1.1065,  2.0, 0.3,
-                         0.00875, 0.00875, -1.6e-6, 1.0e-9, 1.75};
-// Eccentric orbit of about 1050 minutes, in neither resonance window.
-constexpr Orbit kNonResonant{27029.0, 0.1,   0.4,     0.9,    1.1, 5.0,
-                             0.006,   0.006, -4.0e-7, 2.0e-7, 1.75};
+using sgp4ecef::testing::Orbit;
+using sgp4ecef::testing::kGeostationary;
+using sgp4ecef::testing::kMolniya;
+using sgp4ecef::testing::kNonResonant;
 
 SatelliteRecord prepared(const Orbit& o) {
     SatelliteRecord r{};
