@@ -1,0 +1,29 @@
+# Cross build for 64-bit Windows with Debian's mingw-w64 (x86_64, win32
+# thread model: g++-mingw-w64-x86-64-win32). Test programs run under Wine.
+#
+#   cmake --preset windows && cmake --build --preset windows
+#   ctest --preset windows
+
+set(CMAKE_SYSTEM_NAME Windows)
+set(CMAKE_SYSTEM_PROCESSOR x86_64)
+
+set(SGP4ECEF_MINGW_PREFIX x86_64-w64-mingw32)
+set(CMAKE_C_COMPILER ${SGP4ECEF_MINGW_PREFIX}-gcc)
+set(CMAKE_CXX_COMPILER ${SGP4ECEF_MINGW_PREFIX}-g++)
+set(CMAKE_RC_COMPILER ${SGP4ECEF_MINGW_PREFIX}-windres)
+set(CMAKE_OBJDUMP ${SGP4ECEF_MINGW_PREFIX}-objdump)
+
+set(CMAKE_FIND_ROOT_PATH /usr/${SGP4ECEF_MINGW_PREFIX})
+set(CMAKE_FIND_ROOT_PATH_MODE_PROGRAM NEVER)
+set(CMAKE_FIND_ROOT_PATH_MODE_LIBRARY ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_INCLUDE ONLY)
+set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
+
+# CTest starts every Windows test program through Wine.
+find_program(SGP4ECEF_WINE NAMES wine wine64 REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SGP4ECEF_WINE})
+
+# No mingw DLL (libgcc, libstdc++, winpthread) is needed at run time: only
+# the system's msvcrt.dll and kernel32.dll.
+set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
+set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")

@@ -1,0 +1,44 @@
+#!/usr/bin/env python3
+"""Checks the export table of a Windows module: exactly GenerateXYZByPeriod
+at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names.
+
+    check_exports.py OBJDUMP MODULE
+
+Reads the "[Ordinal/Name Pointer] Table" and the export address table that
+`objdump -p` prints; the ordinal of a name is its export address table
+index plus the ordinal base.
+"""
+import re
+import subprocess
+import sys
+
+EXPECTED = {"GenerateXYZByPeriod": 1, "GenerateXYZByTimes": 2}
+
+
+def main():
+    objdump, module = sys.argv[1:3]
+    text = subprocess.run([objdump, "-p", module], stdout=subprocess.PIPE, check=True,
+                          universal_newlines=True).stdout
+    base = re.search(r"^Export Address Table -- Ordinal Base (\d+)", text, re.M)
+    if not base:
+        sys.exit("%s: no export table" % module)
+    base = int(base.group(1))
+    addresses = re.findall(r"^\s*\[\s*(\d+)\] \+base\[\s*(\d+)\]\s+([0-9a-f]+)", text, re.M)
+    table = text.split("[Ordinal/Name Pointer] Table", 1)
+    names = re.findall(r"^\s*\[\s*(\d+)\] (\S+)\s*$", table[1], re.M) if len(table) == 2 else []
+    found = {name: base + int(index) for index, name in names}
+    print("%s: ordinal base %d, %d addresses, names %s" % (module, base, len(addresses), found))
+    problems = []
+    if found != EXPECTED:
+        problems.append("names and ordinals %s, expected %s" % (found, EXPECTED))
+    if sorted(int(ordinal) for _, ordinal, _ in addresses) != sorted(EXPECTED.values()):
+        problems.append("export address table ordinals %s" % [o for _, o, _ in addresses])
+    if len({rva for _, _, rva in addresses}) != len(addresses):
+        problems.append("two ordinals share one address")
+    for problem in problems:
+        print("FAIL: " + problem)
+    sys.exit(1 if problems else 0)
+
+
+if __name__ == "__main__":
+    main()
