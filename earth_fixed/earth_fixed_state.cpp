@@ -15,9 +15,12 @@ namespace sgp4ecef {
 
 namespace {
 // No valid element set and representable instant lie further apart than
-// about 5.5e8 minutes; a time beyond this bound comes from a corrupted epoch
-// and would otherwise keep the resonance integrator busy for hours.
-constexpr double kMaxMinutesFromEpoch = 1.0e9;
+// 549091980 minutes (epoch 1957-01-01 00:00 to 3001-01-01 20:59:59 UTC); a
+// time beyond this bound comes from a corrupted epoch. The bound also caps
+// the resonance integrator at about 764000 steps of 720 minutes: near-parabolic
+// resonant garbage costs about 1.5 us a step, so one evaluation stays near one
+// second (a bound of 1.0e9 minutes let it reach two).
+constexpr double kMaxMinutesFromEpoch = 5.5e8;
 }  // namespace
 
 double sidereal_time_iau2006(double jd) {
