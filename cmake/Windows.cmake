@@ -14,13 +14,13 @@
 
 set(SGP4ECEF_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/windows)
 
-# Correctly rounded sin and cos. --wrap sends every reference to sin, cos and
-# sincos (which GCC makes of a sin and a cos of one argument)
+# Correctly rounded sin, cos and pow. --wrap sends every reference to sin, cos,
+# sincos (which GCC makes of a sin and a cos of one argument) and pow
 # in the linked objects and archives to __wrap_sin etc., so no core
 # source changes and mingw-w64's versions are never linked.
 add_library(sgp4ecef_accurate_math STATIC ${SGP4ECEF_WINDOWS_DIR}/accurate_math.cpp)
 sgp4ecef_set_flags(sgp4ecef_accurate_math)
-target_link_options(sgp4ecef_accurate_math INTERFACE -Wl,--wrap=sin -Wl,--wrap=cos -Wl,--wrap=sincos)
+target_link_options(sgp4ecef_accurate_math INTERFACE -Wl,--wrap=sin -Wl,--wrap=cos -Wl,--wrap=sincos -Wl,--wrap=pow)
 target_link_libraries(sgp4ecef_core PUBLIC sgp4ecef_accurate_math)
 
 # The console program: the exported functions, their start-up for a host

@@ -1,15 +1,17 @@
-// Correctly rounded sine and cosine for the Windows build.
+// Correctly rounded sine, cosine and power for the Windows build.
 //
 // mingw-w64's sin and cos use the x87 fsin/fcos instructions, whose argument
 // reduction uses a 66-bit pi: for |x| above about 1000 they err by thousands
 // of units in the last place. The Earth-fixed rotation takes sin and cos of
 // the unreduced sidereal angle (about 5e4 rad), so those errors reach the
-// sixth printed decimal of the metres. These functions replace mingw-w64's
-// (the link wraps sin and cos, cmake/Windows.cmake) and give the double
-// nearest to the exact value in all but vanishingly rare cases, which is
-// what a good libm on Linux gives too; the two platforms then print the same.
+// sixth printed decimal of the metres. Its pow multiplies out integer powers
+// (pow(10, -5) is 28 units off). These functions replace mingw-w64's (the
+// link wraps sin, cos, sincos and pow, cmake/Windows.cmake) and give the
+// double nearest to the exact value in all but vanishingly rare cases, which
+// is what a good libm on Linux gives nearly always too; the two platforms
+// then print the same.
 //
-// Method, for a finite x:
+// sin and cos, for a finite x:
 //   1. |x| <= pi/4: r = |x|, quadrant 0.
 //      Otherwise |x| * 2/pi is formed exactly enough in integer arithmetic
 //      (Payne-Hanek): |x| = m * 2^e with m a 53-bit integer, times 192 bits
@@ -19,12 +21,18 @@
 //      r = f * pi/2 in double-double arithmetic, |r| <= pi/4.
 //   2. sin r and cos r by their Taylor series up to r^29 and r^30, evaluated
 //      by Horner's rule in double-double arithmetic (about 104 correct bits);
-//      the last term is below 2^-106 relative for |r| <= pi/4.
+//      the first omitted term is below 2^-106 relative for |r| <= pi/4.
 //   3. The quadrant picks +-sin r or +-cos r; the double-double is rounded
 //      once to a double.
 // The error before that rounding is below 2^-100 relative, so the result is
 // the correctly rounded value unless the exact value lies within 2^-100 of a
 // midpoint between two doubles.
+//
+// pow(x, y) = exp(y log x) with log and exp as series in double-double (see
+// log_double_double and exp_double_double), for x > 0 and results well
+// inside the normal range; the error before the one rounding is below
+// 2^-94 relative. Integer powers up to 64 by binary powering in
+// double-double, exact where the power has at most 106 bits (10^23).
 //
 // Double-double arithmetic (Dekker, Knuth) needs every operation rounded
 // exactly as written: the build forbids contraction into fused multiply-add
@@ -313,6 +321,126 @@ bool sign_bit(double x) {  // true for -0.0 too
     return (bits >> 63) != 0;
 }
 
+// ln 2 as a double-double.
+constexpr DoubleDouble kLn2 = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
+
+// 1 / (2k+1): log m = 2 s (1 + s^2/3 + s^4/5 + ...), s = (m-1)/(m+1).
+constexpr DoubleDouble kLogCoefficients[21] = {
+    {0x1.0000000000000p+0, 0x0.0p+0},
+    {0x1.5555555555555p-2, 0x1.5555555555555p-56},
+    {0x1.999999999999ap-3, -0x1.999999999999ap-57},
+    {0x1.2492492492492p-3, 0x1.2492492492492p-57},
+    {0x1.c71c71c71c71cp-4, 0x1.c71c71c71c71cp-58},
+    {0x1.745d1745d1746p-4, -0x1.745d1745d1746p-59},
+    {0x1.3b13b13b13b14p-4, -0x1.3b13b13b13b14p-58},
+    {0x1.1111111111111p-4, 0x1.1111111111111p-60},
+    {0x1.e1e1e1e1e1e1ep-5, 0x1.e1e1e1e1e1e1ep-61},
+    {0x1.af286bca1af28p-5, 0x1.af286bca1af28p-59},
+    {0x1.8618618618618p-5, 0x1.8618618618618p-59},
+    {0x1.642c8590b2164p-5, 0x1.642c8590b2164p-60},
+    {0x1.47ae147ae147bp-5, -0x1.eb851eb851eb8p-61},
+    {0x1.2f684bda12f68p-5, 0x1.2f684bda12f68p-59},
+    {0x1.1a7b9611a7b96p-5, 0x1.1a7b9611a7b96p-61},
+    {0x1.0842108421084p-5, 0x1.0842108421084p-60},
+    {0x1.f07c1f07c1f08p-6, -0x1.f07c1f07c1f08p-61},
+    {0x1.d41d41d41d41dp-6, 0x1.0750750750750p-60},
+    {0x1.bacf914c1bad0p-6, -0x1.bacf914c1bad0p-60},
+    {0x1.a41a41a41a41ap-6, 0x1.0690690690690p-60},
+    {0x1.8f9c18f9c18fap-6, -0x1.f3831f3831f38p-61},
+};
+
+// 1 / k!: Taylor coefficients of exp r.
+constexpr DoubleDouble kExpCoefficients[24] = {
+    {0x1.0000000000000p+0, 0x0.0p+0},
+    {0x1.0000000000000p+0, 0x0.0p+0},
+    {0x1.0000000000000p-1, 0x0.0p+0},
+    {0x1.5555555555555p-3, 0x1.5555555555555p-57},
+    {0x1.5555555555555p-5, 0x1.5555555555555p-59},
+    {0x1.1111111111111p-7, 0x1.1111111111111p-63},
+    {0x1.6c16c16c16c17p-10, -0x1.f49f49f49f49fp-65},
+    {0x1.a01a01a01a01ap-13, 0x1.a01a01a01a01ap-73},
+    {0x1.a01a01a01a01ap-16, 0x1.a01a01a01a01ap-76},
+    {0x1.71de3a556c734p-19, -0x1.c154f8ddc6c00p-73},
+    {0x1.27e4fb7789f5cp-22, 0x1.cbbc05b4fa99ap-76},
+    {0x1.ae64567f544e4p-26, -0x1.c062e06d1f209p-80},
+    {0x1.1eed8eff8d898p-29, -0x1.2aec959e14c06p-83},
+    {0x1.6124613a86d09p-33, 0x1.f28e0cc748ebep-87},
+    {0x1.93974a8c07c9dp-37, 0x1.05d6f8a2efd1fp-92},
+    {0x1.ae7f3e733b81fp-41, 0x1.1d8656b0ee8cbp-97},
+    {0x1.ae7f3e733b81fp-45, 0x1.1d8656b0ee8cbp-101},
+    {0x1.952c77030ad4ap-49, 0x1.ac981465ddc6cp-103},
+    {0x1.6827863b97d97p-53, 0x1.eec01221a8b0bp-107},
+    {0x1.2f49b46814157p-57, 0x1.2650f61dbdcb4p-112},
+    {0x1.e542ba4020225p-62, 0x1.ea72b4afe3c2fp-120},
+    {0x1.71b8ef6dcf572p-66, -0x1.d043ae40c4647p-120},
+    {0x1.0ce396db7f853p-70, -0x1.aebcdbd20331cp-124},
+    {0x1.761b41316381ap-75, -0x1.3423c7d91404fp-130},
+};
+
+DoubleDouble divide(DoubleDouble a, DoubleDouble b) {
+    const double q1 = a.hi / b.hi;
+    const DoubleDouble p = two_product(q1, b.hi);
+    const double remainder = (((a.hi - p.hi) - p.lo) + a.lo) - q1 * b.lo;
+    return fast_two_sum(q1, remainder / b.hi);
+}
+
+// Natural logarithm of a positive normal x, in double-double: x = 2^k m with
+// m in [sqrt(1/2), sqrt(2)), log x = k ln 2 + 2 atanh((m-1)/(m+1)); |s| <= 0.172,
+// so 21 terms of the series leave less than 2^-106.
+DoubleDouble log_double_double(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    int k = static_cast<int>(bits >> 52) - 1023;
+    const std::uint64_t mantissa_bits = (bits & ((std::uint64_t{1} << 52) - 1)) |
+                                        (std::uint64_t{1023} << 52);
+    double m;
+    std::memcpy(&m, &mantissa_bits, sizeof m);  // in [1, 2)
+    if (m > 0x1.6a09e667f3bcdp+0) {              // sqrt(2)
+        m *= 0.5;
+        k += 1;
+    }
+    // m - 1 is exact for m in [1/2, 2]; m + 1 is kept exactly as a sum.
+    const DoubleDouble s = divide({m - 1.0, 0.0}, two_sum(m, 1.0));
+    const DoubleDouble series = polynomial(kLogCoefficients, 21, multiply(s, s));
+    const DoubleDouble log_m = multiply({2.0 * s.hi, 2.0 * s.lo}, series);
+    const DoubleDouble k_ln2 = multiply({static_cast<double>(k), 0.0}, kLn2);
+    return add(k_ln2, log_m);
+}
+
+// exp t for |t| < 700, in double-double as e^r times 2^n with
+// t = n ln 2 + r, |r| <= 0.35, so 24 terms leave less than 2^-106.
+// Returns e^r; `n` receives the power of two.
+DoubleDouble exp_double_double(DoubleDouble t, int& n) {
+    const double nearest = t.hi / kLn2.hi;
+    n = static_cast<int>(nearest < 0.0 ? nearest - 0.5 : nearest + 0.5);
+    const DoubleDouble r = add(t, negate(multiply({static_cast<double>(n), 0.0}, kLn2)));
+    return polynomial(kExpCoefficients, 24, r);
+}
+
+// x^n for an integer 0 <= n <= 64 by binary powering in double-double. When
+// the exact power has at most 106 significant bits (10^23, say) every step is
+// exact and the final rounding is the correct one even for a result that lies
+// exactly halfway between two doubles, which exp(y log x) cannot settle.
+DoubleDouble integer_power(double x, int n) {
+    DoubleDouble result = {1.0, 0.0};
+    DoubleDouble base = {x, 0.0};
+    while (n != 0) {
+        if ((n & 1) != 0) {
+            result = multiply(result, base);
+        }
+        n >>= 1;
+        if (n != 0) {
+            base = multiply(base, base);
+        }
+    }
+    return result;
+}
+
+bool is_normal(double v) {
+    const double magnitude = v < 0.0 ? -v : v;
+    return magnitude >= 0x1p-1022 && magnitude <= 0x1.fffffffffffffp+1023;
+}
+
 // sin and cos of a finite x from one reduction.
 struct SinCos {
     double sin;
@@ -347,6 +475,38 @@ extern "C" double __wrap_cos(double x) {
         return x - x;
     }
     return sin_cos(x).cos;
+}
+
+extern "C" double __real_pow(double x, double y);
+
+// pow(x, y) for x > 0 as exp(y log x) in double-double, rounded once, when
+// the result is a normal double far from overflow, or by binary powering
+// for an integer y up to 64 in magnitude; every other case (x <= 0,
+// infinities, NaNs, results near the ends of the range) is left to the C
+// runtime's pow. mingw-w64's pow multiplies out integer powers, so that
+// pow(10, -5) is 28 units in the last place off and pow(x, 4) 2 units.
+extern "C" double __wrap_pow(double x, double y) {
+    const bool ordinary = x >= 0x1p-1022 && x <= 0x1.fffffffffffffp+1023 &&
+                          y >= -0x1p+900 && y <= 0x1p+900;
+    if (ordinary && y >= -64.0 && y <= 64.0 && static_cast<double>(static_cast<int>(y)) == y) {
+        const int n = static_cast<int>(y);
+        DoubleDouble p = integer_power(x, n < 0 ? -n : n);
+        if (n < 0) {
+            p = divide({1.0, 0.0}, p);
+        }
+        const double result = p.hi + p.lo;
+        if (is_normal(p.hi) && is_normal(result)) {
+            return result;
+        }
+    } else if (ordinary) {
+        const DoubleDouble t = multiply(log_double_double(x), {y, 0.0});
+        if (t.hi > -700.0 && t.hi < 700.0) {
+            int n = 0;
+            const DoubleDouble e = exp_double_double(t, n);
+            return (e.hi + e.lo) * power_of_two(n);  // exact: e^r * 2^n stays normal
+        }
+    }
+    return __real_pow(x, y);
 }
 
 extern "C" void __wrap_sincos(double x, double* sine, double* cosine) {

@@ -3,8 +3,9 @@
 
     python3 windows/math_tables.py
 
-pi comes from Machin's formula pi = 16 atan(1/5) - 4 atan(1/239), summed in
-integers with guard bits; everything else from exact rationals. A double-
+pi comes from Machin's formula pi = 16 atan(1/5) - 4 atan(1/239) and ln 2
+from 2 atanh(1/3), both summed in integers with guard bits; everything else
+from exact rationals. A double-
 double constant is the nearest double hi and the nearest double to the rest.
 """
 from fractions import Fraction
@@ -34,6 +35,18 @@ def pi_scaled(bits):
     return value >> GUARD
 
 
+def ln2_scaled(bits):
+    """ln 2 * 2**bits, exact to within a few units: 2 atanh(1/3), in integers."""
+    work = bits + GUARD
+    one = 1 << work
+    total, k, power = 0, 0, one // 3
+    while power:
+        total += power // (2 * k + 1)
+        power //= 9
+        k += 1
+    return (2 * total) >> GUARD
+
+
 def double_double(q):
     hi = float(q)  # float(Fraction) rounds to nearest
     lo = float(q - Fraction(hi))
@@ -60,6 +73,16 @@ def main():
     print("// cos: (-1)^k / (2k)!")
     for k in range(16):
         hi, lo = double_double(Fraction((-1) ** k, math.factorial(2 * k)))
+        print("    {%s, %s}," % (hi.hex(), lo.hex()))
+    hi, lo = double_double(Fraction(ln2_scaled(300), 1 << 300))
+    print("// ln 2 = %s + %s" % (hi.hex(), lo.hex()))
+    print("// log: 1 / (2k+1)")
+    for k in range(21):
+        hi, lo = double_double(Fraction(1, 2 * k + 1))
+        print("    {%s, %s}," % (hi.hex(), lo.hex()))
+    print("// exp: 1 / k!")
+    for k in range(24):
+        hi, lo = double_double(Fraction(1, math.factorial(k)))
         print("    {%s, %s}," % (hi.hex(), lo.hex()))
 
 
