@@ -1,6 +1,8 @@
 #include "cli/report_writer.h"
 
+#include <bit>
 #include <charconv>
+#include <cmath>
 #include <cstring>
 
 namespace sgp4ecef {
@@ -36,14 +38,74 @@ bool put_integer(char*& cursor, char* last, std::int64_t value) {
     return true;
 }
 
-// The "%f" form: to_chars with fixed notation and an explicit precision is
-// defined to give what printf gives in the C locale, negative zero included.
-bool put_fixed6(char*& cursor, char* last, double value) {
+// The "%f" form through to_chars: fixed notation with an explicit precision
+// is defined to give what printf gives in the C locale, negative zero
+// included. Any double, but slow.
+bool put_fixed6_general(char*& cursor, char* last, double value) {
     const auto result = std::to_chars(cursor, last, value, std::chars_format::fixed, 6);
     if (result.ec != std::errc{}) {
         return false;
     }
     cursor = result.ptr;
+    return true;
+}
+
+// Magnitude below which put_fixed6 takes its integer path: value * 10^6 then
+// fits in 64 bits with room to spare.
+constexpr double kFixed6IntegerLimit = 1.0e12;
+
+// Longest text of the integer path: sign, 13 digits, point, 6 digits.
+constexpr std::size_t kFixed6IntegerMaxLength = 21;
+
+// The "%f" form: the exact binary value rounded to six decimals, a halfway
+// case to the even neighbour, as printf does in the default rounding mode.
+// Below kFixed6IntegerLimit the rounding is done exactly in integers on the
+// double's own bits, with no floating-point arithmetic at all; anything else
+// (and NaN or infinity) takes the general path, which gives the same text.
+bool put_fixed6(char*& cursor, char* last, double value) {
+    if (!(std::fabs(value) < kFixed6IntegerLimit) ||
+        static_cast<std::size_t>(last - cursor) < kFixed6IntegerMaxLength) {
+        return put_fixed6_general(cursor, last, value);
+    }
+    __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
+    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const bool negative = (bits >> 63) != 0;
+    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
+    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+    int exponent = -1074;  // value = mantissa * 2^exponent
+    if (biased_exponent != 0) {
+        mantissa |= std::uint64_t{1} << 52;
+        exponent = biased_exponent - 1075;
+    }
+
+    // Millionths: mantissa * 10^6 * 2^exponent, rounded to the nearest
+    // integer, halfway cases to even. The product is below 2^73.
+    const Wide scaled = static_cast<Wide>(mantissa) * 1000000u;
+    std::uint64_t millionths = 0;
+    if (exponent >= 0) {
+        millionths = static_cast<std::uint64_t>(scaled << exponent);
+    } else if (exponent > -128) {
+        const int shift = -exponent;
+        Wide quotient = scaled >> shift;
+        const Wide remainder = scaled - (quotient << shift);
+        const Wide half = static_cast<Wide>(1) << (shift - 1);
+        if (remainder > half || (remainder == half && (quotient & 1u) != 0)) {
+            quotient = quotient + 1u;
+        }
+        millionths = static_cast<std::uint64_t>(quotient);
+    }  // else below 2^-127 * 2^73: rounds to 0
+
+    if (negative) {
+        *cursor++ = '-';  // also for negative zero and values that round to 0
+    }
+    cursor = std::to_chars(cursor, last, millionths / 1000000u).ptr;
+    *cursor++ = '.';
+    std::uint32_t fraction = static_cast<std::uint32_t>(millionths % 1000000u);
+    for (int digit = 5; digit >= 0; --digit) {
+        cursor[digit] = static_cast<char>('0' + fraction % 10u);
+        fraction /= 10u;
+    }
+    cursor += 6;
     return true;
 }
 

@@ -52,8 +52,8 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
     }
     double jd = 0.0;
     double jf = 0.0;
-    julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute,
-                static_cast<double>(utc.second), jd, jf);
+    // julian_date's result, in integer arithmetic.
+    utc_julian_date(utc, jd, jf);
 
     const double minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
     if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN

@@ -2,8 +2,6 @@
 
 #include "earth_fixed/utc_calendar.h"
 
-#include <chrono>
-
 namespace sgp4ecef {
 
 bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc) {
@@ -17,15 +15,39 @@ bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc) {
         second_of_day += 86400;
         days -= 1;
     }
-    const std::chrono::year_month_day date{
-        std::chrono::sys_days{std::chrono::days{static_cast<int>(days)}}};
-    utc.year = static_cast<int>(date.year());
-    utc.month = static_cast<int>(static_cast<unsigned>(date.month()));
-    utc.day = static_cast<int>(static_cast<unsigned>(date.day()));
+    // Civil date of a day count from 1970-01-01, in eras of 400 years that
+    // start on 1 March 0000 (so that the leap day ends a year); all values are
+    // non-negative in the range accepted above.
+    const std::int64_t shifted = days + 719468;  // days from 0000-03-01
+    const std::int64_t era = shifted / 146097;
+    const std::int64_t day_of_era = shifted - era * 146097;  // 0 .. 146096
+    const std::int64_t year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const std::int64_t day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);  // from 1 March
+    const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;             // 0 .. 11
+    const std::int64_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
+    utc.year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    utc.month = static_cast<int>(month);
+    utc.day = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
     utc.hour = static_cast<int>(second_of_day / 3600);
     utc.minute = static_cast<int>(second_of_day % 3600 / 60);
     utc.second = static_cast<int>(second_of_day % 60);
     return true;
+}
+
+void utc_julian_date(const UtcCalendarTime& utc, double& jd_day, double& jd_fraction) {
+    // julian_date's formula with each whole-number step taken in integers:
+    // floor((month + 9) / 12.0), floor((q + year) * 7.0 * 0.25) and
+    // floor((275 * month) / 9.0) are quotients of non-negative whole numbers,
+    // and every partial sum of the day part is a whole number far below 2^53,
+    // exact as a double; so the same doubles come out. The fraction keeps its
+    // one division of the (exact) second of the day.
+    const int q = (utc.month + 9) / 12;
+    const int r = (utc.year + q) * 7 / 4;
+    const int s = 275 * utc.month / 9;
+    jd_day = static_cast<double>(367 * utc.year - r + s + utc.day) + 1721013.5;
+    jd_fraction = static_cast<double>(utc.minute * 60 + utc.second + utc.hour * 3600) / 86400.0;
 }
 
 }  // namespace sgp4ecef

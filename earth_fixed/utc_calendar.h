@@ -23,4 +23,13 @@ inline constexpr std::int64_t kLatestUnixTime = 32535291599;
 // returns false, leaving `utc` alone, outside kEarliestUnixTime..kLatestUnixTime
 bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc);
 
+// Julian date of a UTC calendar time from unix_to_utc_calendar, bit for bit
+// the day part and fraction that julian_date gives for the same fields, by
+// integer arithmetic.
+//
+// utc          fields of an instant in kEarliestUnixTime..kLatestUnixTime
+// jd_day       whole number + 0.5, days
+// jd_fraction  fraction of the day, in [0, 1)
+void utc_julian_date(const UtcCalendarTime& utc, double& jd_day, double& jd_fraction);
+
 }  // namespace sgp4ecef

@@ -1,0 +1,56 @@
+#!/usr/bin/env python3
+"""Reads the JSON of sgp4ecef_bench (with repetitions) and prints each
+benchmark's fastest repetition and the ratios that the performance targets
+are stated in. The fastest repetition is the one least disturbed by other
+work on the machine.
+
+usage: ratios.py BENCH_JSON
+"""
+import json
+import sys
+
+
+def fastest(results):
+    """Fastest repetition per benchmark: ns per iteration, and for the
+    GenerateXYZByPeriod runs ns per slot."""
+    best = {}
+    for row in results["benchmarks"]:
+        if row.get("run_type") != "iteration":
+            continue
+        name = row["run_name"]
+        scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[row["time_unit"]]
+        ns = row["cpu_time"] * scale
+        if "per_slot" in row:
+            ns = row["per_slot"] * 1e9
+        if name not in best or ns < best[name]:
+            best[name] = ns
+    return best
+
+
+def main():
+    with open(sys.argv[1]) as f:
+        best = fastest(json.load(f))
+    print("Fastest repetition, ns per state / entry / slot:")
+    for name, ns in best.items():
+        print(f"  {name:48s} {ns:9.1f}")
+
+    def ratio(label, numerator, denominator, target):
+        if numerator not in best or denominator not in best:
+            return
+        value = best[numerator] / best[denominator]
+        verdict = "met" if value <= target else "MISSED"
+        print(f"  {label:64s} {value:5.2f}  (target <= {target}: {verdict})")
+
+    print("Ratios:")
+    ratio("earth_fixed_state_at (low orbit) / floor",
+          "earth_fixed_series/low_orbit", "BM_Floor", 1.5)
+    ratio("console series per entry / earth_fixed_state_at (low orbit)",
+          "console_series/low_orbit", "earth_fixed_series/low_orbit", 1.5)
+    ratio("GenerateXYZByPeriod per slot / earth_fixed_state_at (low orbit)",
+          "generate_by_period/low_orbit", "earth_fixed_series/low_orbit", 1.1)
+    ratio("geostationary state / low-orbit state (year at 60 s)",
+          "earth_fixed_series/geostationary", "earth_fixed_series/low_orbit", 1.5)
+
+
+if __name__ == "__main__":
+    main()

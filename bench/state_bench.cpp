@@ -1,0 +1,106 @@
+// Cost of one state: the floor of library calls, propagate and
+// earth_fixed_state_at in forward series over one year at 60 s.
+
+#include <benchmark/benchmark.h>
+
+#include <cmath>
+#include <cstdint>
+
+#include "bench/bench_element_sets.h"
+#include "earth_fixed/earth_fixed_state.h"
+#include "propagation/theory_constants.h"
+
+namespace sgp4ecef::bench {
+namespace {
+
+// The library calls that one near-Earth Earth-fixed state of the low orbit
+// makes, and nothing else: sin and cos of the secular mean anomaly (full drag
+// model), two pow for the semi-major axis and the mean motion, five fmod,
+// sin and cos of the inclination and of the argument of perigee, three
+// Kepler passes (the low orbit needs 2.9 on average over a year), three sqrt
+// and one atan2 for the short-period terms, sin and cos of the argument of
+// latitude, node and inclination, and sin and cos of the sidereal angle.
+// Sines and cosines of one argument are written as separate calls, as in the
+// code measured, so the compiler pairs them the same way.
+//
+// The arguments follow the low orbit's rates over the minutes of a year, so
+// their magnitudes (and so the library's paths) match the real ones.
+void BM_Floor(benchmark::State& state) {
+    const SatelliteRecord r = read_record(testing::kLowOrbit);
+    const double xke = r.gravity.xke;
+    std::int64_t minute = 0;
+    double sum = 0.0;
+    for (auto _ : state) {
+        const double t = static_cast<double>(minute);
+        minute = minute + 1 == kMinutesPerYear ? 0 : minute + 1;
+        const double tiny = t * 1.0e-12;  // keeps every argument varying
+
+        const double xmdf = r.mean_anomaly + r.xmdot * t;
+        const double argpm = r.arg_perigee + r.omgdot * t;
+        const double nodem = r.raan + r.xnodot * t;
+        double acc = std::cos(xmdf) + std::sin(xmdf + 1.0e-4);
+        acc += std::pow(xke / r.xnodp + tiny, kTwoThirds);
+        acc += std::pow(1.06 + tiny, 1.5);
+        const double node = std::fmod(nodem, kTwoPi);
+        const double argp = std::fmod(argpm, kTwoPi);
+        const double xlm = std::fmod(xmdf + argpm + nodem, kTwoPi);
+        const double mm = std::fmod(xlm - argp - node, kTwoPi);
+        acc += node + mm;
+        acc += std::sin(r.inclination + tiny) + std::cos(r.inclination + tiny);
+        acc += std::cos(argp) + std::sin(argp);
+        const double u = std::fmod(xlm - node, kTwoPi);
+        double eo1 = u;
+        for (int pass = 0; pass < 3; ++pass) {
+            acc += std::sin(eo1) + std::cos(eo1);
+            eo1 = eo1 + 1.0e-4;
+        }
+        acc += std::sqrt(1.06 + tiny) + std::sqrt(1.05 + tiny) + std::sqrt(0.99 + tiny);
+        const double su = std::atan2(std::sin(u), 0.5 + tiny);
+        acc += su;
+        acc += std::sin(su) + std::cos(su);
+        acc += std::sin(node) + std::cos(node);
+        acc += std::sin(r.inclination - tiny) + std::cos(r.inclination - tiny);
+        const double theta = 53400.0 + 4.3752690880113e-3 * t;  // rad, unreduced
+        acc += std::sin(theta) + std::cos(theta);
+        sum += acc;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_Floor);
+
+// propagate on one record, minute after minute over a year from its epoch.
+void propagate_series(benchmark::State& state, const testing::ElementSet& set) {
+    SatelliteRecord record = read_record(set);
+    std::int64_t minute = 0;
+    Vector3 position{};
+    Vector3 velocity{};
+    for (auto _ : state) {
+        benchmark::DoNotOptimize(
+            propagate(record, static_cast<double>(minute), position, velocity));
+        benchmark::DoNotOptimize(position);
+        benchmark::DoNotOptimize(velocity);
+        minute = minute + 1 == kMinutesPerYear ? 0 : minute + 1;
+    }
+}
+BENCHMARK_CAPTURE(propagate_series, low_orbit, testing::kLowOrbit);
+BENCHMARK_CAPTURE(propagate_series, deep_space_no_resonance, testing::kNavigation12Hour);
+BENCHMARK_CAPTURE(propagate_series, geostationary, testing::kGeostationary);
+BENCHMARK_CAPTURE(propagate_series, half_day_resonance, testing::kEccentric12Hour);
+
+// earth_fixed_state_at on one record, every 60 s over a year from its epoch.
+void earth_fixed_series(benchmark::State& state, const testing::ElementSet& set) {
+    SatelliteRecord record = read_record(set);
+    std::int64_t minute = 0;
+    for (auto _ : state) {
+        const EarthFixedState result = earth_fixed_state_at(record, record.epoch_unix + 60 * minute);
+        benchmark::DoNotOptimize(result);
+        minute = minute + 1 == kMinutesPerYear ? 0 : minute + 1;
+    }
+}
+BENCHMARK_CAPTURE(earth_fixed_series, low_orbit, testing::kLowOrbit);
+BENCHMARK_CAPTURE(earth_fixed_series, deep_space_no_resonance, testing::kNavigation12Hour);
+BENCHMARK_CAPTURE(earth_fixed_series, geostationary, testing::kGeostationary);
+BENCHMARK_CAPTURE(earth_fixed_series, half_day_resonance, testing::kEccentric12Hour);
+
+}  // namespace
+}  // namespace sgp4ecef::bench

@@ -1,0 +1,111 @@
+// No heap allocation per instant: a counting replacement of the global
+// allocation functions around long loops of the per-instant work of both
+// faces (evaluation, report entry, the exported function's slot loop).
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <new>
+
+#include "cli/report_writer.h"
+#include "earth_fixed/earth_fixed_state.h"
+#include "propagation/propagator.h"
+#include "sample_element_sets.h"
+
+namespace {
+std::atomic<long> g_allocations{0};
+}  // namespace
+
+// Every allocation of the test program passes through here and is counted.
+void* operator new(std::size_t size) {
+    g_allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* block = std::malloc(size == 0 ? 1 : size)) {
+        return block;
+    }
+    throw std::bad_alloc();
+}
+void* operator new[](std::size_t size) { return ::operator new(size); }
+void operator delete(void* block) noexcept { std::free(block); }
+void operator delete[](void* block) noexcept { std::free(block); }
+void operator delete(void* block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void* block, std::size_t) noexcept { std::free(block); }
+
+namespace sgp4ecef {
+namespace {
+
+using testing::ElementSet;
+using testing::LineBuffers;
+
+// Allocations made while `work` runs.
+template <typename Work>
+long allocations_during(Work work) {
+    const long before = g_allocations.load();
+    work();
+    return g_allocations.load() - before;
+}
+
+const ElementSet kEveryKind[] = {testing::kLowOrbit, testing::kGeostationary,
+                                 testing::kEccentric12Hour, testing::kNavigation12Hour,
+                                 testing::kDecaying, testing::kEpoch1965};
+
+TEST(Allocation, CountsAnAllocationWhenOneIsMade) {
+    // The counter works: a direct call of the allocation function counts once.
+    const long made = allocations_during([] {
+        void* volatile block = ::operator new(16);
+        ::operator delete(block);
+    });
+    EXPECT_EQ(made, 1);
+}
+
+TEST(Allocation, NoneWhileReadingOrEvaluatingAnyKindOfOrbit) {
+    for (const ElementSet& set : kEveryKind) {
+        std::int64_t successes = 0;
+        LineBuffers lines(set);  // built through std::string: outside the count
+        const long made = allocations_during([&] {
+            SatelliteRecord record;
+            read_elements(lines.line1, lines.line2, record);
+            // Forward, backward and far instants, failures included.
+            for (std::int64_t i = -5000; i < 5000; ++i) {
+                successes += earth_fixed_state_at(record, record.epoch_unix + 617 * i).success;
+            }
+            successes += earth_fixed_state_at(record, 2147483647).success;
+        });
+        EXPECT_EQ(made, 0) << set.name;
+        EXPECT_GT(successes, 0) << set.name;
+    }
+}
+
+TEST(Allocation, NoneWhileWritingReportEntries) {
+    std::FILE* const null_stream = std::fopen("/dev/null", "wb");
+    ASSERT_NE(null_stream, nullptr);
+    {
+        ReportSink sink(null_stream);
+        const EarthFixedState state{-4510023.123456, 2131234.5, 4823456.25, -1234.5, -6543.25,
+                                    3210.125, true};
+        // Warm-up: the stream may allocate its own buffer on its first write.
+        for (int i = 0; i < 5000; ++i) {
+            sink.write_entry("99001", 1710504000, 1710504000 + i, state, EntryForm::series);
+        }
+        sink.flush();
+        const long made = allocations_during([&] {
+            for (int i = 0; i < 100000; ++i) {
+                sink.write_entry("99001", 1710504000, 1710504000 + 60 * i, state,
+                                 i % 2 == 0 ? EntryForm::series : EntryForm::single_instant);
+            }
+            sink.flush();
+        });
+        EXPECT_EQ(made, 0);
+        char buffer[REPORT_ENTRY_CAPACITY];
+        const long made_by_format = allocations_during([&] {
+            format_report_entry(buffer, sizeof buffer, "99001", 1, 2, state, EntryForm::series);
+        });
+        EXPECT_EQ(made_by_format, 0);
+    }
+    std::fclose(null_stream);
+}
+
+}  // namespace
+}  // namespace sgp4ecef
