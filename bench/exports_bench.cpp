@@ -7,7 +7,6 @@
 #include <cstring>
 #include <vector>
 
-#ifdef SGP4ECEF_BENCH_EXPORTS
 #include "bench/bench_element_sets.h"
 #include "sgp4ecef.h"
 
@@ -36,4 +35,3 @@ BENCHMARK_CAPTURE(generate_by_period, geostationary, testing::kGeostationary)
 
 }  // namespace
 }  // namespace sgp4ecef::bench
-#endif

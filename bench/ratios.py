@@ -4,7 +4,11 @@ benchmark's fastest repetition and the ratios that the performance targets
 are stated in. The fastest repetition is the one least disturbed by other
 work on the machine.
 
-usage: ratios.py BENCH_JSON
+With the JSON exports of hyperfine (scripts/bench) it also prints the
+whole-process timings: the single-instant run beside the trivial program,
+and the 1 000 000-entry series per entry.
+
+usage: ratios.py BENCH_JSON [HYPERFINE_JSON ...]
 """
 import json
 import sys
@@ -50,6 +54,28 @@ def main():
           "generate_by_period/low_orbit", "earth_fixed_series/low_orbit", 1.1)
     ratio("geostationary state / low-orbit state (year at 60 s)",
           "earth_fixed_series/geostationary", "earth_fixed_series/low_orbit", 1.5)
+
+    processes = {}
+    for path in sys.argv[2:]:
+        with open(path) as f:
+            for row in json.load(f)["results"]:
+                processes[row["command"]] = row
+    if not processes:
+        return
+    print("Whole processes (hyperfine), mean and fastest run:")
+    for name, row in processes.items():
+        print(f"  {name:48s} {row['mean'] * 1e3:8.3f} ms  (min {row['min'] * 1e3:.3f} ms)")
+    if "trivial" in processes and "single_instant" in processes:
+        value = processes["single_instant"]["mean"] / processes["trivial"]["mean"]
+        verdict = "met" if value <= 1.5 else "MISSED"
+        print(f"  {'single-instant run / trivial program start-up (means)':64s} "
+              f"{value:5.2f}  (target <= 1.5: {verdict})")
+    if "series_1000000" in processes:
+        per_entry = processes["series_1000000"]["mean"] / 1e6 * 1e9
+        print(f"  {'1 000 000-entry series to /dev/null, ns per entry':64s} {per_entry:7.1f}")
+        if "earth_fixed_series/low_orbit" in best:
+            value = per_entry / best["earth_fixed_series/low_orbit"]
+            print(f"  {'  per entry / earth_fixed_state_at (low orbit)':64s} {value:5.2f}")
 
 
 if __name__ == "__main__":
