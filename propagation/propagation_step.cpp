@@ -102,8 +102,14 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double argpp = argpm;
     double nodep = nodem;
     double mp = mm;
-    double sinip = std::sin(inclm);
-    double cosip = std::cos(inclm);
+    // A deep-space orbit replaces both in step 13 before any use, so only a
+    // near-Earth orbit takes them here.
+    double sinip = 0.0;
+    double cosip = 0.0;
+    if (r.method != 'd') {
+        sinip = std::sin(inclm);
+        cosip = std::cos(inclm);
+    }
 
     // 13. Lunar-solar long-period periodics.
     if (r.method == 'd') {
