@@ -2,6 +2,7 @@
 // earth_fixed_state_at in forward series over one year at 60 s.
 
 #include <benchmark/benchmark.h>
+#include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
@@ -67,6 +68,82 @@ void BM_Floor(benchmark::State& state) {
     }
 }
 BENCHMARK(BM_Floor);
+
+// Returns base, but only once `previous` is known: ORs base with previous
+// masked by `zero`, which is all zero bits at run time but unknown to the
+// compiler. The link costs two bitwise operations.
+double after(double base, double previous, __m128d zero) {
+    return _mm_cvtsd_f64(_mm_or_pd(_mm_set_sd(base), _mm_and_pd(_mm_set_sd(previous), zero)));
+}
+
+// For comparison only, not a target: the calls of BM_Floor, each made to
+// wait for the results that its argument depends on in the theory for a
+// near-Earth orbit, and for nothing else:
+//   cos(mean anomaly) -> sin(mean anomaly + drag term);
+//   pow(a) -> pow(am) (the first depends on the record only);
+//   fmod(argument of perigee) and fmod(mean longitude) wait for the drag
+//   term (the cosine), fmod(mean anomaly) for both, fmod(u) for the sine and
+//   cosine of the argument of perigee, which wait for its fmod;
+//   Kepler pass k waits for pass k - 1 (and the first for fmod(u));
+//   sqrt(am) waits for pow(am), the other two for the periodics (the sine
+//   and cosine of the argument of perigee);
+//   atan2 waits for the last Kepler pass; the sine and cosine of the
+//   argument of latitude for atan2, those of the node and inclination for
+//   the last Kepler pass;
+//   sin and cos of the inclination and of the sidereal angle wait for
+//   nothing.
+// The gap between BM_Floor and this one is what the theory's own data flow
+// costs, before any of its other arithmetic.
+void BM_FloorChained(benchmark::State& state) {
+    const SatelliteRecord r = read_record(testing::kLowOrbit);
+    const double xke = r.gravity.xke;
+    volatile double zero_bits = 0.0;
+    const __m128d zero = _mm_set_sd(zero_bits);
+    std::int64_t minute = 0;
+    double sum = 0.0;
+    for (auto _ : state) {
+        const double t = static_cast<double>(minute);
+        minute = minute + 1 == kMinutesPerYear ? 0 : minute + 1;
+        const double tiny = t * 1.0e-12;
+
+        const double xmdf = r.mean_anomaly + r.xmdot * t;
+        const double argpm = r.arg_perigee + r.omgdot * t;
+        const double nodem = r.raan + r.xnodot * t;
+        const double cos_m = std::cos(xmdf);
+        const double sin_m = std::sin(after(xmdf + 1.0e-4, cos_m, zero));
+        const double a = std::pow(xke / r.xnodp + tiny, kTwoThirds);
+        const double am = std::pow(after(1.06 + tiny, a, zero), 1.5);
+        const double node = std::fmod(nodem, kTwoPi);
+        const double argp = std::fmod(after(argpm, cos_m, zero), kTwoPi);
+        const double xlm = std::fmod(after(xmdf + argpm + nodem, cos_m, zero), kTwoPi);
+        const double mm = std::fmod(after(after(xlm - argp - node, sin_m, zero), am, zero), kTwoPi);
+        double acc = mm;
+        acc += std::sin(r.inclination + tiny) + std::cos(r.inclination + tiny);
+        const double argp_sin = std::sin(argp);
+        const double argp_cos = std::cos(argp);
+        const double periodics = argp_sin + argp_cos;
+        double eo1 = std::fmod(after(xlm - node, periodics, zero), kTwoPi);
+        for (int pass = 0; pass < 3; ++pass) {
+            const double sin_e = std::sin(eo1);
+            const double cos_e = std::cos(eo1);
+            eo1 = after(eo1 + 1.0e-4, sin_e + cos_e, zero);
+        }
+        acc += std::sqrt(after(1.06 + tiny, am, zero));
+        acc += std::sqrt(after(1.05 + tiny, periodics, zero));
+        acc += std::sqrt(after(0.99 + tiny, periodics, zero));
+        const double su = std::atan2(after(0.3 + tiny, eo1, zero), 0.5 + tiny);
+        acc += std::sin(su) + std::cos(su);
+        const double xnode = after(node, eo1, zero);
+        acc += std::sin(xnode) + std::cos(xnode);
+        const double xinc = after(r.inclination - tiny, eo1, zero);
+        acc += std::sin(xinc) + std::cos(xinc);
+        const double theta = 53400.0 + 4.3752690880113e-3 * t;  // rad, unreduced
+        acc += std::sin(theta) + std::cos(theta);
+        sum += acc;
+        benchmark::DoNotOptimize(sum);
+    }
+}
+BENCHMARK(BM_FloorChained);
 
 // propagate on one record, minute after minute over a year from its epoch.
 void propagate_series(benchmark::State& state, const testing::ElementSet& set) {

@@ -9,7 +9,6 @@
 #include "earth_fixed/utc_calendar.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
-#include "propagation/time_scales.h"
 
 namespace sgp4ecef {
 
@@ -21,6 +20,10 @@ namespace {
 // resonant garbage costs about 1.5 us a step, so one evaluation stays near one
 // second (a bound of 1.0e9 minutes let it reach two).
 constexpr double kMaxMinutesFromEpoch = 5.5e8;
+
+// rotate_to_earth_fixed with the sine and cosine of its angle given.
+EarthFixedState rotate_by_sine_and_cosine(const Vector3& r, const Vector3& v, double sin_theta,
+                                          double cos_theta);
 }  // namespace
 
 double sidereal_time_iau2006(double jd) {
@@ -60,20 +63,30 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
         return state;
     }
 
+    // Sidereal angle in radians, deliberately not reduced to one turn. It
+    // depends on the instant alone, so it is taken first: its sine and cosine
+    // then overlap the propagation instead of waiting for it.
+    const double g = sidereal_time_iau2006(jd + jf);
+    const double theta = (g + g) * kPi;
+    const double sin_theta = std::sin(theta);
+    const double cos_theta = std::cos(theta);
+
     Vector3 r{};
     Vector3 v{};
     if (!propagate(record, minutes, r, v)) {
         return state;
     }
-
-    // Sidereal angle in radians, deliberately not reduced to one turn.
-    const double g = sidereal_time_iau2006(jd + jf);
-    return rotate_to_earth_fixed(r, v, (g + g) * kPi);
+    return rotate_by_sine_and_cosine(r, v, sin_theta, cos_theta);
 }
 
 EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double theta) {
-    const double sin_theta = std::sin(theta);
-    const double cos_theta = std::cos(theta);
+    return rotate_by_sine_and_cosine(r, v, std::sin(theta), std::cos(theta));
+}
+
+namespace {
+
+EarthFixedState rotate_by_sine_and_cosine(const Vector3& r, const Vector3& v, double sin_theta,
+                                          double cos_theta) {
     const double w = EARTH_ROTATION_RATE;
 
     // Each bracket is scaled to metres on its own, then the two are added.
@@ -93,5 +106,7 @@ EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double
                     std::isfinite(state.vx) && std::isfinite(state.vy) && std::isfinite(state.vz);
     return state;
 }
+
+}  // namespace
 
 }  // namespace sgp4ecef
