@@ -70,6 +70,10 @@ def main():
         verdict = "met" if value <= 1.5 else "MISSED"
         print(f"  {'single-instant run / trivial program start-up (means)':64s} "
               f"{value:5.2f}  (target <= 1.5: {verdict})")
+    if "trivial_static" in processes and "single_instant" in processes:
+        value = processes["single_instant"]["mean"] / processes["trivial_static"]["mean"]
+        print(f"  {'single-instant run / statically linked trivial program (means)':64s} "
+              f"{value:5.2f}  (for comparison)")
     if "series_1000000" in processes:
         per_entry = processes["series_1000000"]["mean"] / 1e6 * 1e9
         print(f"  {'1 000 000-entry series to /dev/null, ns per entry':64s} {per_entry:7.1f}")
