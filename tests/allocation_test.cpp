@@ -20,6 +20,9 @@ std::atomic<long> g_allocations{0};
 }  // namespace
 
 // Every allocation of the test program passes through here and is counted.
+// The replacements pair malloc with free on purpose; GCC, seeing both inlined
+// at one call site, would otherwise warn of a mismatched new and delete.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(std::size_t size) {
     g_allocations.fetch_add(1, std::memory_order_relaxed);
     if (void* block = std::malloc(size == 0 ? 1 : size)) {
