@@ -35,18 +35,8 @@ struct Prepared {
 
 Prepared set_up(const Orbit& o, double tc = 0.0) {
     Prepared s{};
+    s.r = sgp4ecef::testing::record_for(o);
     SatelliteRecord& r = s.r;
-    r.gravity.xke = kXke;
-    r.eccentricity = o.ecc;
-    r.inclination = o.incl;
-    r.xnodp = o.xnodp;
-    r.mean_anomaly = o.mean_anomaly;
-    r.raan = o.raan;
-    r.arg_perigee = o.argp;
-    r.xmdot = o.xmdot;
-    r.xnodot = o.xnodot;
-    r.omgdot = o.omgdot;
-    r.gst_epoch = o.gst;
     s.w = deep_space_common(o.epoch, o.ecc, o.argp, 0.0, o.incl, o.raan, o.xnodp, r);
     deep_space_resonance_init(r, s.w, o.omgdot + o.xnodot, tc);
     return s;

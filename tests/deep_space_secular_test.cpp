@@ -16,7 +16,6 @@ using sgp4ecef::deep_space_secular;
 using sgp4ecef::SatelliteRecord;
 
 constexpr double kTwoPi = 6.283185307179586;
-constexpr double kXke = 0.07436685316871385;   // (Earth radii)^1.5 / min, WGS-84
 constexpr double kRptim = 0.0043752690880113;  // Earth rotation, rad/min
 
 using sgp4ecef::testing::Orbit;
@@ -25,18 +24,7 @@ using sgp4ecef::testing::kMolniya;
 using sgp4ecef::testing::kNonResonant;
 
 SatelliteRecord prepared(const Orbit& o) {
-    SatelliteRecord r{};
-    r.gravity.xke = kXke;
-    r.eccentricity = o.ecc;
-    r.inclination = o.incl;
-    r.xnodp = o.xnodp;
-    r.mean_anomaly = o.mean_anomaly;
-    r.raan = o.raan;
-    r.arg_perigee = o.argp;
-    r.xmdot = o.xmdot;
-    r.xnodot = o.xnodot;
-    r.omgdot = o.omgdot;
-    r.gst_epoch = o.gst;
+    SatelliteRecord r = sgp4ecef::testing::record_for(o);
     const auto w = deep_space_common(o.epoch, o.ecc, o.argp, 0.0, o.incl, o.raan, o.xnodp, r);
     deep_space_resonance_init(r, w, o.omgdot + o.xnodot, 0.0);
     return r;

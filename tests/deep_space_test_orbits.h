@@ -2,6 +2,8 @@
 // Deep-space orbits for the tests of the resonance set-up and the integrator:
 // epoch elements with the gravity rates that the initialisation would derive.
 
+#include "propagation/satellite_record.h"
+
 namespace sgp4ecef::testing {
 
 // Epoch elements and the gravity rates that the initialisation derives.
@@ -25,5 +27,22 @@ constexpr Orbit kMolniya{27029.0, 0.7,     4.71,   1.1065,  2.0, 0.3,
 // Eccentric orbit of about 1050 minutes, in neither resonance window.
 constexpr Orbit kNonResonant{27029.0, 0.1,   0.4,     0.9,    1.1, 5.0,
                              0.006,   0.006, -4.0e-7, 2.0e-7, 1.75};
+
+// A record holding what the deep-space set-up reads of an orbit.
+inline SatelliteRecord record_for(const Orbit& o) {
+    SatelliteRecord r{};
+    r.gravity.xke = 0.07436685316871385;  // (Earth radii)^1.5 / min, WGS-84
+    r.eccentricity = o.ecc;
+    r.inclination = o.incl;
+    r.xnodp = o.xnodp;
+    r.mean_anomaly = o.mean_anomaly;
+    r.raan = o.raan;
+    r.arg_perigee = o.argp;
+    r.xmdot = o.xmdot;
+    r.xnodot = o.xnodot;
+    r.omgdot = o.omgdot;
+    r.gst_epoch = o.gst;
+    return r;
+}
 
 }  // namespace sgp4ecef::testing

@@ -44,35 +44,34 @@ TEST(UtcCalendar, GivesTheTimeOfDayOfEverySecond) {
     }
 }
 
+// The integer Julian date of an instant and julian_date's, bit for bit.
+::testing::AssertionResult julian_dates_agree(std::int64_t unix_time) {
+    UtcCalendarTime utc{};
+    if (!unix_to_utc_calendar(unix_time, utc)) {
+        return ::testing::AssertionFailure() << "no calendar fields for " << unix_time;
+    }
+    double jd = 0.0;
+    double jf = 0.0;
+    utc_julian_date(utc, jd, jf);
+    double reference_jd = 0.0;
+    double reference_jf = 0.0;
+    julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute,
+                static_cast<double>(utc.second), reference_jd, reference_jf);
+    if (!same_bits(jd, reference_jd) || !same_bits(jf, reference_jf)) {
+        return ::testing::AssertionFailure() << "differs at " << unix_time;
+    }
+    return ::testing::AssertionSuccess();
+}
+
 TEST(UtcJulianDate, GivesJulianDatesDayPartBitForBitOnEveryDayInRange) {
     for (std::int64_t day = -1; day <= kLatestUnixTime / 86400; ++day) {
-        UtcCalendarTime utc{};
-        ASSERT_TRUE(unix_to_utc_calendar(day * 86400 + 43200, utc));
-        double jd = 0.0;
-        double jf = 0.0;
-        utc_julian_date(utc, jd, jf);
-        double reference_jd = 0.0;
-        double reference_jf = 0.0;
-        julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute,
-                    static_cast<double>(utc.second), reference_jd, reference_jf);
-        ASSERT_TRUE(same_bits(jd, reference_jd)) << day;
-        ASSERT_TRUE(same_bits(jf, reference_jf)) << day;
+        ASSERT_TRUE(julian_dates_agree(day * 86400 + 43200)) << day;
     }
 }
 
 TEST(UtcJulianDate, GivesJulianDatesFractionBitForBitOnEverySecond) {
     for (std::int64_t second = 0; second < 86400; ++second) {
-        UtcCalendarTime utc{};
-        ASSERT_TRUE(unix_to_utc_calendar(32535129600 + second, utc));  // 3000-12-31
-        double jd = 0.0;
-        double jf = 0.0;
-        utc_julian_date(utc, jd, jf);
-        double reference_jd = 0.0;
-        double reference_jf = 0.0;
-        julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute,
-                    static_cast<double>(utc.second), reference_jd, reference_jf);
-        ASSERT_TRUE(same_bits(jd, reference_jd)) << second;
-        ASSERT_TRUE(same_bits(jf, reference_jf)) << second;
+        ASSERT_TRUE(julian_dates_agree(32535129600 + second)) << second;  // 3000-12-31
     }
 }
 
