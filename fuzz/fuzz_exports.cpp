@@ -35,8 +35,11 @@ namespace {
 
 // Slots of the largest output array a fuzzed call gets: enough to cover
 // series, small enough that a deep-space set evaluated far from its epoch at
-// every slot still finishes well inside the fuzzing time-out.
-constexpr std::int32_t kMaxSlots = 16;
+// every slot still finishes inside the fuzzing time-out. Such an evaluation
+// takes about half a second in a release build and several seconds under the
+// sanitizers, and listed times of alternating sign restart the resonance
+// integrator at every slot.
+constexpr std::int32_t kMaxSlots = 4;
 
 constexpr double kMarker = -1.0e300;  // never written by an evaluation
 
