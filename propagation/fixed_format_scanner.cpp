@@ -89,6 +89,15 @@ int float_body_length(const char* s, int limit) {
     return n;
 }
 
+// Length (0 or 1) of an optional sign at the start of a field of `width`.
+int optional_sign(const char* s, int width, bool& negative) {
+    if (width > 0 && (s[0] == '+' || s[0] == '-')) {
+        negative = s[0] == '-';
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 
 void FixedFormatScanner::skip_space() {
@@ -101,12 +110,8 @@ bool FixedFormatScanner::integer(int width, std::int64_t& value) {
     if (failed_) return false;
     skip_space();
     const char* s = cursor_;
-    int n = 0;
     bool negative = false;
-    if (n < width && (s[n] == '+' || s[n] == '-')) {
-        negative = s[n] == '-';
-        ++n;
-    }
+    int n = optional_sign(s, width, negative);
     const int digits_start = n;
     std::int64_t magnitude = 0;
     while (n < width && is_digit(s[n])) {
@@ -153,12 +158,8 @@ bool FixedFormatScanner::real(int width, double& value) {
     if (failed_) return false;
     skip_space();
     const char* s = cursor_;
-    int n = 0;
     bool negative = false;
-    if (n < width && (s[n] == '+' || s[n] == '-')) {
-        negative = s[n] == '-';
-        ++n;
-    }
+    int n = optional_sign(s, width, negative);
     const int body = float_body_length(s + n, width - n);
     if (body == 0) {
         failed_ = true;
