@@ -24,7 +24,11 @@
 
 namespace {
 
-constexpr std::int32_t kMaxInstants = 2000;
+// Longest series a fuzzed run may ask for. A series that moves towards the
+// epoch of a resonant deep-space set restarts the resonance integrator at
+// every instant (tens of milliseconds each, far more under the sanitizers),
+// so longer valid series are slow in proportion to their length, not hung.
+constexpr std::int32_t kMaxInstants = 64;
 
 // Reads the text of one whole number at cursor: optional "-", digits.
 bool take_integer(std::string_view& rest, std::int64_t& value) {
