@@ -19,6 +19,9 @@ function(sgp4ecef_set_flags target)
 endfunction()
 
 # Release would add -O3; the project builds with -O2 in every configuration
-# that has no other optimisation level of its own.
-set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
-set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
+# that has no other optimisation level of its own. Only for the top-level
+# project: a parent keeps its own build-type flags.
+if(PROJECT_IS_TOP_LEVEL)
+    set(CMAKE_CXX_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
+    set(CMAKE_C_FLAGS_RELEASE "-DNDEBUG" CACHE STRING "" FORCE)
+endif()

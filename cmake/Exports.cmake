@@ -1,17 +1,21 @@
 # The exported batch functions, the Linux shared library and the install.
 #
-#   sgp4ecef_exports  object library: exports/*.cpp, the two C functions; the
-#                     tests and the Windows build link it directly
-#   sgp4ecef_shared   libsgp4ecef.so, exporting exactly GenerateXYZByPeriod
-#                     and GenerateXYZByTimes
+#   sgp4ecef_exports  object library: the exported C functions; the tests
+#                     and the Windows build link it directly. It links the
+#                     theory only: nothing of the console front end.
+#   sgp4ecef_shared   libsgp4ecef.so (alias sgp4ecef::sgp4ecef), exporting
+#                     exactly the functions of include/sgp4ecef.h
 #
 # The install puts the console program, the shared library, the public header,
 # a CMake package (find_package(sgp4ecef) -> sgp4ecef::sgp4ecef) and a
 # pkg-config file (sgp4ecef.pc) under the prefix.
 
-file(GLOB SGP4ECEF_EXPORT_SOURCES CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/exports/*.cpp)
-add_library(sgp4ecef_exports OBJECT ${SGP4ECEF_EXPORT_SOURCES})
-target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_core)
+add_library(sgp4ecef_exports OBJECT
+    ${PROJECT_SOURCE_DIR}/exports/check_elements.cpp
+    ${PROJECT_SOURCE_DIR}/exports/generate_xyz.cpp
+    ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
+    ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
+target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)
 sgp4ecef_set_flags(sgp4ecef_exports)
 
 if(NOT WIN32)
@@ -24,9 +28,11 @@ if(NOT WIN32)
 
     set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_core)
+    add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory)
     target_include_directories(sgp4ecef_shared INTERFACE
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
+        $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
         $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
     # The core archive was built with default visibility; the version script
     # and --exclude-libs keep its symbols (and the C++ runtime's) local.
@@ -49,11 +55,17 @@ if(NOT WIN32)
     install(TARGETS sgp4ecef_shared EXPORT sgp4ecefTargets
         LIBRARY DESTINATION ${CMAKE_INSTALL_LIBDIR})
     install(FILES ${PROJECT_SOURCE_DIR}/include/sgp4ecef.h
+        ${PROJECT_BINARY_DIR}/include/sgp4ecef_version.h
         DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
     install(EXPORT sgp4ecefTargets
         NAMESPACE sgp4ecef::
         FILE sgp4ecefTargets.cmake
         DESTINATION ${SGP4ECEF_CMAKE_DIR})
+    # The same package from the build tree, for find_package without install
+    # (-Dsgp4ecef_DIR=<build directory>).
+    export(EXPORT sgp4ecefTargets
+        NAMESPACE sgp4ecef::
+        FILE ${PROJECT_BINARY_DIR}/sgp4ecefTargets.cmake)
 
     configure_package_config_file(
         ${PROJECT_SOURCE_DIR}/cmake/sgp4ecefConfig.cmake.in

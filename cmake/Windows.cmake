@@ -21,7 +21,7 @@ set(SGP4ECEF_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/windows)
 add_library(sgp4ecef_accurate_math STATIC ${SGP4ECEF_WINDOWS_DIR}/accurate_math.cpp)
 sgp4ecef_set_flags(sgp4ecef_accurate_math)
 target_link_options(sgp4ecef_accurate_math INTERFACE -Wl,--wrap=sin -Wl,--wrap=cos -Wl,--wrap=sincos -Wl,--wrap=pow)
-target_link_libraries(sgp4ecef_core PUBLIC sgp4ecef_accurate_math)
+target_link_libraries(sgp4ecef_theory PUBLIC sgp4ecef_accurate_math)
 
 # The console program: the exported functions, their start-up for a host
 # that loads the executable, and the export table. The relocation section is
@@ -50,7 +50,7 @@ target_link_libraries(sgp4ecef PRIVATE sgp4ecef_exe_exports)
 target_sources(sgp4ecef PRIVATE
     $<TARGET_OBJECTS:sgp4ecef_self_start>
     ${SGP4ECEF_WINDOWS_DIR}/exe_exports.cpp)
-target_include_directories(sgp4ecef PRIVATE ${PROJECT_SOURCE_DIR}/include)
+target_include_directories(sgp4ecef PRIVATE ${PROJECT_SOURCE_DIR}/include ${PROJECT_BINARY_DIR}/include)
 # CMake passes no .def file of an executable to the linker: it goes in as a
 # linker input of its own.
 target_link_options(sgp4ecef PRIVATE
@@ -64,7 +64,7 @@ set_target_properties(sgp4ecef PROPERTIES
 add_library(sgp4ecef_dll SHARED
     $<TARGET_OBJECTS:sgp4ecef_exports>
     ${SGP4ECEF_WINDOWS_DIR}/sgp4ecef.def)
-target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_core)
+target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_theory)
 set_target_properties(sgp4ecef_dll PROPERTIES
     OUTPUT_NAME sgp4ecef
     PREFIX ""

@@ -45,12 +45,14 @@ double sidereal_time_iau2006(double jd) {
     return (p / 15.0 + era_seconds) / 86400.0;
 }
 
-EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time) {
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time,
+                                     EvaluationStatus& status) {
     EarthFixedState state{};
     state.success = false;
 
     UtcCalendarTime utc{};
     if (!unix_to_utc_calendar(unix_time, utc)) {
+        status = EvaluationStatus::kInstantOutsideCalendar;
         return state;
     }
     double jd = 0.0;
@@ -60,6 +62,7 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
 
     const double minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
     if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
+        status = EvaluationStatus::kTooFarFromEpoch;
         return state;
     }
 
@@ -74,9 +77,17 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
     Vector3 r{};
     Vector3 v{};
     if (!propagate(record, minutes, r, v)) {
+        status = static_cast<EvaluationStatus>(record.error_code);
         return state;
     }
-    return rotate_by_sine_and_cosine(r, v, sin_theta, cos_theta);
+    state = rotate_by_sine_and_cosine(r, v, sin_theta, cos_theta);
+    status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
+    return state;
+}
+
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time) {
+    EvaluationStatus status{};
+    return earth_fixed_state_at(record, unix_time, status);
 }
 
 EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double theta) {

@@ -40,6 +40,20 @@ double sidereal_time_iau2006(double jd);
 EarthFixedState rotate_to_earth_fixed(const Vector3& position, const Vector3& velocity,
                                       double theta);
 
+// Why an evaluation failed. The propagator's own codes keep their values
+// (the record's error_code); the others are the Earth-fixed service's.
+enum class EvaluationStatus : int {
+    kSuccess = 0,
+    kMeanEccentricityOutOfRange = 1,       // mean eccentricity >= 1 or < -0.001
+    kMeanMotionNotPositive = 2,            // mean motion <= 0
+    kPerturbedEccentricityOutOfRange = 3,  // lunar-solar eccentricity outside 0..1
+    kSemiLatusRectumNegative = 4,          // the osculating orbit is no ellipse
+    kDecayed = 6,                          // the satellite is below the surface
+    kInstantOutsideCalendar = 10,          // outside kEarliestUnixTime..kLatestUnixTime
+    kTooFarFromEpoch = 11,                 // more than 5.5e8 minutes from the epoch
+    kNotFinite = 12,                       // the state has a NaN or an infinity
+};
+
 // Earth-fixed state at a Unix time.
 //
 // record     initialised by read_elements; its working fields are updated
@@ -47,5 +61,11 @@ EarthFixedState rotate_to_earth_fixed(const Vector3& position, const Vector3& ve
 // returns the state; success is false when the propagation fails, when the
 // instant lies outside -43200 .. 32535291599, or when the state is not finite
 EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time);
+
+// The same evaluation, with the reason of a failure.
+//
+// status  kSuccess exactly when the returned state's success is true
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time,
+                                     EvaluationStatus& status);
 
 }  // namespace sgp4ecef

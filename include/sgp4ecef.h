@@ -25,6 +25,8 @@
 
 #include <stdint.h>
 
+#include "sgp4ecef_version.h" /* SGP4ECEF_VERSION_MAJOR, _MINOR, _PATCH, _STRING */
+
 /* Calling convention of the exported functions: the platform's standard one
  * for such exports, which differs from the default only on 32-bit Windows. */
 #if defined(_WIN32) && !defined(_WIN64)
@@ -100,6 +102,99 @@ SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByPeriod(char* line1, char* line2, in
  */
 SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByTimes(char* line1, char* line2, const int64_t* times,
                                                    int32_t count, double* output);
+
+/* ------------------------------------------------------------------------
+ * Functions that explain themselves. These read the lines without editing
+ * them, give every instant a status and never leave a slot as garbage. They
+ * are exported by libsgp4ecef.so and sgp4ecef.dll (not by sgp4ecef.exe).
+ * ------------------------------------------------------------------------ */
+
+/* Status of one instant. 1, 2, 3, 4 and 6 are the propagator's own codes. */
+enum {
+    SGP4ECEF_SUCCESS = 0,
+    SGP4ECEF_MEAN_ECCENTRICITY_OUT_OF_RANGE = 1,      /* mean eccentricity >= 1 or < -0.001 */
+    SGP4ECEF_MEAN_MOTION_NOT_POSITIVE = 2,            /* mean motion <= 0 */
+    SGP4ECEF_PERTURBED_ECCENTRICITY_OUT_OF_RANGE = 3, /* lunar-solar eccentricity outside 0..1 */
+    SGP4ECEF_SEMI_LATUS_RECTUM_NEGATIVE = 4,          /* the osculating orbit is no ellipse */
+    SGP4ECEF_DECAYED = 6,                             /* the satellite is below the surface */
+    SGP4ECEF_INSTANT_OUTSIDE_CALENDAR = 10,  /* outside 1969-12-31 12:00 .. 3001-01-01 20:59:59 */
+    SGP4ECEF_TOO_FAR_FROM_EPOCH = 11,        /* more than 5.5e8 minutes from the element epoch */
+    SGP4ECEF_NOT_FINITE = 12                 /* the state came out as NaN or infinity */
+};
+
+/* Return value of a refused call (NULL pointer, short line, negative count). */
+#define SGP4ECEF_REFUSED (-1)
+
+/*
+ * States at the instants the caller lists, each with a status.
+ *
+ * line1, line2  the two element lines, NUL-terminated, NOT edited (the call
+ *               works on its own copy of the first 69 characters). A line
+ *               may be longer than 69 characters (a trailing CR, LF or
+ *               blanks is fine; nothing past column 69 is read) but not
+ *               shorter.
+ * times         count instants, Unix seconds, in any order
+ * count         number of instants, 0 or more
+ * output        room for count slots (6 * count doubles): slot i receives the
+ *               state at times[i], or six NaN when that instant failed
+ * status        room for count codes: status[i] is SGP4ECEF_SUCCESS or the
+ *               reason slot i is NaN (see the enum above)
+ *
+ * returns the number of instants evaluated successfully (0 .. count), or
+ * SGP4ECEF_REFUSED, writing nothing, when a line is NULL or shorter than 69
+ * characters, count is negative, or times, output or status is NULL with
+ * count above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, const char* line2,
+                                                      const int64_t* times, int32_t count,
+                                                      double* output, int32_t* status);
+
+/* A short English text for a status code ("success", "decayed", ...); a code
+ * that is not in the enum gives "unknown status". The text is static. */
+SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(int32_t status);
+
+/* The library's version, "MAJOR.MINOR.PATCH" (SGP4ECEF_VERSION_STRING of the
+ * header it was built with). */
+SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void);
+
+/* One finding of the element-set check. */
+typedef struct {
+    int32_t code;      /* what is wrong: one of SGP4ECEF_CHECK_* */
+    int32_t line;      /* 1 or 2; 0 when it concerns the pair */
+    int32_t column;    /* 1-based column, 0 when it concerns the whole line */
+    char message[128]; /* English, NUL-terminated, e.g. "checksum is 7, the line sums to 2" */
+} sgp4ecef_check_finding;
+
+/* Codes of the element-set check. */
+enum {
+    SGP4ECEF_CHECK_LINE_TOO_SHORT = 1,      /* fewer than 69 characters */
+    SGP4ECEF_CHECK_LINE_TOO_LONG = 2,       /* more than 69 (other than trailing blanks, CR, LF) */
+    SGP4ECEF_CHECK_LINE_NUMBER = 3,         /* column 1 is not '1' or '2' as it should be */
+    SGP4ECEF_CHECK_CHECKSUM = 4,            /* column 69 does not match the line's sum */
+    SGP4ECEF_CHECK_CATALOGUE_MISMATCH = 5,  /* the two lines name different satellites */
+    SGP4ECEF_CHECK_EXPECTED_BLANK = 6,      /* a column that is blank in the format is not */
+    SGP4ECEF_CHECK_EXPECTED_POINT = 7,      /* a decimal point column holds something else */
+    SGP4ECEF_CHECK_NOT_PRINTABLE = 8,       /* a byte outside printable ASCII */
+    SGP4ECEF_CHECK_BAD_FIELD = 9            /* a numeric field does not read as a number */
+};
+
+/*
+ * Checks two element lines as distributed: line numbers in column 1,
+ * checksums in column 69 (the sum of the digits modulo 10, '-' counting 1),
+ * matching catalogue numbers, the fixed blanks and decimal points, printable
+ * ASCII. The check is advice: the readers above stay as lenient as they are.
+ *
+ * line1, line2  NUL-terminated; not edited; read up to the NUL
+ * findings      room for capacity findings (may be NULL when capacity is 0)
+ * capacity      the most findings written, in the order found
+ *
+ * returns the number of findings (0: the set is well formed), which may be
+ * larger than capacity, or SGP4ECEF_REFUSED when a line is NULL, capacity
+ * is negative, or findings is NULL with capacity above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_check_elements(const char* line1, const char* line2,
+                                                           sgp4ecef_check_finding* findings,
+                                                           int32_t capacity);
 
 #ifdef __cplusplus
 }

@@ -1,16 +1,18 @@
 #!/bin/sh
 # Passes when the shared library's dynamic symbol table defines exactly the
-# two batch functions and nothing else (the linker's version node aside).
+# functions of the public header and nothing else (the linker's version node
+# aside).
 #
 #   check_exported_symbols.sh PATH/libsgp4ecef.so
 set -eu
 library=$1
 
 defined=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | sed 's/@.*//' | sort)
-expected=$(printf '%s\n' GenerateXYZByPeriod GenerateXYZByTimes)
+expected=$(printf '%s\n' GenerateXYZByPeriod GenerateXYZByTimes sgp4ecef_check_elements \
+    sgp4ecef_states_at sgp4ecef_status_text sgp4ecef_version | sort)
 
 if [ "$defined" != "$expected" ]; then
-    echo "exported symbols differ from the two batch functions:" >&2
+    echo "exported symbols differ from the functions of the header:" >&2
     echo "$defined" >&2
     exit 1
 fi

@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """Checks the export table of a Windows module: exactly GenerateXYZByPeriod
-at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names.
+at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names;
+with --dll also the functions that explain themselves at ordinals 3 to 6.
 
-    check_exports.py OBJDUMP MODULE
+    check_exports.py OBJDUMP MODULE [--dll]
 
 Reads the "[Ordinal/Name Pointer] Table" and the export address table that
 `objdump -p` prints; the ordinal of a name is its export address table
@@ -12,11 +13,14 @@ import re
 import subprocess
 import sys
 
-EXPECTED = {"GenerateXYZByPeriod": 1, "GenerateXYZByTimes": 2}
+EXE_EXPORTS = {"GenerateXYZByPeriod": 1, "GenerateXYZByTimes": 2}
+DLL_EXPORTS = dict(EXE_EXPORTS, sgp4ecef_states_at=3, sgp4ecef_status_text=4,
+                   sgp4ecef_version=5, sgp4ecef_check_elements=6)
 
 
 def main():
     objdump, module = sys.argv[1:3]
+    EXPECTED = DLL_EXPORTS if "--dll" in sys.argv[3:] else EXE_EXPORTS
     text = subprocess.run([objdump, "-p", module], stdout=subprocess.PIPE, check=True,
                           universal_newlines=True).stdout
     base = re.search(r"^Export Address Table -- Ordinal Base (\d+)", text, re.M)

@@ -1,0 +1,116 @@
+// The exported functions that explain themselves: states with a status per
+// instant on const lines, the status texts and the version.
+//
+// One call owns one SatelliteRecord and one copy of the two lines (the reader
+// repairs columns of the copy, never the caller's text) and evaluates the
+// instants in index order on that record, as the propagator keeps working
+// state in it between evaluations.
+
+#ifndef SGP4ECEF_BUILDING
+#define SGP4ECEF_BUILDING 1
+#endif
+#include "sgp4ecef.h"
+
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <limits>
+
+#include "earth_fixed/earth_fixed_state.h"
+#include "propagation/propagator.h"
+
+namespace {
+
+// Characters of one element line as distributed; nothing past them is read.
+constexpr std::size_t kElementLineLength = 69;
+
+// Doubles in one output slot.
+constexpr std::size_t kSlotDoubles = 6;
+
+// Copies the first 69 characters of a line into `copy` (70 bytes, NUL last).
+// Returns false when the line is NULL or ends before 69 characters; reads no
+// further than those 69 bytes.
+bool copy_element_line(const char* line, char (&copy)[kElementLineLength + 1]) {
+    if (line == nullptr || std::memchr(line, '\0', kElementLineLength) != nullptr) {
+        return false;
+    }
+    std::memcpy(copy, line, kElementLineLength);
+    copy[kElementLineLength] = '\0';
+    return true;
+}
+
+}  // namespace
+
+extern "C" {
+
+SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, const char* line2,
+                                                           const std::int64_t* times,
+                                                           std::int32_t count, double* output,
+                                                           std::int32_t* status) {
+    char copy1[kElementLineLength + 1];
+    char copy2[kElementLineLength + 1];
+    if (!copy_element_line(line1, copy1) || !copy_element_line(line2, copy2) || count < 0) {
+        return SGP4ECEF_REFUSED;
+    }
+    if (count > 0 && (times == nullptr || output == nullptr || status == nullptr)) {
+        return SGP4ECEF_REFUSED;
+    }
+
+    sgp4ecef::SatelliteRecord record;
+    sgp4ecef::read_elements(copy1, copy2, record);
+
+    std::int32_t succeeded = 0;
+    for (std::int32_t i = 0; i < count; ++i) {
+        sgp4ecef::EvaluationStatus reason{};
+        const sgp4ecef::EarthFixedState state =
+            sgp4ecef::earth_fixed_state_at(record, times[i], reason);
+        double* slot = output + kSlotDoubles * static_cast<std::size_t>(i);
+        if (state.success) {
+            slot[0] = state.x;
+            slot[1] = state.y;
+            slot[2] = state.z;
+            slot[3] = state.vx;
+            slot[4] = state.vy;
+            slot[5] = state.vz;
+            ++succeeded;
+        } else {
+            for (std::size_t k = 0; k < kSlotDoubles; ++k) {
+                slot[k] = std::numeric_limits<double>::quiet_NaN();
+            }
+        }
+        status[i] = static_cast<std::int32_t>(reason);
+    }
+    return succeeded;
+}
+
+SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(std::int32_t status) {
+    switch (status) {
+        case SGP4ECEF_SUCCESS:
+            return "success";
+        case SGP4ECEF_MEAN_ECCENTRICITY_OUT_OF_RANGE:
+            return "mean eccentricity out of range";
+        case SGP4ECEF_MEAN_MOTION_NOT_POSITIVE:
+            return "mean motion not positive";
+        case SGP4ECEF_PERTURBED_ECCENTRICITY_OUT_OF_RANGE:
+            return "perturbed eccentricity out of range";
+        case SGP4ECEF_SEMI_LATUS_RECTUM_NEGATIVE:
+            return "semi-latus rectum negative";
+        case SGP4ECEF_DECAYED:
+            return "decayed";
+        case SGP4ECEF_INSTANT_OUTSIDE_CALENDAR:
+            return "instant outside 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z";
+        case SGP4ECEF_TOO_FAR_FROM_EPOCH:
+            return "instant too far from the element epoch";
+        case SGP4ECEF_NOT_FINITE:
+            return "state not finite";
+        default:
+            return "unknown status";
+    }
+}
+
+SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void) {
+    return SGP4ECEF_VERSION_STRING;
+}
+
+}  // extern "C"
