@@ -7,6 +7,7 @@
 #include <cmath>
 
 #include "earth_fixed/utc_calendar.h"
+#include "propagation/math_functions.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 
@@ -71,8 +72,8 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
     // then overlap the propagation instead of waiting for it.
     const double g = sidereal_time_iau2006(jd + jf);
     const double theta = (g + g) * kPi;
-    const double sin_theta = std::sin(theta);
-    const double cos_theta = std::cos(theta);
+    const double sin_theta = math::sin(theta);
+    const double cos_theta = math::cos(theta);
 
     Vector3 r{};
     Vector3 v{};
@@ -91,7 +92,7 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
 }
 
 EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double theta) {
-    return rotate_by_sine_and_cosine(r, v, std::sin(theta), std::cos(theta));
+    return rotate_by_sine_and_cosine(r, v, math::sin(theta), math::cos(theta));
 }
 
 namespace {

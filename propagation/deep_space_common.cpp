@@ -11,6 +11,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/deep_space_constants.h"
+#include "propagation/math_functions.h"
 
 namespace sgp4ecef {
 namespace {
@@ -114,14 +115,14 @@ PassTerms body_pass(const BodyGeometry& g, const SatelliteAngles& s) {
 DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, double tc,
                                          double incl, double raan, double xnodp,
                                          SatelliteRecord& record) {
-    const double snodm = std::sin(raan);
-    const double cnodm = std::cos(raan);
+    const double snodm = math::sin(raan);
+    const double cnodm = math::cos(raan);
 
     SatelliteAngles sat{};
-    sat.sinomm = std::sin(argp);
-    sat.cosomm = std::cos(argp);
-    sat.sinim = std::sin(incl);
-    sat.cosim = std::cos(incl);
+    sat.sinomm = math::sin(argp);
+    sat.cosomm = math::cos(argp);
+    sat.sinim = math::sin(incl);
+    sat.cosim = math::cos(incl);
     sat.em = ecc;
     sat.emsq = ecc * ecc;
     sat.betasq = 1.0 - sat.emsq;
@@ -143,8 +144,8 @@ DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, 
     // (-2pi, 0] for epochs after 1913: it is used only through sin, cos and
     // the difference below, so no wrap into [0, 2pi) is applied.
     const double xnodce = std::fmod(4.523602 - 9.2422029e-4 * day, kTwoPi);
-    const double stem = std::sin(xnodce);
-    const double ctem = std::cos(xnodce);
+    const double stem = math::sin(xnodce);
+    const double ctem = math::cos(xnodce);
     const double zcosil = 0.91375164 - 0.03568096 * ctem;
     const double zsinil = std::sqrt(1.0 - zcosil * zcosil);
     const double zsinhl = 0.089683511 * stem / zsinil;
@@ -152,10 +153,10 @@ DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, 
     const double gam = 5.8351514 + 0.001944368 * day;
     double zx = 0.39785416 * stem / zsinil;
     const double zy = zcoshl * ctem + 0.91744867 * zsinhl * stem;
-    zx = std::atan2(zx, zy);
+    zx = math::atan2(zx, zy);
     zx = gam + zx - xnodce;
-    const double zcosgl = std::cos(zx);
-    const double zsingl = std::sin(zx);
+    const double zcosgl = math::cos(zx);
+    const double zsingl = math::sin(zx);
 
     // First pass: the Sun.
     const BodyGeometry sun{kZcosgs, kZsings, kZcosis, kZsinis, cnodm, snodm, kC1ss};

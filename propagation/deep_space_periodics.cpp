@@ -9,6 +9,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/deep_space_constants.h"
+#include "propagation/math_functions.h"
 
 namespace sgp4ecef {
 namespace {
@@ -37,11 +38,11 @@ struct AnomalyFactors {
 // zm is the body's mean anomaly (rad), deliberately not reduced to any range;
 // twice_e its doubled orbit eccentricity.
 AnomalyFactors anomaly_factors(double zm, double twice_e) {
-    const double zf = zm + twice_e * std::sin(zm);
+    const double zf = zm + twice_e * math::sin(zm);
     AnomalyFactors a{};
-    a.sinzf = std::sin(zf);
+    a.sinzf = math::sin(zf);
     a.f2 = 0.5 * a.sinzf * a.sinzf - 0.25;
-    a.f3 = -0.5 * a.sinzf * std::cos(zf);
+    a.f3 = -0.5 * a.sinzf * math::cos(zf);
     return a;
 }
 
@@ -94,8 +95,8 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
 
     incl = incl + pinc;
     ecc = ecc + pe;
-    const double sinip = std::sin(incl);
-    const double cosip = std::cos(incl);
+    const double sinip = math::sin(incl);
+    const double cosip = math::cos(incl);
 
     if (incl >= kSmallInclination) {
         // Direct form. No angle is reduced to a range here.
@@ -109,8 +110,8 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
 
     // Lyddane's form: perturb the node through the components of the unit
     // normal (sin i sin node, sin i cos node), which stay defined at i = 0.
-    const double sinop = std::sin(node);
-    const double cosop = std::cos(node);
+    const double sinop = math::sin(node);
+    const double cosop = math::cos(node);
     double alfdp = sinip * sinop;
     double betdp = sinip * cosop;
     const double dalf = ph * cosop + pinc * cosip * sinop;
@@ -128,7 +129,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
     const double dls = pl + pgh - pinc * node * sinip;
     xls = xls + dls;
     const double xnoh = node;
-    node = std::atan2(alfdp, betdp);
+    node = math::atan2(alfdp, betdp);
     if (node < 0.0 && mode == 'a') {
         node = node + kTwoPi;
     }

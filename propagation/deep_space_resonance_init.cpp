@@ -10,6 +10,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/deep_space_constants.h"
+#include "propagation/math_functions.h"
 
 namespace sgp4ecef {
 namespace {
@@ -213,7 +214,7 @@ void deep_space_resonance_init(SatelliteRecord& record, const DeepSpaceWorkingVa
     }
 
     // (n/ke)^(2/3): the semi-major axis in Earth radii, inverted.
-    const double aonv = std::pow(nm / record.gravity.xke, kTwoThirds);
+    const double aonv = math::pow(nm / record.gravity.xke, kTwoThirds);
 
     if (record.resonance == 2) {
         half_day_coefficients(record, w, aonv);

@@ -16,6 +16,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/deep_space_constants.h"
+#include "propagation/math_functions.h"
 
 namespace sgp4ecef {
 namespace {
@@ -49,12 +50,12 @@ struct ResonanceRates {
 
 ResonanceRates one_day_rates(const SatelliteRecord& r) {
     ResonanceRates d{};
-    d.xndt = r.del1 * std::sin(r.xli - kFasx2) + r.del2 * std::sin(2.0 * (r.xli - kFasx4)) +
-             r.del3 * std::sin(3.0 * (r.xli - kFasx6));
+    d.xndt = r.del1 * math::sin(r.xli - kFasx2) + r.del2 * math::sin(2.0 * (r.xli - kFasx4)) +
+             r.del3 * math::sin(3.0 * (r.xli - kFasx6));
     d.xldot = r.xni + r.xfact;
-    d.xnddt = r.del1 * std::cos(r.xli - kFasx2) +
-              2.0 * r.del2 * std::cos(2.0 * (r.xli - kFasx4)) +
-              3.0 * r.del3 * std::cos(3.0 * (r.xli - kFasx6));
+    d.xnddt = r.del1 * math::cos(r.xli - kFasx2) +
+              2.0 * r.del2 * math::cos(2.0 * (r.xli - kFasx4)) +
+              3.0 * r.del3 * math::cos(3.0 * (r.xli - kFasx6));
     d.xnddt = d.xnddt * d.xldot;
     return d;
 }
@@ -67,18 +68,18 @@ ResonanceRates half_day_rates(const SatelliteRecord& r) {
     const double x2li = r.xli + r.xli;
     const double xli = r.xli;
     ResonanceRates d{};
-    d.xndt = r.d2201 * std::sin(x2omi + xli - kG22) + r.d2211 * std::sin(xli - kG22) +
-             r.d3210 * std::sin(xomi + xli - kG32) + r.d3222 * std::sin(-xomi + xli - kG32) +
-             r.d4410 * std::sin(x2omi + x2li - kG44) + r.d4422 * std::sin(x2li - kG44) +
-             r.d5220 * std::sin(xomi + xli - kG52) + r.d5232 * std::sin(-xomi + xli - kG52) +
-             r.d5421 * std::sin(xomi + x2li - kG54) + r.d5433 * std::sin(-xomi + x2li - kG54);
+    d.xndt = r.d2201 * math::sin(x2omi + xli - kG22) + r.d2211 * math::sin(xli - kG22) +
+             r.d3210 * math::sin(xomi + xli - kG32) + r.d3222 * math::sin(-xomi + xli - kG32) +
+             r.d4410 * math::sin(x2omi + x2li - kG44) + r.d4422 * math::sin(x2li - kG44) +
+             r.d5220 * math::sin(xomi + xli - kG52) + r.d5232 * math::sin(-xomi + xli - kG52) +
+             r.d5421 * math::sin(xomi + x2li - kG54) + r.d5433 * math::sin(-xomi + x2li - kG54);
     d.xldot = r.xni + r.xfact;
-    d.xnddt = r.d2201 * std::cos(x2omi + xli - kG22) + r.d2211 * std::cos(xli - kG22) +
-              r.d3210 * std::cos(xomi + xli - kG32) + r.d3222 * std::cos(-xomi + xli - kG32) +
-              r.d5220 * std::cos(xomi + xli - kG52) + r.d5232 * std::cos(-xomi + xli - kG52) +
-              2.0 * (r.d4410 * std::cos(x2omi + x2li - kG44) + r.d4422 * std::cos(x2li - kG44) +
-                     r.d5421 * std::cos(xomi + x2li - kG54) +
-                     r.d5433 * std::cos(-xomi + x2li - kG54));
+    d.xnddt = r.d2201 * math::cos(x2omi + xli - kG22) + r.d2211 * math::cos(xli - kG22) +
+              r.d3210 * math::cos(xomi + xli - kG32) + r.d3222 * math::cos(-xomi + xli - kG32) +
+              r.d5220 * math::cos(xomi + xli - kG52) + r.d5232 * math::cos(-xomi + xli - kG52) +
+              2.0 * (r.d4410 * math::cos(x2omi + x2li - kG44) + r.d4422 * math::cos(x2li - kG44) +
+                     r.d5421 * math::cos(xomi + x2li - kG54) +
+                     r.d5433 * math::cos(-xomi + x2li - kG54));
     d.xnddt = d.xnddt * d.xldot;
     return d;
 }

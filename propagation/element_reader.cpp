@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "propagation/fixed_format_scanner.h"
+#include "propagation/math_functions.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 #include "propagation/time_scales.h"
@@ -133,8 +134,8 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
 
     // Units of the theory.
     r.mean_motion_kozai = r.mean_motion_kozai / kRevPerDayToRadPerMin;
-    r.nddot = r.nddot * std::pow(10.0, static_cast<double>(nddot_exponent));
-    r.bstar = r.bstar * std::pow(10.0, static_cast<double>(bstar_exponent));
+    r.nddot = r.nddot * math::pow(10.0, static_cast<double>(nddot_exponent));
+    r.bstar = r.bstar * math::pow(10.0, static_cast<double>(bstar_exponent));
     r.ndot = r.ndot / kRevPerDay2ToRadPerMin2;
     r.nddot = r.nddot / kRevPerDay3ToRadPerMin3;
     r.inclination = r.inclination * kDegreesToRadians;

@@ -6,6 +6,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/long_period_coefficients.h"
+#include "propagation/math_functions.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 
@@ -37,7 +38,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     // 3. Full drag model.
     if (r.isimp != 1) {
         const double delomg = r.omgcof * t;
-        const double delmtemp = 1.0 + r.eta * std::cos(xmdf);
+        const double delmtemp = 1.0 + r.eta * math::cos(xmdf);
         const double delm = r.xmcof * (delmtemp * delmtemp * delmtemp - r.delmo);
         const double temp = delomg + delm;
         mm = xmdf + temp;
@@ -45,7 +46,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
         const double t3 = t2 * t;
         const double t4 = t3 * t;
         tempa = tempa - r.d2 * t2 - r.d3 * t3 - r.d4 * t4;
-        tempe = tempe + r.bstar * r.c5 * (std::sin(mm) - r.sinmo);
+        tempe = tempe + r.bstar * r.c5 * (math::sin(mm) - r.sinmo);
         templ = templ + r.t3cof * t3 + t4 * (r.t4cof + t * r.t5cof);
     }
 
@@ -66,8 +67,8 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     }
 
     // 7. Mean semi-major axis with drag decay; mean motion from it.
-    const double am = std::pow(xke / nm, kTwoThirds) * tempa * tempa;
-    nm = xke / std::pow(am, 1.5);
+    const double am = math::pow(xke / nm, kTwoThirds) * tempa * tempa;
+    nm = xke / math::pow(am, 1.5);
     em = em - tempe;
 
     // 8.
@@ -107,8 +108,8 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double sinip = 0.0;
     double cosip = 0.0;
     if (r.method != 'd') {
-        sinip = std::sin(inclm);
-        cosip = std::cos(inclm);
+        sinip = math::sin(inclm);
+        cosip = math::cos(inclm);
     }
 
     // 13. Lunar-solar long-period periodics.
@@ -124,16 +125,16 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
             r.error_code = 3;
             return false;
         }
-        sinip = std::sin(xincp);
-        cosip = std::cos(xincp);
+        sinip = math::sin(xincp);
+        cosip = math::cos(xincp);
         r.aycof = long_period_ay_coefficient(j3oj2, sinip);
         r.xlcof = long_period_l_coefficient(j3oj2, sinip, cosip);
     }
 
     // 14. Long-period periodics of the zonal harmonics.
-    const double axnl = ep * std::cos(argpp);
+    const double axnl = ep * math::cos(argpp);
     double temp = 1.0 / (am * (1.0 - ep * ep));
-    const double aynl = ep * std::sin(argpp) + temp * r.aycof;
+    const double aynl = ep * math::sin(argpp) + temp * r.aycof;
     const double xl = mp + argpp + nodep + temp * r.xlcof * axnl;
 
     // 15. Kepler's equation for E + ω, at most 10 Newton corrections, each
@@ -145,8 +146,8 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double sineo1 = 0.0;
     double coseo1 = 0.0;
     while (std::fabs(tem5) >= 1.0e-12 && ktr <= 10) {
-        sineo1 = std::sin(eo1);
-        coseo1 = std::cos(eo1);
+        sineo1 = math::sin(eo1);
+        coseo1 = math::cos(eo1);
         tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
         tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
         if (std::fabs(tem5) >= 0.95) {
@@ -174,7 +175,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     temp = esine / (1.0 + betal);
     const double sinu = am / rl * (sineo1 - aynl - axnl * temp);
     const double cosu = am / rl * (coseo1 - axnl + aynl * temp);
-    double su = std::atan2(sinu, cosu);
+    double su = math::atan2(sinu, cosu);
     const double sin2u = (cosu + cosu) * sinu;
     const double cos2u = 1.0 - 2.0 * sinu * sinu;
     temp = 1.0 / pl;
@@ -199,12 +200,12 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     const double rvdot = rvdotl + nm * temp1 * (r.x1mth2 * cos2u + 1.5 * r.x3thm1) / xke;
 
     // 20. Orientation vectors.
-    const double sinsu = std::sin(su);
-    const double cossu = std::cos(su);
-    const double snod = std::sin(xnode);
-    const double cnod = std::cos(xnode);
-    const double sini = std::sin(xinc);
-    const double cosi = std::cos(xinc);
+    const double sinsu = math::sin(su);
+    const double cossu = math::cos(su);
+    const double snod = math::sin(xnode);
+    const double cnod = math::cos(xnode);
+    const double sini = math::sin(xinc);
+    const double cosi = math::cos(xinc);
     const double xmx = -snod * cosi;
     const double xmy = cnod * cosi;
     const double ux = xmx * sinsu + cnod * cossu;

@@ -7,6 +7,7 @@
 
 #include "propagation/deep_space.h"
 #include "propagation/long_period_coefficients.h"
+#include "propagation/math_functions.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 #include "propagation/time_scales.h"
@@ -92,7 +93,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     const double j4 = r.gravity.j4;
     const double j3oj2 = r.gravity.j3oj2;
     const double e0 = eccentricity;
-    const double cosio = std::cos(inclination);
+    const double cosio = math::cos(inclination);
 
     // 2. Density function: s and (q0 - s)^4 with q0 = 120 km, s = 78 km.
     const double ss = 78.0 / radius + 1.0;
@@ -104,7 +105,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     const double betao2 = 1.0 - eccsq;
     const double betao = std::sqrt(betao2);
     const double cosio2 = cosio * cosio;
-    const double a1 = std::pow(xke / mean_motion_kozai, kTwoThirds);
+    const double a1 = math::pow(xke / mean_motion_kozai, kTwoThirds);
     const double d1 = 0.75 * j2 * (3.0 * cosio2 - 1.0) / (betao * betao2);
     const double del1 = d1 / (a1 * a1);
     const double a0 =
@@ -112,8 +113,8 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     const double del0 = d1 / (a0 * a0);
     r.xnodp = mean_motion_kozai / (1.0 + del0);
 
-    const double ao = std::pow(xke / r.xnodp, kTwoThirds);
-    const double sinio = std::sin(inclination);
+    const double ao = math::pow(xke / r.xnodp, kTwoThirds);
+    const double sinio = math::sin(inclination);
     const double po = ao * betao2;
     const double posq = po * po;
     const double rp = ao * (1.0 - e0);  // perigee radius, Earth radii
@@ -125,7 +126,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     r.gst_epoch = sidereal_time_iau82(epoch + 2433281.5);
 
     // 5. Semi-major axis and heights above the equatorial radius.
-    r.aodp = std::pow(r.xnodp * r.gravity.tumin, -kTwoThirds);
+    r.aodp = math::pow(r.xnodp * r.gravity.tumin, -kTwoThirds);
     r.apogee_altitude = r.aodp * (1.0 + e0) - 1.0;
     r.perigee_altitude = r.aodp * (1.0 - e0) - 1.0;
     r.error_code = 0;
@@ -157,8 +158,8 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
         const double eeta = e0 * r.eta;
         const double psisq = std::fabs(1.0 - etasq);
         // The theory writes these two as powers, evaluated by pow.
-        const double coef = qoms24 * std::pow(tsi, 4.0);
-        const double coef1 = coef / std::pow(psisq, 3.5);
+        const double coef = qoms24 * math::pow(tsi, 4.0);
+        const double coef1 = coef / math::pow(psisq, 3.5);
         const double cc2 =
             coef1 * r.xnodp *
             (ao * (1.0 + 1.5 * etasq + eeta * (4.0 + etasq)) +
@@ -174,7 +175,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
                 j2 * tsi / (ao * psisq) *
                     (-3.0 * r.x3thm1 * (1.0 - 2.0 * eeta + etasq * (1.5 - 0.5 * eeta)) +
                      0.75 * r.x1mth2 * (2.0 * etasq - eeta * (1.0 + etasq)) *
-                         std::cos(2.0 * arg_perigee)));
+                         math::cos(2.0 * arg_perigee)));
         r.c5 = 2.0 * coef1 * ao * betao2 * (1.0 + 2.75 * (etasq + eeta) + eeta * etasq);
         const double cosio4 = cosio2 * cosio2;
         const double temp1 = 1.5 * j2 * pinvsq * r.xnodp;
@@ -190,7 +191,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
                    (0.5 * temp2 * (4.0 - 19.0 * cosio2) + 2.0 * temp3 * (3.0 - 7.0 * cosio2)) *
                        cosio;
         const double xpidot = r.omgdot + r.xnodot;
-        r.omgcof = bstar * cc3 * std::cos(arg_perigee);
+        r.omgcof = bstar * cc3 * math::cos(arg_perigee);
         r.xmcof = 0.0;
         if (e0 > 1.0e-4) {
             r.xmcof = -kTwoThirds * coef * bstar / eeta;
@@ -199,9 +200,9 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
         r.t2cof = 1.5 * r.c1;
         r.xlcof = long_period_l_coefficient(j3oj2, sinio, cosio);
         r.aycof = long_period_ay_coefficient(j3oj2, sinio);
-        const double delmo_base = 1.0 + r.eta * std::cos(mean_anomaly);
+        const double delmo_base = 1.0 + r.eta * math::cos(mean_anomaly);
         r.delmo = delmo_base * delmo_base * delmo_base;
-        r.sinmo = std::sin(mean_anomaly);
+        r.sinmo = math::sin(mean_anomaly);
         r.x7thm1 = 7.0 * cosio2 - 1.0;
 
         // 10. Deep space: orbital period of 225 minutes or more.

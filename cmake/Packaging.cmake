@@ -1,0 +1,1 @@
+# Packages of the build (to come).
