@@ -160,9 +160,10 @@ SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void);
 /* One finding of the element-set check. */
 typedef struct {
     int32_t code;      /* what is wrong: one of SGP4ECEF_CHECK_* */
-    int32_t line;      /* 1 or 2; 0 when it concerns the pair */
-    int32_t column;    /* 1-based column, 0 when it concerns the whole line */
-    char message[128]; /* English, NUL-terminated, e.g. "checksum is 7, the line sums to 2" */
+    int32_t line;      /* 1 or 2 (catalogue numbers that differ: 2) */
+    int32_t column;    /* 1-based column; 0 when it concerns the whole line */
+    char message[128]; /* English, one line, NUL-terminated, e.g.
+                          "checksum is 7, the digits sum to 2 (mod 10)" */
 } sgp4ecef_check_finding;
 
 /* Codes of the element-set check. */
