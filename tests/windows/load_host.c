@@ -193,7 +193,13 @@ static int resolve(HMODULE module, const char *label, PeriodFunction *period,
     if (by_name1 == NULL || by_name2 == NULL) return fail("a name does not resolve in", label), 0;
     if (by_ordinal1 != by_name1) fail("ordinal 1 is not GenerateXYZByPeriod in", label);
     if (by_ordinal2 != by_name2) fail("ordinal 2 is not GenerateXYZByTimes in", label);
-    if (by_ordinal3 != NULL) fail("ordinal 3 resolves in", label);
+    /* The executable exports the two functions alone; the DLL goes on at
+     * ordinal 3 with the functions that report a status. */
+    if (strstr(label, ".exe") != NULL) {
+        if (by_ordinal3 != NULL) fail("ordinal 3 resolves in", label);
+    } else if (by_ordinal3 != GetProcAddress(module, "sgp4ecef_states_at")) {
+        fail("ordinal 3 is not sgp4ecef_states_at in", label);
+    }
     if (by_name1 == by_name2) fail("both names lead to one function in", label);
     *period = (PeriodFunction)(void (*)(void))by_ordinal1;
     *times = (TimesFunction)(void (*)(void))by_name2;
