@@ -10,9 +10,9 @@
 #include <vector>
 
 #include "earth_fixed/earth_fixed_state.h"
-#include "program_runner.h"
+#include "tests/support/program_runner.h"
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 #ifdef SGP4ECEF_CAN_SPAWN
 
@@ -70,7 +70,7 @@ std::vector<OutputCase> output_cases() {
          1710400000, 600, 10},
         {"series before the epoch", kGeostationary, {"-t", "1700000000", "-p", "86400", "-c", "5"},
          1700000000, 86400, 5},
-        {"series across the decay: failed instants leave no trace", kDecaying,
+        {"series across the decay: failed instants leave no trace", kDecayingLowPerigee,
          {"-t", "1710496800", "-p", "3600", "-c", "12"}, 1710496800, 3600, 12},
         {"index times step beyond 2^31 seconds", kGeostationary,
          {"-t", "2000000000", "-p", "2000000000", "-c", "3"}, 2000000000, 2000000000, 3},
@@ -95,7 +95,7 @@ TEST(ConsoleOutput, MatchesTheLibraryEntryForEntry) {
 }
 
 TEST(ConsoleOutput, SeriesAcrossTheDecayPrintsOnlyTheInstantsBeforeIt) {
-    const std::string out = expected_output(testing::kDecaying, 1710496800, 3600, 12);
+    const std::string out = expected_output(testing::kDecayingLowPerigee, 1710496800, 3600, 12);
     // Five hours of life after the epoch (1710504000), the instants from
     // two hours before it: entries at 0 h .. 6 h of the series.
     std::size_t entries = 0;

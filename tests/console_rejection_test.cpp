@@ -7,7 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "program_runner.h"
+#include "tests/support/element_sets.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
@@ -17,10 +18,14 @@ using sgp4ecef::testing::run_program;
 using sgp4ecef::testing::run_program_at;
 #endif
 
-// 69-character lines; rejection happens before they are read, so only their
-// length matters.
-const std::string kLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005";
-const std::string kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+using sgp4ecef::testing::kElementLineLength;
+using sgp4ecef::testing::kEpoch2037;
+using sgp4ecef::testing::kEpoch1969;
+using sgp4ecef::testing::kLowOrbit;
+
+// The low orbit's lines; a rejection happens before they are read.
+const std::string kLine1 = kLowOrbit.line1;
+const std::string kLine2 = kLowOrbit.line2;
 
 struct RejectedLine {
     const char* what;
@@ -28,8 +33,8 @@ struct RejectedLine {
 };
 
 TEST(ConsoleRejection, UsesLinesOfTheAcceptedLength) {
-    EXPECT_EQ(kLine1.size(), 69u);
-    EXPECT_EQ(kLine2.size(), 69u);
+    EXPECT_EQ(kLine1.size(), kElementLineLength);
+    EXPECT_EQ(kLine2.size(), kElementLineLength);
 }
 
 const std::vector<RejectedLine>& rejected_lines() {
@@ -118,13 +123,12 @@ TEST(ConsoleRejection, HelperSeesOutputOnEitherStreamAndTheExitStatus) {
 // here; the numbers belong to the evaluation's own tests.
 
 // Element sets that propagate without failure over the instants used below:
-// a near-Earth orbit with its epoch at 1704110400 (2024-01-01 12:00 UTC), a
-// geostationary one with its epoch late in 2037 and one with its epoch
-// before 1970.
-const std::string kGeoLine1 = "1 99999U 37001A   37365.00000000  .00000000  00000-0  00000-0 0  9990";
-const std::string kGeoLine2 = "2 99999   0.0500  75.0000 0002000 100.0000 200.0000  1.00270000    10";
-const std::string kOldLine1 = "1 99998U 69001A   69365.50000000  .00000000  00000-0  00000-0 0  9990";
-const std::string kOldLine2 = "2 99998  28.5000  75.0000 0010000 100.0000 200.0000  1.00270000    10";
+// the low orbit, a geostationary one with its epoch late in 2037 (instants
+// past 2^31 s) and one with its epoch before 1970.
+const std::string kGeoLine1 = kEpoch2037.line1;
+const std::string kGeoLine2 = kEpoch2037.line2;
+const std::string kOldLine1 = kEpoch1969.line1;
+const std::string kOldLine2 = kEpoch1969.line2;
 
 // Splits text at every separator; a trailing separator gives no empty piece.
 std::vector<std::string> split(const std::string& text, char separator) {
@@ -153,16 +157,16 @@ struct AcceptedLine {
 
 const std::vector<AcceptedLine>& accepted_lines() {
     static const std::vector<AcceptedLine> lines = {
-        {"single instant", {"-a", kLine1, "-b", kLine2, "-t", "1704110400"}, false, "25544",
-         1704110400, {1704110400}},
+        {"single instant", {"-a", kLine1, "-b", kLine2, "-t", "1710504000"}, false, "99001",
+         1710504000, {1710504000}},
         {"count without a step is ignored",
-         {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-c", "5"}, false, "25544", 1704110400,
-         {1704110400}},
+         {"-a", kLine1, "-b", kLine2, "-t", "1710504000", "-c", "5"}, false, "99001", 1710504000,
+         {1710504000}},
         {"trailing letters after the start",
-         {"-a", kLine1, "-b", kLine2, "-t", "1704110400abc"}, false, "25544", 1704110400,
-         {1704110400}},
-        {"series of three", {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-p", "60", "-c", "3"},
-         true, "25544", 1704110400, {1704110400, 1704110460, 1704110520}},
+         {"-a", kLine1, "-b", kLine2, "-t", "1710504000abc"}, false, "99001", 1710504000,
+         {1710504000}},
+        {"series of three", {"-a", kLine1, "-b", kLine2, "-t", "1710504000", "-p", "60", "-c", "3"},
+         true, "99001", 1710504000, {1710504000, 1710504060, 1710504120}},
         {"series past 2147483647 keeps counting in 64 bits",
          {"--aa=" + kGeoLine1, "--bb=" + kGeoLine2, "--tt=2147483000", "--pp=600", "--cc=3"}, true,
          "99999", 2145830400, {2147483000, 2147483600, 2147484200}},
@@ -212,8 +216,8 @@ TEST(ConsoleRun, PrintsOneEntryPerInstantInTheFormOfTheRun) {
 TEST(ConsoleRun, GivesTheSameOutputForEverySpellingOfAnOption) {
 #ifdef SGP4ECEF_CAN_SPAWN
     const std::vector<std::string> spellings[] = {
-        {"--tt=1704110400"}, {"-t1704110400"}, {"-t", "1704110400"}, {"--tt", "1704110400"},
-        {"--t", "1704110400"}};
+        {"--tt=1710504000"}, {"-t1710504000"}, {"-t", "1710504000"}, {"--tt", "1710504000"},
+        {"--t", "1710504000"}};
     std::string first;
     for (const std::vector<std::string>& spelling : spellings) {
         std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE, "--aa", kLine1, "-b" + kLine2};

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "propagation/deep_space.h"
+#include "tests/support/deep_space_orbits.h"
 
 namespace {
 
@@ -26,20 +27,9 @@ double rt(double x) {
 // Days since JD 2433281.5 of J2000.0 (JD 2451545.0).
 constexpr double kJ2000Epoch = 2451545.0 - 2433281.5;
 
-// Epoch elements of a few deep-space orbits.
-struct Orbit {
-    double epoch;  // days since JD 2433281.5
-    double ecc;
-    double argp;   // rad
-    double incl;   // rad
-    double raan;   // rad
-    double xnodp;  // rad/min
-};
-
-// Geostationary, 2024-01-01 00:00 UT.
-constexpr Orbit kGeostationary{27029.0, 0.0002, 1.2, 0.1, 0.7, 0.004375};
-// Twelve-hour Molniya-like orbit, 2024-01-01 00:00 UT.
-constexpr Orbit kMolniya{27029.0, 0.7, 4.71, 1.1065, 2.0, 0.00875};
+using sgp4ecef::testing::kHalfDayResonant;
+using sgp4ecef::testing::kOneDayResonant;
+using sgp4ecef::testing::Orbit;
 
 DeepSpaceWorkingValues run(const Orbit& o, double tc, SatelliteRecord& r) {
     return deep_space_common(o.epoch, o.ecc, o.argp, tc, o.incl, o.raan, o.xnodp, r);
@@ -50,7 +40,9 @@ TEST(DeepSpaceCommon, SunAndMoonMeanAnomaliesAtJ2000MatchTheAlmanac) {
     // Moon 134.963 deg. The theory's linear fits agree to a few hundredths
     // of a degree.
     SatelliteRecord r{};
-    const Orbit o{kJ2000Epoch, 0.01, 0.0, 0.5, 0.0, 0.0043752};
+    const Orbit o{.epoch = kJ2000Epoch, .ecc = 0.01, .argp = 0.0, .incl = 0.5, .raan = 0.0,
+                  .mean_anomaly = 0.0, .xnodp = 0.0043752, .xmdot = 0.0, .xnodot = 0.0,
+                  .omgdot = 0.0, .gst = 0.0};
     run(o, 0.0, r);
     EXPECT_NEAR(r.zmos, 357.529 * kDegree, 0.05 * kDegree);
     EXPECT_NEAR(r.zmol, 134.963 * kDegree, 0.05 * kDegree);
@@ -60,8 +52,8 @@ TEST(DeepSpaceCommon, MeanAnomaliesAreTheLinearFitsOfTheDayCount) {
     // day = epoch + 18261.5 (days since JD 2415020.0); the solar anomaly is
     // 6.2565837 + 0.017201977 day, reduced by a truncated remainder.
     SatelliteRecord r{};
-    run(kGeostationary, 0.0, r);
-    const double day = kGeostationary.epoch + 18261.5;
+    run(kOneDayResonant, 0.0, r);
+    const double day = kOneDayResonant.epoch + 18261.5;
     EXPECT_EQ(r.zmos, std::fmod(6.2565837 + 0.017201977 * day, kTwoPi));
     EXPECT_GE(r.zmos, 0.0);
     EXPECT_LT(r.zmos, kTwoPi);
@@ -72,7 +64,7 @@ TEST(DeepSpaceCommon, MeanAnomaliesAreTheLinearFitsOfTheDayCount) {
 TEST(DeepSpaceCommon, EpochOffsetsAreStoredAsZero) {
     SatelliteRecord r{};
     r.pe0 = r.pinc0 = r.pl0 = r.pgh0 = r.ph0 = 42.0;  // stale values from elsewhere
-    run(kMolniya, 0.0, r);
+    run(kHalfDayResonant, 0.0, r);
     EXPECT_EQ(r.pe0, 0.0);
     EXPECT_EQ(r.pinc0, 0.0);
     EXPECT_EQ(r.pl0, 0.0);
@@ -83,7 +75,7 @@ TEST(DeepSpaceCommon, EpochOffsetsAreStoredAsZero) {
 TEST(DeepSpaceCommon, PerturbationScalesFollowFromMeanMotionAndEccentricity) {
     // s3 = c/n, s4 = s3 sqrt(1 - e^2), s1 = -15 e s4, s2 = -0.5 s3 / sqrt(1 - e^2),
     // with c = 2.9864797e-6 (Sun) and 4.7968065e-7 (Moon); e^2 is e*e.
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord r{};
         const DeepSpaceWorkingValues w = run(o, 0.0, r);
         const double root = std::sqrt(1.0 - o.ecc * o.ecc);
@@ -104,7 +96,7 @@ TEST(DeepSpaceCommon, PerturbationScalesFollowFromMeanMotionAndEccentricity) {
 TEST(DeepSpaceCommon, SecularLongitudeAndPerigeeCoefficientsUseTheBodyEccentricities) {
     // sl4, sgh4 carry the solar eccentricity 0.01675; xl4, xgh4 the lunar 0.0549.
     SatelliteRecord r{};
-    const DeepSpaceWorkingValues w = run(kMolniya, 0.0, r);
+    const DeepSpaceWorkingValues w = run(kHalfDayResonant, 0.0, r);
     EXPECT_EQ(r.sl4, -2.0 * w.ss3 * (-21.0 - 9.0 * w.eccsq) * 0.01675);
     EXPECT_EQ(r.sgh4, -18.0 * w.ss4 * 0.01675);
     EXPECT_EQ(r.xl4, -2.0 * w.s3 * (-21.0 - 9.0 * w.eccsq) * 0.0549);
@@ -116,7 +108,7 @@ TEST(DeepSpaceCommon, CircularOrbitHasNoEccentricityPeriodics) {
     // parts of the z sums vanish: z1 = 2 * 3 (a1^2 + a2^2) + z31 is finite
     // and the other coefficients stay non-zero.
     SatelliteRecord r{};
-    Orbit o = kGeostationary;
+    Orbit o = kOneDayResonant;
     o.ecc = 0.0;
     const DeepSpaceWorkingValues w = run(o, 0.0, r);
     EXPECT_EQ(w.ss1, 0.0);
@@ -135,7 +127,7 @@ TEST(DeepSpaceCommon, CircularOrbitHasNoEccentricityPeriodics) {
 TEST(DeepSpaceCommon, EquatorialOrbitNeedsNoSpecialCase) {
     // Nothing divides by sin i: i = 0 gives finite coefficients throughout.
     SatelliteRecord r{};
-    Orbit o = kGeostationary;
+    Orbit o = kOneDayResonant;
     o.incl = 0.0;
     const DeepSpaceWorkingValues w = run(o, 0.0, r);
     EXPECT_EQ(w.sini, 0.0);
@@ -151,8 +143,8 @@ TEST(DeepSpaceCommon, SolarTermsDoNotDependOnTheDate) {
     // the two mean anomalies move with the date, the elements do not.
     SatelliteRecord a{};
     SatelliteRecord b{};
-    const DeepSpaceWorkingValues wa = run(kMolniya, 0.0, a);
-    Orbit later = kMolniya;
+    const DeepSpaceWorkingValues wa = run(kHalfDayResonant, 0.0, a);
+    Orbit later = kHalfDayResonant;
     later.epoch += 3000.0;
     const DeepSpaceWorkingValues wb = run(later, 0.0, b);
     EXPECT_EQ(a.se2, b.se2);
@@ -174,7 +166,7 @@ TEST(DeepSpaceCommon, TimeOffsetOfOneDayEqualsAnEpochOneDayLater) {
     // counts are exact doubles).
     SatelliteRecord shifted{};
     SatelliteRecord later{};
-    Orbit o = kGeostationary;
+    Orbit o = kOneDayResonant;
     o.epoch = 20000.5;
     const DeepSpaceWorkingValues ws = run(o, 1440.0, shifted);
     o.epoch = 20001.5;

@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "deep_space_test_orbits.h"
+#include "tests/support/deep_space_orbits.h"
 #include "propagation/deep_space.h"
 
 namespace {
@@ -24,8 +24,8 @@ constexpr double kMinutesPerYear = 1440.0 * 365.25;
 constexpr double kDegree = kPi / 180.0;
 
 using sgp4ecef::testing::Orbit;
-using sgp4ecef::testing::kGeostationary;
-using sgp4ecef::testing::kMolniya;
+using sgp4ecef::testing::kOneDayResonant;
+using sgp4ecef::testing::kHalfDayResonant;
 using sgp4ecef::testing::kNonResonant;
 
 struct Prepared {
@@ -72,14 +72,14 @@ TEST(DeepSpaceResonanceInit, ResonanceKindFollowsTheMeanMotionWindows) {
         {0.006, 0.1, 0, "between the windows"},
     };
     for (const Row& row : rows) {
-        const Prepared s = set_up(with(kGeostationary, row.n, row.e));
+        const Prepared s = set_up(with(kOneDayResonant, row.n, row.e));
         EXPECT_EQ(s.r.resonance, row.kind) << row.what;
     }
 }
 
 TEST(DeepSpaceResonanceInit, NonResonantOrbitSetsOnlyTheSecularRates) {
     // A half-day mean motion with e < 0.5, and an orbit between the windows.
-    for (const Orbit& o : {with(kMolniya, 0.00875, 0.3), kNonResonant}) {
+    for (const Orbit& o : {with(kHalfDayResonant, 0.00875, 0.3), kNonResonant}) {
         const SatelliteRecord r = set_up(o).r;
         EXPECT_EQ(r.resonance, 0);
         for (double v : {r.sse, r.ssi, r.ssl, r.ssh, r.ssg}) {
@@ -102,7 +102,7 @@ TEST(DeepSpaceResonanceInit, GeostationaryInclinationGrowsAboutThreeQuartersOfAD
         double largest = 0.0;
         double node_of_largest = 0.0;
         for (int k = 0; k < 36; ++k) {
-            Orbit o = kGeostationary;
+            Orbit o = kOneDayResonant;
             o.epoch = epoch;
             o.incl = 0.001;
             o.raan = 10.0 * k * kDegree;
@@ -137,7 +137,7 @@ TEST(DeepSpaceResonanceInit, NearEquatorialOrbitsGetNoNodeRate) {
         {kPi, true, "retrograde equatorial"},
     };
     for (const Row& row : rows) {
-        Orbit o = kGeostationary;
+        Orbit o = kOneDayResonant;
         o.incl = row.incl;
         const Prepared s = set_up(o);
         const DeepSpaceWorkingValues& w = s.w;
@@ -188,14 +188,14 @@ TEST(DeepSpaceResonanceInit, GPolynomialFollowsTheEccentricityBranches) {
     const double a = aonv_of(n);
     const double temp1 = 3.0 * n * n * a * a;  // degree 2
     const double temp1_5 = temp1 * a * a * a;  // degree 5
-    const double si = std::sin(kMolniya.incl), ci = std::cos(kMolniya.incl);
+    const double si = std::sin(kHalfDayResonant.incl), ci = std::cos(kHalfDayResonant.incl);
     const double s2 = si * si, c2 = ci * ci;
     const double f221 = 1.5 * s2;
     const double f522 = 9.84375 * si *
                         (s2 * (1.0 - 2.0 * ci - 5.0 * c2) + 0.33333333 * (-2.0 + 4.0 * ci + 6.0 * c2));
     const double f542 = 29.53125 * si * (2.0 - 8.0 * ci + c2 * (-12.0 + 8.0 * ci + 10.0 * c2));
     for (const Row& row : rows) {
-        const Prepared s = set_up(with(kMolniya, n, row.e));
+        const Prepared s = set_up(with(kHalfDayResonant, n, row.e));
         ASSERT_EQ(s.r.resonance, 2) << row.what;
         const double e = row.e;
         const double g = row.c0 + row.c1 * e + row.c2 * e * e + row.c3 * e * e * e;
@@ -222,7 +222,7 @@ TEST(DeepSpaceResonanceInit, GPolynomialFollowsTheEccentricityBranches) {
 TEST(DeepSpaceResonanceInit, CircularEquatorialOneDayCoefficientsHaveClosedForms) {
     // e = 0, i = 0: g200 = g310 = g300 = 1, f220 = 3, f311 = -1.5, f330 = 15,
     // so with D = 3 n^2 a^2: del1 = -1.5 D q31 a, del2 = 6 D q22, del3 = 45 D q33 a.
-    Orbit o = with(kGeostationary, 0.004375, 0.0);
+    Orbit o = with(kOneDayResonant, 0.004375, 0.0);
     o.incl = 0.0;
     const SatelliteRecord r = set_up(o).r;
     ASSERT_EQ(r.resonance, 1);
@@ -237,7 +237,7 @@ TEST(DeepSpaceResonanceInit, CircularEquatorialOneDayCoefficientsHaveClosedForms
 TEST(DeepSpaceResonanceInit, EquatorialHalfDayOrbitHasOnlyTheD2201Term) {
     // sin i = 0 zeroes every inclination function except f220 = 3, so only
     // d2201 = 3 n^2 a^2 root22 3 g201 survives, g201 = -0.306 - (e - 0.64) 0.44.
-    Orbit o = with(kMolniya, 0.00875, 0.7);
+    Orbit o = with(kHalfDayResonant, 0.00875, 0.7);
     o.incl = 0.0;
     const SatelliteRecord r = set_up(o).r;
     ASSERT_EQ(r.resonance, 2);
@@ -261,7 +261,7 @@ TEST(DeepSpaceResonanceInit, ResonanceAngleRateAndIntegratorStart) {
         int kind;
         const char* what;
     };
-    const Row rows[] = {{kGeostationary, 1, "one-day"}, {kMolniya, 2, "half-day"}};
+    const Row rows[] = {{kOneDayResonant, 1, "one-day"}, {kHalfDayResonant, 2, "half-day"}};
     for (const Row& row : rows) {
         const Orbit& o = row.o;
         const SatelliteRecord r = set_up(o).r;
@@ -284,20 +284,20 @@ TEST(DeepSpaceResonanceInit, ResonanceAngleRateAndIntegratorStart) {
 TEST(DeepSpaceResonanceInit, StaleIntegratorStateIsReplaced) {
     SatelliteRecord r{};
     r.gravity.xke = kXke;
-    r.eccentricity = kGeostationary.ecc;
-    r.inclination = kGeostationary.incl;
-    r.xnodp = kGeostationary.xnodp;
-    r.gst_epoch = kGeostationary.gst;
+    r.eccentricity = kOneDayResonant.ecc;
+    r.inclination = kOneDayResonant.incl;
+    r.xnodp = kOneDayResonant.xnodp;
+    r.gst_epoch = kOneDayResonant.gst;
     r.atime = 99.0;
     r.xli = 99.0;
     r.xni = 99.0;
     const DeepSpaceWorkingValues w =
-        deep_space_common(kGeostationary.epoch, kGeostationary.ecc, kGeostationary.argp, 0.0,
-                          kGeostationary.incl, kGeostationary.raan, kGeostationary.xnodp, r);
+        deep_space_common(kOneDayResonant.epoch, kOneDayResonant.ecc, kOneDayResonant.argp, 0.0,
+                          kOneDayResonant.incl, kOneDayResonant.raan, kOneDayResonant.xnodp, r);
     deep_space_resonance_init(r, w, 0.0, 0.0);
     EXPECT_EQ(r.atime, 0.0);
     EXPECT_EQ(r.xli, r.xlamo);
-    EXPECT_EQ(r.xni, kGeostationary.xnodp);
+    EXPECT_EQ(r.xni, kOneDayResonant.xnodp);
 }
 
 TEST(DeepSpaceResonanceInit, SiderealAngleIsTakenAtTc) {
@@ -305,8 +305,8 @@ TEST(DeepSpaceResonanceInit, SiderealAngleIsTakenAtTc) {
     // the Earth's rotation over tc, and the half-day angle by twice that.
     const double tc = 100.0;
     const double turn = tc * kRptim;
-    const double one_day = set_up(kGeostationary, tc).r.xlamo - set_up(kGeostationary).r.xlamo;
-    const double half_day = set_up(kMolniya, tc).r.xlamo - set_up(kMolniya).r.xlamo;
+    const double one_day = set_up(kOneDayResonant, tc).r.xlamo - set_up(kOneDayResonant).r.xlamo;
+    const double half_day = set_up(kHalfDayResonant, tc).r.xlamo - set_up(kHalfDayResonant).r.xlamo;
     EXPECT_NEAR(one_day, -turn, 1e-13);
     EXPECT_NEAR(half_day, -2.0 * turn, 1e-13);
 }

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <vector>
 
-#include "deep_space_test_orbits.h"
+#include "tests/support/deep_space_orbits.h"
 #include "propagation/deep_space.h"
 
 namespace {
@@ -19,8 +19,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRptim = 0.0043752690880113;  // Earth rotation, rad/min
 
 using sgp4ecef::testing::Orbit;
-using sgp4ecef::testing::kGeostationary;
-using sgp4ecef::testing::kMolniya;
+using sgp4ecef::testing::kOneDayResonant;
+using sgp4ecef::testing::kHalfDayResonant;
 using sgp4ecef::testing::kNonResonant;
 
 SatelliteRecord prepared(const Orbit& o) {
@@ -57,8 +57,8 @@ void expect_same(const Mean& a, const Mean& b, const char* what) {
 
 TEST(DeepSpaceSecular, RecordsArePreparedWithTheExpectedResonances) {
     EXPECT_EQ(prepared(kNonResonant).resonance, 0);
-    EXPECT_EQ(prepared(kGeostationary).resonance, 1);
-    EXPECT_EQ(prepared(kMolniya).resonance, 2);
+    EXPECT_EQ(prepared(kOneDayResonant).resonance, 1);
+    EXPECT_EQ(prepared(kHalfDayResonant).resonance, 2);
 }
 
 TEST(DeepSpaceSecular, NonResonantOrbitGetsOnlyTheSecularRates) {
@@ -82,7 +82,7 @@ TEST(DeepSpaceSecular, NonResonantOrbitGetsOnlyTheSecularRates) {
 }
 
 TEST(DeepSpaceSecular, ResonantOrbitStillGetsTheSecularRatesOfTheOtherElements) {
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord r = prepared(o);
         const Mean in = epoch_elements(r);
         const double t = 5000.0;
@@ -97,7 +97,7 @@ TEST(DeepSpaceSecular, ResonantOrbitStillGetsTheSecularRatesOfTheOtherElements) 
 TEST(DeepSpaceSecular, AtEpochTheMeanAnomalyComesFromTheResonanceAngle) {
     // t = 0: restart, no step, ft = 0. n = n0, and M is xlamo - 2 node +
     // 2 theta (half-day) or xlamo - node - perigee + theta (one-day).
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord r = prepared(o);
         at(r, 1440.0);  // a stored state that t = 0 must discard
         const Mean in = epoch_elements(r);
@@ -120,7 +120,7 @@ TEST(DeepSpaceSecular, OneDayStepIsASecondOrderTaylorStepInBothDirections) {
     // phases 0.13130908, 2.8843198, 0.37448087; xnddt its derivative times
     // xldot. A step of +-720 min uses the same positive 720*720/2 = 259200.
     for (double t : {720.0, -720.0}) {
-        SatelliteRecord r = prepared(kGeostationary);
+        SatelliteRecord r = prepared(kOneDayResonant);
         const double li = r.xlamo;
         const double xndt = r.del1 * std::sin(li - 0.13130908) +
                             r.del2 * std::sin(2.0 * (li - 2.8843198)) +
@@ -141,7 +141,7 @@ TEST(DeepSpaceSecular, OneDayStepIsASecondOrderTaylorStepInBothDirections) {
 TEST(DeepSpaceSecular, HalfDayStepUsesThePerigeeAndTheTenTerms) {
     // First step from epoch (xomi = perigee at epoch), phases 5.7686396,
     // 0.95240898, 1.8014998, 1.050833, 4.4108898.
-    SatelliteRecord r = prepared(kMolniya);
+    SatelliteRecord r = prepared(kHalfDayResonant);
     const double li = r.xlamo;
     const double o = r.arg_perigee;
     const double o2 = o + o;
@@ -187,7 +187,7 @@ TEST(DeepSpaceSecular, IntegratorRestartsOrContinuesByTheStoredStepPoint) {
         {720.0, 720.0, 720.0, "at the stored point: neither restart nor step"},
         {1440.0, 2000.0, 1440.0, "beyond the stored point within a step: no step"},
     };
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         for (const Row& row : rows) {
             SatelliteRecord fresh = prepared(o);
             const Mean direct = at(fresh, row.t);
@@ -233,9 +233,9 @@ TEST(DeepSpaceSecular, ContinuesFromTheStoredStateOnlyWhenTIsBeyondIt) {
         {1440.0, 0.0, false, "at epoch"},
     };
     for (const Row& row : rows) {
-        SatelliteRecord fresh = prepared(kMolniya);
+        SatelliteRecord fresh = prepared(kHalfDayResonant);
         const Mean direct = at(fresh, row.t);
-        SatelliteRecord r = prepared(kMolniya);
+        SatelliteRecord r = prepared(kHalfDayResonant);
         at(r, row.before);
         r.xli += 1e-3;
         const Mean out = at(r, row.t);
@@ -252,9 +252,9 @@ TEST(DeepSpaceSecular, HalfDayTermsFollowThePerigeeAtTheStepPoint) {
     // The half-day terms use the perigee advanced by omgdot to the step
     // point: the first step (taken at epoch) does not see omgdot, the second
     // (taken at 720 min) does.
-    Orbit slow = kMolniya;
+    Orbit slow = kHalfDayResonant;
     slow.omgdot = 0.0;
-    Orbit fast = kMolniya;
+    Orbit fast = kHalfDayResonant;
     fast.omgdot = 1e-4;
     SatelliteRecord a = prepared(slow);
     SatelliteRecord b = prepared(fast);
@@ -273,7 +273,7 @@ TEST(DeepSpaceSecular, ResultDoesNotDependOnEarlierRequests) {
     // step point 4320 = 6 * 720 in every case.
     const std::vector<std::vector<double>> histories = {
         {}, {3000.0}, {-2000.0}, {7000.0}, {1440.0, 2880.0}};
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord fresh = prepared(o);
         const Mean direct = at(fresh, 5000.0);
         ASSERT_EQ(fresh.atime, 4320.0);
@@ -295,10 +295,10 @@ TEST(DeepSpaceSecular, ResonanceAngleGainsTheIntegralOfTheMeanMotionChange) {
     // Over a day the one-day resonance angle xl = M + node + perigee - theta
     // drifts at n0 + xfact plus the integral of the mean-motion change, which
     // grows nearly linearly here: the extra angle is about dn * t / 2.
-    SatelliteRecord r = prepared(kGeostationary);
+    SatelliteRecord r = prepared(kOneDayResonant);
     const double t = 1440.0;
     const Mean out = at(r, t);
-    const double theta = std::fmod(kGeostationary.gst + t * kRptim, kTwoPi);
+    const double theta = std::fmod(kOneDayResonant.gst + t * kRptim, kTwoPi);
     const double xl = out.m + out.node + out.argp - theta;
     const double dn = out.n - r.xnodp;
     ASSERT_NE(dn, 0.0);
@@ -316,7 +316,7 @@ TEST(DeepSpaceSecular, GeostationaryLongitudeDriftHasTheKnownEquilibria) {
     double previous = 0.0;
     double largest = 0.0;
     for (int longitude = 0; longitude <= 360; ++longitude) {
-        Orbit o = kGeostationary;
+        Orbit o = kOneDayResonant;
         o.incl = 0.001;
         o.mean_anomaly = longitude * (3.141592653589793 / 180.0) - o.raan - o.argp + o.gst;
         SatelliteRecord r = prepared(o);

@@ -8,7 +8,7 @@
 #include "earth_fixed/utc_calendar.h"
 #include "propagation/propagator.h"
 #include "propagation/time_scales.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {
@@ -144,7 +144,7 @@ TEST(EarthFixedStateAt, EvaluatesTheWholeCalendarRangeAndNothingBeyond) {
 }
 
 TEST(EarthFixedStateAt, FailsOnceTheOrbitHasDecayed) {
-    SatelliteRecord record = read(testing::kDecaying);
+    SatelliteRecord record = read(testing::kDecayingLowPerigee);
     EXPECT_TRUE(earth_fixed_state_at(record, record.epoch_unix + 3600).success);
     EXPECT_FALSE(earth_fixed_state_at(record, record.epoch_unix + 86400).success);
 }

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {

@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/element_sets.h"
+
 namespace {
 
 using sgp4ecef::RunRequest;
 
-// 69-character lines of the element-set shape; their content is not read here.
-const std::string kLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005";
-const std::string kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+// 69-character lines of an element set; their content is not read here.
+const std::string kLine1 = sgp4ecef::testing::kLowOrbit.line1;
+const std::string kLine2 = sgp4ecef::testing::kLowOrbit.line2;
 
 struct DecimalCase {
     const char* text;

@@ -8,11 +8,11 @@
 #include <string>
 #include <vector>
 
-#include "element_sets.h"
+#include "tests/support/exported_slots.h"
 
 namespace {
 
-using namespace sgp4ecef_test;
+using namespace sgp4ecef::testing;
 
 // Runs the console program and returns what it printed.
 std::string run_console(const std::string& arguments) {

@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "element_sets.h"
+#include "tests/support/exported_slots.h"
 #include "sgp4ecef.h"
 
 namespace {
 
-using namespace sgp4ecef_test;
+using namespace sgp4ecef::testing;
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
