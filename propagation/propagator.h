@@ -3,9 +3,15 @@
 // propagation step (Spacetrack Report No. 3, as revised in "Revisiting
 // Spacetrack Report #3", AIAA 2006-6753), WGS-84 constants, operation mode 'a'.
 
+#include <cstddef>
+
 #include "propagation/satellite_record.h"
 
 namespace sgp4ecef {
+
+// Characters of one element line in the fixed-column format, without a line
+// terminator.
+inline constexpr std::size_t kElementLineLength = 69;
 
 // The WGS-84 gravity constants that every initialisation stores.
 GravityConstants wgs84_gravity();

@@ -123,7 +123,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     r.method = 'n';
 
     // 4. Sidereal angle at epoch, for the resonance terms.
-    r.gst_epoch = sidereal_time_iau82(epoch + 2433281.5);
+    r.gst_epoch = sidereal_time_iau82(epoch + kJulianDateOfEpochOrigin);
 
     // 5. Semi-major axis and heights above the equatorial radius.
     r.aodp = math::pow(r.xnodp * r.gravity.tumin, -kTwoThirds);

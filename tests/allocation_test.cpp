@@ -101,7 +101,7 @@ TEST(Allocation, NoneWhileWritingReportEntries) {
             sink.flush();
         });
         EXPECT_EQ(made, 0);
-        char buffer[REPORT_ENTRY_CAPACITY];
+        char buffer[kReportEntryCapacity];
         const long made_by_format = allocations_during([&] {
             format_report_entry(buffer, sizeof buffer, "99001", 1, 2, state, EntryForm::series);
         });

@@ -79,8 +79,8 @@ TEST(RotateToEarthFixed, AtAngleZeroKeepsTheInertialAxes) {
     EXPECT_EQ(s.x, r.x * 1000.0);
     EXPECT_EQ(s.y, r.y * 1000.0);
     EXPECT_EQ(s.z, r.z * 1000.0);
-    EXPECT_DOUBLE_EQ(s.vx, (v.x + EARTH_ROTATION_RATE * r.y) * 1000.0);
-    EXPECT_DOUBLE_EQ(s.vy, (v.y - EARTH_ROTATION_RATE * r.x) * 1000.0);
+    EXPECT_DOUBLE_EQ(s.vx, (v.x + kEarthRotationRate * r.y) * 1000.0);
+    EXPECT_DOUBLE_EQ(s.vy, (v.y - kEarthRotationRate * r.x) * 1000.0);
     EXPECT_EQ(s.vz, v.z * 1000.0);
 }
 
@@ -92,7 +92,7 @@ TEST(RotateToEarthFixed, TurnsAboutThePolarAxisTheWayTheEarthTurns) {
     EXPECT_NEAR(s.x, 0.0, 1e-6);
     EXPECT_NEAR(s.y, -7.0e6, 1e-6);
     // A point at rest in inertial space moves eastward-opposite at ω·r.
-    EXPECT_NEAR(std::hypot(s.vx, s.vy), EARTH_ROTATION_RATE * 7.0e6, 1e-9);
+    EXPECT_NEAR(std::hypot(s.vx, s.vy), kEarthRotationRate * 7.0e6, 1e-9);
 }
 
 TEST(RotateToEarthFixed, ReportsNonFiniteNumbersAsFailure) {

@@ -34,10 +34,11 @@
 #include <string>
 #include <vector>
 
+#include "propagation/propagator.h"
+
 namespace sgp4ecef::testing {
 
-// Characters of an element line, as the format fixes them.
-inline constexpr std::size_t kElementLineLength = 69;
+using ::sgp4ecef::kElementLineLength;
 
 struct ElementSet {
     const char* name;
