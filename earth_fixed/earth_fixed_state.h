@@ -48,15 +48,17 @@ double sidereal_time_iau2006(double jd);
 EarthFixedState rotate_to_earth_fixed(const Vector3& position, const Vector3& velocity,
                                       double theta);
 
-// Why an evaluation failed. The propagator's own codes keep their values
-// (the record's error_code); the others are the Earth-fixed service's.
+// Why an evaluation failed. The propagator's own codes are its
+// PropagationError values (the record's error_code), kept as they are; the
+// others are the Earth-fixed service's.
 enum class EvaluationStatus : int {
-    kSuccess = 0,
-    kMeanEccentricityOutOfRange = 1,       // mean eccentricity >= 1 or < -0.001
-    kMeanMotionNotPositive = 2,            // mean motion <= 0
-    kPerturbedEccentricityOutOfRange = 3,  // lunar-solar eccentricity outside 0..1
-    kSemiLatusRectumNegative = 4,          // the osculating orbit is no ellipse
-    kDecayed = 6,                          // the satellite is below the surface
+    kSuccess = static_cast<int>(PropagationError::kNone),
+    kMeanEccentricityOutOfRange = static_cast<int>(PropagationError::kMeanEccentricityOutOfRange),
+    kMeanMotionNotPositive = static_cast<int>(PropagationError::kMeanMotionNotPositive),
+    kPerturbedEccentricityOutOfRange =
+        static_cast<int>(PropagationError::kPerturbedEccentricityOutOfRange),
+    kSemiLatusRectumNegative = static_cast<int>(PropagationError::kSemiLatusRectumNegative),
+    kDecayed = static_cast<int>(PropagationError::kDecayed),
     kInstantOutsideCalendar = 10,          // outside kEarliestUnixTime..kLatestUnixTime
     kTooFarFromEpoch = 11,                 // more than 5.5e8 minutes from the epoch
     kNotFinite = 12,                       // the state has a NaN or an infinity

@@ -38,9 +38,11 @@ DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, 
 //
 // record   coefficients set by deep_space_common (only read)
 // t        minutes since epoch
-// flag     'n' applies the corrections; any other value leaves the elements alone
+// flag     kInitialised ('n') applies the corrections; any other value leaves
+//          the elements alone
 // ecc, incl, node, argp, mean_anomaly   working elements (rad), in/out
-// mode     operation mode; in 'a' negative nodes are lifted into [0, 2π)
+// mode     operation mode; in kOperationModeA ('a') negative nodes are lifted
+//          into [0, 2π)
 void deep_space_periodics(const SatelliteRecord& record, double t, char flag, double& ecc,
                           double& incl, double& node, double& argp, double& mean_anomaly,
                           char mode);

@@ -48,9 +48,10 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
 // minutes   minutes since the element epoch, negative before it
 // position  km, true-equator mean-equinox inertial frame
 // velocity  km/s, same frame
-// returns true when the state is valid; otherwise error_code says why
-// (2 mean motion <= 0, 1 mean eccentricity out of range, 3 perturbed
-// eccentricity out of range, 4 semi-latus rectum negative, 6 decayed).
+// returns true when the state is valid; otherwise the record's error_code
+// holds the PropagationError that says why (propagation/satellite_record.h).
+// position and velocity are written whenever the step reaches them, also
+// for a decayed orbit.
 bool propagate(SatelliteRecord& record, double minutes, Vector3& position, Vector3& velocity);
 
 }  // namespace sgp4ecef
