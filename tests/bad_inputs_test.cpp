@@ -231,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, BadElementSetTest, ::testing::ValuesIn(kBadE
                          });
 
 // ---------------------------------------------------------------------------
-// Bad command lines: the console prints nothing, or only finite entries, and
-// always returns 0.
+// Command lines at the edges: the console prints only finite entries, and
+// returns 0.
 
 struct BadCommandLine {
     const char* what;
@@ -245,21 +245,9 @@ const std::string kLine1(kLowOrbit.line1);
 const std::string kLine2(kLowOrbit.line2);
 const std::string kStart = std::to_string(kLowOrbitEpoch);
 
+// Command lines that pass the checks but push the run to its edges. Every
+// command line the checks refuse is in run_request_test.cpp.
 const BadCommandLine kBadCommandLines[] = {
-    {"line 1 of 68 characters", {"-a", kLine1.substr(0, 68), "-b", kLine2, "-t", kStart}, 0,
-     false},
-    {"line 2 of 70 characters (a carriage return)", {"-a", kLine1, "-b", kLine2 + "\r", "-t", kStart},
-     0, false},
-    {"line 1 of 70 characters (a trailing blank)", {"-a", kLine1 + " ", "-b", kLine2, "-t", kStart},
-     0, false},
-    {"empty lines", {"-a", "", "-b", "", "-t", kStart}, 0, false},
-    {"count 0", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "0"}, 0, true},
-    {"negative count", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "-3"}, 0, true},
-    {"count beyond 32 bits wraps to no count",
-     {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "-99999999999"}, 0, true},
-    {"negative step", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "-60", "-c", "3"}, 0, true},
-    {"start instant 0", {"-a", kLine1, "-b", kLine2, "-t", "0"}, 0, false},
-    {"start instant in letters", {"-a", kLine1, "-b", kLine2, "-t", "abc"}, 0, false},
     {"start beyond 32 bits is held at 2147483647, in range: one entry",
      {"-a", kGeostationary.line1, "-b", kGeostationary.line2, "-t", "99999999999999999999"}, 1,
      false},
@@ -270,8 +258,6 @@ const BadCommandLine kBadCommandLines[] = {
     {"a decayed orbit over a day: only the hours before decay print",
      {"-a", kDecayingLowPerigee.line1, "-b", kDecayingLowPerigee.line2, "-t", kStart, "-p", "3600", "-c", "24"}, 5,
      true},
-    {"non-ASCII bytes as an option", {"-\xff", "x", "-a", kLine1, "-b", kLine2, "-t", kStart}, 0,
-     false},
 };
 
 void PrintTo(const BadCommandLine& row, std::ostream* os) { *os << row.what; }
@@ -292,8 +278,9 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, BadCommandLineTest, ::testing::ValuesIn(kBad
                          });
 
 // ---------------------------------------------------------------------------
-// Bad calls of the exported functions: refused calls touch nothing, and the
-// slots of instants that do not exist stay as they were.
+// Bad calls of the exported functions, every refusal through both: refused
+// calls touch nothing, and the slots of instants that do not exist stay as
+// they were.
 
 struct BadCall {
     const char* what;
@@ -340,6 +327,31 @@ const BadCall kBadCalls[] = {
      INT32_MAX, 16, 16, true, 15},
     {"every time outside the calendar", true, kLine1, kLine2, false, false, false, false,
      32535291600, 0, 2, 2, true, 0},
+    // The same refusals through the other function.
+    {"line 1 of 68 characters, by times", true, kLine1.substr(0, 68), kLine2, false, false,
+     false, false, kLowOrbitEpoch, 0, 3, 3, false, 0},
+    {"line 2 of 68 characters, by period", false, kLine1, kLine2.substr(0, 68), false, false,
+     false, false, kLowOrbitEpoch, 60, 3, 3, false, 0},
+    {"empty lines, by times", true, "", "", false, false, false, false, kLowOrbitEpoch, 0, 3, 3,
+     false, 0},
+    {"NULL line 1, by times", true, kLine1, kLine2, true, false, false, false, kLowOrbitEpoch, 0,
+     3, 3, false, 0},
+    {"NULL line 2, by period", false, kLine1, kLine2, false, true, false, false, kLowOrbitEpoch,
+     60, 3, 3, false, 0},
+    {"NULL output, by times", true, kLine1, kLine2, false, false, false, true, kLowOrbitEpoch, 0,
+     3, 0, false, 0},
+    {"count 0, by times", true, kLine1, kLine2, false, false, false, false, kLowOrbitEpoch, 0, 0,
+     2, true, 0},
+    {"negative count, by period", false, kLine1, kLine2, false, false, false, false,
+     kLowOrbitEpoch, 60, -5, 2, true, 0},
+    {"smallest count with a NULL array, by period", false, kLine1, kLine2, false, false, false,
+     true, kLowOrbitEpoch, 60, INT32_MIN, 0, true, 0},
+    {"series upwards past the largest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MAX - 90, 60, 4, 4, true, 0},
+    {"series downwards past the smallest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MIN + 90, -60, 4, 4, true, 0},
+    {"smallest step from the smallest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MIN, INT32_MIN, 4, 4, true, 0},
 };
 
 void PrintTo(const BadCall& row, std::ostream* os) { *os << row.what; }

@@ -108,6 +108,13 @@ const std::vector<RejectCase>& reject_cases() {
         {"line 2 after the terminator", {"-a", kLine1, "--", "-b", kLine2, "-t", "1700000000"}},
         {"line 2 after a lone -", {"-a", kLine1, "-t", "1700000000", "-", "-b", kLine2}},
         {"-t taken as the value of -b leaves the start missing", {"-a", kLine1, "-b", "-t", "1700000000"}},
+        {"line 1 of 70 characters (a trailing blank)", {"-a", kLine1 + " ", "-b", kLine2, "-t", "1700000000"}},
+        {"empty lines", {"-a", "", "-b", "", "-t", "1700000000"}},
+        {"count beyond 32 bits is held at the bottom of the range",
+         {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60", "-c", "-99999999999"}},
+        {"non-ASCII bytes as an option", {"-\xff", "x", "-a", kLine1, "-b", kLine2, "-t", "1700000000"}},
+        {"undefined option with its value attached", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x1"}},
+        {"long option without its value at the end", {"-a", kLine1, "-b", kLine2, "--tt"}},
     };
     return cases;
 }
