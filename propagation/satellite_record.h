@@ -137,11 +137,11 @@ struct SatelliteRecord {
     double mean_motion_kozai; // rad/min, as distributed in line 2
 
     // Remaining fields of the element lines
-    char classification;           // column 8 of line 1 ('U' when blank)
-    char intl_designator[11];      // columns 10-17 of line 1, blanks as '_'
-    int ephemeris_type;            // column 63 of line 1 (0 when blank)
-    std::int32_t element_number;   // columns 65-69 of line 1, checksum digit included
-    std::int32_t revolution_number;// columns 64-69 of line 2, checksum digit included
+    char classification;             // column 8 of line 1 ('U' when blank)
+    char intl_designator[11];        // columns 10-17 of line 1, blanks in 11-16 as '_'
+    int ephemeris_type;              // column 63 of line 1 (0 when blank)
+    std::int32_t element_number;     // columns 65-69 of line 1, checksum digit included
+    std::int32_t revolution_number;  // columns 64-69 of line 2, checksum digit included
 
     // Derived mean motion and current mean elements
     double xnodp;             // rad/min, Brouwer mean motion

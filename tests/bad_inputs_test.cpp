@@ -164,10 +164,10 @@ const BadElementSet kBadElementSets[] = {
      with_columns(kEccentric12Hour.line2, 27, "9999999"), kLowOrbitEpoch, false},
     {"'1' in the point column: the reader's point replaces it, e = 0.0005",
      kLowOrbit.line1, with_columns(kLowOrbit.line2, 26, "1"), kLowOrbitEpoch, true},
-    {"decayed orbit, a day after its epoch", kDecayingLowPerigee.line1, kDecayingLowPerigee.line2,
-     kLowOrbitEpoch + 86400, false},
-    {"decayed orbit, at its epoch it still flies", kDecayingLowPerigee.line1, kDecayingLowPerigee.line2,
-     kLowOrbitEpoch, true},
+    {"decayed orbit, a day after its epoch", kDecayingLowPerigee.line1,
+     kDecayingLowPerigee.line2, kLowOrbitEpoch + 86400, false},
+    {"decayed orbit, at its epoch it still flies", kDecayingLowPerigee.line1,
+     kDecayingLowPerigee.line2, kLowOrbitEpoch, true},
     {"epoch day 999.99999999: beyond the year, carried into 2026",
      with_columns(kLowOrbit.line1, 19, "24999.99999999"), kLowOrbit.line2, kLowOrbitEpoch, true},
     {"epoch day -99999999999: more than 5.5e8 minutes before the instant",
@@ -256,8 +256,9 @@ const BadCommandLine kBadCommandLines[] = {
       "2147483647", "-c", "3"},
      3, true},
     {"a decayed orbit over a day: only the hours before decay print",
-     {"-a", kDecayingLowPerigee.line1, "-b", kDecayingLowPerigee.line2, "-t", kStart, "-p", "3600", "-c", "24"}, 5,
-     true},
+     {"-a", kDecayingLowPerigee.line1, "-b", kDecayingLowPerigee.line2, "-t", kStart, "-p",
+      "3600", "-c", "24"},
+     5, true},
 };
 
 void PrintTo(const BadCommandLine& row, std::ostream* os) { *os << row.what; }

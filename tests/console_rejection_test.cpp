@@ -96,7 +96,8 @@ TEST(ConsoleRejection, HelperSeesOutputOnEitherStreamAndTheExitStatus) {
     if (access(shell.c_str(), X_OK) != 0) {
         GTEST_SKIP() << "no shell to check the helper with";
     }
-    const ProgramRun run = run_program_at(shell, {shell, "-c", "printf out; printf err >&2; exit 3"});
+    const ProgramRun run =
+        run_program_at(shell, {shell, "-c", "printf out; printf err >&2; exit 3"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.out, "out");

@@ -36,9 +36,17 @@ TEST(DeepSpaceCommon, SunAndMoonMeanAnomaliesAtJ2000MatchTheAlmanac) {
     // Moon 134.963 deg. The theory's linear fits agree to a few hundredths
     // of a degree.
     SatelliteRecord r{};
-    const Orbit o{.epoch = kJ2000Epoch, .ecc = 0.01, .argp = 0.0, .incl = 0.5, .raan = 0.0,
-                  .mean_anomaly = 0.0, .xnodp = 0.0043752, .xmdot = 0.0, .xnodot = 0.0,
-                  .omgdot = 0.0, .gst = 0.0};
+    const Orbit o{.epoch = kJ2000Epoch,
+                  .ecc = 0.01,
+                  .argp = 0.0,
+                  .incl = 0.5,
+                  .raan = 0.0,
+                  .mean_anomaly = 0.0,
+                  .xnodp = 0.0043752,
+                  .xmdot = 0.0,
+                  .xnodot = 0.0,
+                  .omgdot = 0.0,
+                  .gst = 0.0};
     run(o, 0.0, r);
     EXPECT_NEAR(r.zmos, 357.529 * kDegree, 0.05 * kDegree);
     EXPECT_NEAR(r.zmol, 134.963 * kDegree, 0.05 * kDegree);
@@ -50,97 +58,40 @@ TEST(DeepSpaceCommon, SunAndMoonMeanAnomaliesAtJ2000MatchTheAlmanac) {
 // perturbation scales and every long-period coefficient.
 struct RecordedCommon {
     const Orbit* orbit;
-    double record[26];   // zmos zmol se2 se3 si2 si3 sl2 sl3 sl4 sgh2 sgh3 sgh4 sh2 sh3 ee2 e3 xi2 xi3 xl2 xl3 xl4 xgh2 xgh3 xgh4 xh2 xh3
+    double record[26];   // zmos zmol se2 se3 si2 si3 sl2 sl3 sl4 sgh2 sgh3 sgh4 sh2 sh3 ee2 e3 xi2
+                         // xi3 xl2 xl3 xl4 xgh2 xgh3 xgh4 xh2 xh3
     double working[14];  // ss1 ss2 ss3 ss4 ss5 s1 s2 s3 s4 s5 sz1 sz3 z1 z3
 };
 
 const RecordedCommon kRecordedCommon[] = {
     {&kOneDayResonant,
-     {
-         0x1.8e935f76a556p+2,
-         0x1.897ea9be89dfp+1,
-         -0x1.f82b44d2416a9p-19,
-         -0x1.ef8711562bb0bp-21,
-         -0x1.57c7ba48bdd2ep-10,
-         -0x1.890c53c04a99dp-14,
-         -0x1.7551e219b2dabp-8,
-         0x1.21351ad5de13bp-6,
-         0x1.f78dab961204dp-12,
-         0x1.4b9e56e2d10cp-8,
-         -0x1.2bb713a77ef4cp-6,
-         -0x1.af9dffbccf8d2p-13,
-         0x1.65bbb77dd5117p-13,
-         -0x1.59a52ad47c3d3p-10,
-         0x1.41416a86770b9p-23,
-         0x1.396656622ea8cp-21,
-         0x1.518d1b35b591cp-14,
-         0x1.fd76fdf2e9f58p-13,
-         0x1.650a8cad892e6p-9,
-         -0x1.c6c9d6484e22p-12,
-         0x1.0917685b3c8d5p-12,
-         -0x1.736644adbfc5fp-9,
-         0x1.450e24cd79b59p-11,
-         -0x1.c671441380f14p-14,
-         -0x1.0441688b45c65p-12,
-         0x1.e85c727b4e20ap-15},
-     {
-         -0x1.12dc5670988cdp-19,
-         -0x1.65e43c281e993p-12,
-         0x1.65e43bb007f2ep-11,
-         0x1.65e43b37f14cbp-11,
-         0x1.81540114f093cp-5,
-         -0x1.612de78028861p-22,
-         -0x1.cbde714e26fap-15,
-         0x1.cbde70b3d8898p-14,
-         0x1.cbde70198a193p-14,
-         0x1.dc2334600d98p-5,
-         0x1.02b776e5c3decp+4,
-         0x1.9ec57b4a2f5b9p+1,
-         0x1.06d611b2c781dp+3,
-         0x1.46211066544aep+3}},
+     {0x1.8e935f76a556p+2,    0x1.897ea9be89dfp+1,    -0x1.f82b44d2416a9p-19,
+      -0x1.ef8711562bb0bp-21, -0x1.57c7ba48bdd2ep-10, -0x1.890c53c04a99dp-14,
+      -0x1.7551e219b2dabp-8,  0x1.21351ad5de13bp-6,   0x1.f78dab961204dp-12,
+      0x1.4b9e56e2d10cp-8,    -0x1.2bb713a77ef4cp-6,  -0x1.af9dffbccf8d2p-13,
+      0x1.65bbb77dd5117p-13,  -0x1.59a52ad47c3d3p-10, 0x1.41416a86770b9p-23,
+      0x1.396656622ea8cp-21,  0x1.518d1b35b591cp-14,  0x1.fd76fdf2e9f58p-13,
+      0x1.650a8cad892e6p-9,   -0x1.c6c9d6484e22p-12,  0x1.0917685b3c8d5p-12,
+      -0x1.736644adbfc5fp-9,  0x1.450e24cd79b59p-11,  -0x1.c671441380f14p-14,
+      -0x1.0441688b45c65p-12, 0x1.e85c727b4e20ap-15},
+     {-0x1.12dc5670988cdp-19, -0x1.65e43c281e993p-12, 0x1.65e43bb007f2ep-11, 0x1.65e43b37f14cbp-11,
+      0x1.81540114f093cp-5, -0x1.612de78028861p-22, -0x1.cbde714e26fap-15, 0x1.cbde70b3d8898p-14,
+      0x1.cbde70198a193p-14, 0x1.dc2334600d98p-5, 0x1.02b776e5c3decp+4, 0x1.9ec57b4a2f5b9p+1,
+      0x1.06d611b2c781dp+3, 0x1.46211066544aep+3}},
     {&kHalfDayResonant,
-     {
-         0x1.8e935f76a556p+2,
-         0x1.897ea9be89dfp+1,
-         0x1.06a3eb64ea1e5p-9,
-         -0x1.8a0266852a9fdp-11,
-         -0x1.1526d6798d9d7p-10,
-         -0x1.9f60c0c6ab5edp-11,
-         -0x1.d4cc60dd4f29ep-9,
-         -0x1.0b8474a96da0ep-12,
-         0x1.30a659632c247p-12,
-         0x1.f19be42ff5b9cp-12,
-         0x1.800972671b768p-10,
-         -0x1.343c8008264cap-14,
-         -0x1.df9e9228a266bp-11,
-         -0x1.d25937152df82p-9,
-         -0x1.3ccd7392e1b26p-12,
-         -0x1.ce2fb1026c726p-13,
-         -0x1.4b020506d815ap-15,
-         0x1.a67a99fb8c8fp-13,
-         0x1.8f94950d7baedp-12,
-         0x1.4e5daf4529c3fp-11,
-         0x1.40c2b8ca76617p-13,
-         0x1.a069a4bb2bffcp-14,
-         -0x1.c0754cdde689dp-13,
-         -0x1.44896d6f2a332p-15,
-         -0x1.e30ab92b8e87ap-12,
-         0x1.00053908f83cfp-11},
-     {
-         -0x1.4f74c9beffa6cp-9,
-         -0x1.f525fcdf30f56p-13,
-         0x1.65e43bb007f2ep-12,
-         0x1.ff2bde16dae5cp-13,
-         -0x1.4cfcd551bd2a9p-2,
-         -0x1.af0a76396aa47p-12,
-         -0x1.41f8feac711f5p-15,
-         0x1.cbde70b3d8898p-15,
-         0x1.48697ea5a695bp-15,
-         -0x1.88fbf9d0116dbp-2,
-         0x1.70f72e923790cp+1,
-         0x1.a0cdec6cd80fcp+1,
-         0x1.a6a5f2e30530fp+2,
-         0x1.9306c2274c566p-1}},
+     {0x1.8e935f76a556p+2,    0x1.897ea9be89dfp+1,    0x1.06a3eb64ea1e5p-9,
+      -0x1.8a0266852a9fdp-11, -0x1.1526d6798d9d7p-10, -0x1.9f60c0c6ab5edp-11,
+      -0x1.d4cc60dd4f29ep-9,  -0x1.0b8474a96da0ep-12, 0x1.30a659632c247p-12,
+      0x1.f19be42ff5b9cp-12,  0x1.800972671b768p-10,  -0x1.343c8008264cap-14,
+      -0x1.df9e9228a266bp-11, -0x1.d25937152df82p-9,  -0x1.3ccd7392e1b26p-12,
+      -0x1.ce2fb1026c726p-13, -0x1.4b020506d815ap-15, 0x1.a67a99fb8c8fp-13,
+      0x1.8f94950d7baedp-12,  0x1.4e5daf4529c3fp-11,  0x1.40c2b8ca76617p-13,
+      0x1.a069a4bb2bffcp-14,  -0x1.c0754cdde689dp-13, -0x1.44896d6f2a332p-15,
+      -0x1.e30ab92b8e87ap-12, 0x1.00053908f83cfp-11},
+     {-0x1.4f74c9beffa6cp-9, -0x1.f525fcdf30f56p-13, 0x1.65e43bb007f2ep-12, 0x1.ff2bde16dae5cp-13,
+      -0x1.4cfcd551bd2a9p-2, -0x1.af0a76396aa47p-12, -0x1.41f8feac711f5p-15, 0x1.cbde70b3d8898p-15,
+      0x1.48697ea5a695bp-15, -0x1.88fbf9d0116dbp-2, 0x1.70f72e923790cp+1, 0x1.a0cdec6cd80fcp+1,
+      0x1.a6a5f2e30530fp+2, 0x1.9306c2274c566p-1}},
 };
 
 TEST(DeepSpaceCommon, GivesTheRecordedCoefficientsForFixedOrbits) {
@@ -148,10 +99,18 @@ TEST(DeepSpaceCommon, GivesTheRecordedCoefficientsForFixedOrbits) {
     for (const RecordedCommon& row : kRecordedCommon) {
         SatelliteRecord r{};
         const DeepSpaceWorkingValues w = run(*row.orbit, 0.0, r);
-        const double record[] = {r.zmos, r.zmol, r.se2, r.se3, r.si2, r.si3, r.sl2, r.sl3, r.sl4, r.sgh2, r.sgh3, r.sgh4, r.sh2, r.sh3, r.ee2, r.e3, r.xi2, r.xi3, r.xl2, r.xl3, r.xl4, r.xgh2, r.xgh3, r.xgh4, r.xh2, r.xh3};
-        const double working[] = {w.ss1, w.ss2, w.ss3, w.ss4, w.ss5, w.s1, w.s2, w.s3, w.s4, w.s5, w.sz1, w.sz3, w.z1, w.z3};
-        const char* record_names[] = {"zmos", "zmol", "se2", "se3", "si2", "si3", "sl2", "sl3", "sl4", "sgh2", "sgh3", "sgh4", "sh2", "sh3", "ee2", "e3", "xi2", "xi3", "xl2", "xl3", "xl4", "xgh2", "xgh3", "xgh4", "xh2", "xh3"};
-        const char* working_names[] = {"ss1", "ss2", "ss3", "ss4", "ss5", "s1", "s2", "s3", "s4", "s5", "sz1", "sz3", "z1", "z3"};
+        const double record[] = {r.zmos, r.zmol, r.se2,  r.se3,  r.si2,  r.si3, r.sl2,
+                                 r.sl3,  r.sl4,  r.sgh2, r.sgh3, r.sgh4, r.sh2, r.sh3,
+                                 r.ee2,  r.e3,   r.xi2,  r.xi3,  r.xl2,  r.xl3, r.xl4,
+                                 r.xgh2, r.xgh3, r.xgh4, r.xh2,  r.xh3};
+        const double working[] = {w.ss1, w.ss2, w.ss3, w.ss4, w.ss5, w.s1, w.s2,
+                                  w.s3,  w.s4,  w.s5,  w.sz1, w.sz3, w.z1, w.z3};
+        const char* record_names[] = {"zmos", "zmol", "se2",  "se3",  "si2",  "si3", "sl2",
+                                      "sl3",  "sl4",  "sgh2", "sgh3", "sgh4", "sh2", "sh3",
+                                      "ee2",  "e3",   "xi2",  "xi3",  "xl2",  "xl3", "xl4",
+                                      "xgh2", "xgh3", "xgh4", "xh2",  "xh3"};
+        const char* working_names[] = {"ss1", "ss2", "ss3", "ss4", "ss5", "s1", "s2",
+                                       "s3",  "s4",  "s5",  "sz1", "sz3", "z1", "z3"};
         for (std::size_t k = 0; k < std::size(record); ++k) {
             EXPECT_TRUE(same_bits(record[k], row.record[k]))
                 << record_names[k] << ": " << std::hexfloat << record[k] << " != " << row.record[k];

@@ -131,7 +131,8 @@ TEST(DeepSpaceSecular, GivesTheRecordedElementsForFixedOrbits) {
     for (const RecordedSecular& row : kRecordedSecular) {
         SatelliteRecord r = prepared(*row.orbit);
         const Mean out = at(r, row.t);
-        const double got[] = {out.e, out.i, out.node, out.argp, out.m, out.n, r.atime, r.xli, r.xni};
+        const double got[] = {out.e,  out.i,   out.node, out.argp, out.m,
+                              out.n,  r.atime, r.xli,    r.xni};
         const double want[] = {row.e, row.i, row.node, row.argp, row.m, row.n,
                                row.atime, row.xli, row.xni};
         const char* names[] = {"e", "i", "node", "argp", "m", "n", "atime", "xli", "xni"};
