@@ -5,7 +5,7 @@
 
 #include "propagation/propagator.h"
 #include "propagation/satellite_record.h"
-#include "tests/sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef::bench {
 

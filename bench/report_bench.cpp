@@ -23,7 +23,7 @@ EarthFixedState low_orbit_state() {
 
 void BM_ReportEntryFormat(benchmark::State& state) {
     const EarthFixedState result = low_orbit_state();
-    char buffer[REPORT_ENTRY_CAPACITY];
+    char buffer[kReportEntryCapacity];
     std::int64_t instant = 1710507600;
     for (auto _ : state) {
         benchmark::DoNotOptimize(format_report_entry(buffer, sizeof buffer, "99001", 1710504000,

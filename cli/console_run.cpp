@@ -19,12 +19,12 @@ namespace sgp4ecef {
 namespace {
 
 // Writable copy of an element line for the reader, which repairs columns in
-// place: 69 characters and the NUL.
-constexpr std::size_t LINE_BUFFER_SIZE = 70;
+// place: the line's characters and the NUL.
+constexpr std::size_t kLineBufferSize = kElementLineLength + 1;
 
-void copy_line(const std::string& line, char (&buffer)[LINE_BUFFER_SIZE]) {
+void copy_line(const std::string& line, char (&buffer)[kLineBufferSize]) {
     // The request holds exactly 69 characters; the bound is kept anyway.
-    const std::size_t length = line.size() < LINE_BUFFER_SIZE ? line.size() : LINE_BUFFER_SIZE - 1;
+    const std::size_t length = line.size() < kLineBufferSize ? line.size() : kLineBufferSize - 1;
     std::memcpy(buffer, line.data(), length);
     buffer[length] = '\0';
 }
@@ -47,8 +47,8 @@ int run_console(int argc, const char* const* argv, std::FILE* out) {
         return 0;
     }
 
-    char line1[LINE_BUFFER_SIZE];
-    char line2[LINE_BUFFER_SIZE];
+    char line1[kLineBufferSize];
+    char line2[kLineBufferSize];
     copy_line(request.line1, line1);
     copy_line(request.line2, line2);
     SatelliteRecord record;

@@ -135,12 +135,12 @@ ReportSink::~ReportSink() { flush(); }
 
 void ReportSink::write_entry(std::string_view catalog, std::int64_t epoch_unix,
                              std::int64_t instant, const EarthFixedState& state, EntryForm form) {
-    static_assert(BUFFER_SIZE >= REPORT_ENTRY_CAPACITY);
-    if (BUFFER_SIZE - used_ < REPORT_ENTRY_CAPACITY) {
+    static_assert(kBufferSize >= kReportEntryCapacity);
+    if (kBufferSize - used_ < kReportEntryCapacity) {
         write_out();
     }
-    used_ += format_report_entry(buffer_ + used_, REPORT_ENTRY_CAPACITY,
-                                 catalog.substr(0, REPORT_CATALOG_MAX_LENGTH), epoch_unix,
+    used_ += format_report_entry(buffer_ + used_, kReportEntryCapacity,
+                                 catalog.substr(0, kReportCatalogMaxLength), epoch_unix,
                                  instant, state, form);
 }
 

@@ -24,14 +24,14 @@ enum class EntryForm {
     series,          // ends with ";"
 };
 
-// Longest catalogue text for which REPORT_ENTRY_CAPACITY is enough, characters.
-inline constexpr std::size_t REPORT_CATALOG_MAX_LENGTH = 64;
+// Longest catalogue text for which kReportEntryCapacity is enough, characters.
+inline constexpr std::size_t kReportCatalogMaxLength = 64;
 
 // Room that any entry fits into when its catalogue text is at most
-// REPORT_CATALOG_MAX_LENGTH characters, bytes: two 20-character integers, six
+// kReportCatalogMaxLength characters, bytes: two 20-character integers, six
 // numbers of at most 1 + 309 + 1 + 6 characters ("%f" of the largest double),
 // eight separators and the terminator.
-inline constexpr std::size_t REPORT_ENTRY_CAPACITY = 2048;
+inline constexpr std::size_t kReportEntryCapacity = 2048;
 
 // Formats one entry into buffer[0 .. capacity).
 //
@@ -55,7 +55,7 @@ public:
     ReportSink(const ReportSink&) = delete;
     ReportSink& operator=(const ReportSink&) = delete;
 
-    // Appends one entry; catalog must be at most REPORT_CATALOG_MAX_LENGTH
+    // Appends one entry; catalog must be at most kReportCatalogMaxLength
     // characters (a longer one is cut to that length).
     void write_entry(std::string_view catalog, std::int64_t epoch_unix, std::int64_t instant,
                      const EarthFixedState& state, EntryForm form);
@@ -64,13 +64,13 @@ public:
     void flush();
 
 private:
-    static constexpr std::size_t BUFFER_SIZE = 64 * 1024;  // bytes
+    static constexpr std::size_t kBufferSize = 64 * 1024;  // bytes
 
     void write_out();
 
     std::FILE* stream_;
     std::size_t used_ = 0;  // bytes of buffer_ holding entries not yet written
-    char buffer_[BUFFER_SIZE];
+    char buffer_[kBufferSize];
 };
 
 }  // namespace sgp4ecef

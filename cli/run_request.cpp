@@ -3,13 +3,11 @@
 #include <exception>
 
 #include "cli/option_parser.h"
+#include "propagation/propagator.h"
 
 namespace sgp4ecef {
 
 namespace {
-
-// Length of an element line on the command line, characters.
-constexpr std::size_t ELEMENT_LINE_LENGTH = 69;
 
 // White space as the C locale classifies it; fixed so that the conversion
 // does not change with the process locale.
@@ -22,7 +20,7 @@ bool is_c_space(char c) {
 std::int32_t decimal_to_int32(std::string_view text) {
     // The magnitude is accumulated in 64 bits and held at a cap just past the
     // 32-bit range, so arbitrarily long digit strings cannot overflow.
-    constexpr std::int64_t MAGNITUDE_CAP = std::int64_t{1} << 32;
+    constexpr std::int64_t kMagnitudeCap = std::int64_t{1} << 32;
     std::size_t i = 0;
     while (i < text.size() && is_c_space(text[i])) {
         ++i;
@@ -35,8 +33,8 @@ std::int32_t decimal_to_int32(std::string_view text) {
     std::int64_t magnitude = 0;
     for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
         magnitude = magnitude * 10 + (text[i] - '0');
-        if (magnitude > MAGNITUDE_CAP) {
-            magnitude = MAGNITUDE_CAP;
+        if (magnitude > kMagnitudeCap) {
+            magnitude = kMagnitudeCap;
         }
     }
     const std::int64_t value = negative ? -magnitude : magnitude;
@@ -75,8 +73,8 @@ bool parse_run_request(int argc, const char* const* argv, RunRequest& request) {
         return false;
     }
     const std::int32_t start = decimal_to_int32(parser.get_value("tt"));
-    if (request.line1.size() != ELEMENT_LINE_LENGTH ||
-        request.line2.size() != ELEMENT_LINE_LENGTH || start <= 0) {
+    if (request.line1.size() != kElementLineLength ||
+        request.line2.size() != kElementLineLength || start <= 0) {
         return false;
     }
     request.start_time = start;

@@ -28,8 +28,8 @@ EarthFixedState rotate_by_sine_and_cosine(const Vector3& r, const Vector3& v, do
 }  // namespace
 
 double sidereal_time_iau2006(double jd) {
-    const double du = jd - 2451545.0;  // days from J2000.0
-    const double t = du / 36525.0;     // Julian centuries
+    const double du = jd - kJulianDateJ2000;   // days from J2000.0
+    const double t = du / kDaysPerJulianCentury;  // Julian centuries
     // Earth rotation angle, in revolutions expressed in seconds.
     const double era_seconds = (du * 1.0027378119113546 + 0.779057273264) * 86400.0;
     const double t2 = t * t;
@@ -99,7 +99,7 @@ namespace {
 
 EarthFixedState rotate_by_sine_and_cosine(const Vector3& r, const Vector3& v, double sin_theta,
                                           double cos_theta) {
-    const double w = EARTH_ROTATION_RATE;
+    const double w = kEarthRotationRate;
 
     // Each bracket is scaled to metres on its own, then the two are added.
     EarthFixedState state{};

@@ -20,14 +20,22 @@ struct EarthFixedState {
     bool success;  // the six numbers are written only when true
 };
 
-// Earth's rotation rate for the velocity transport term, rad/s.
-inline constexpr double EARTH_ROTATION_RATE = 7.292115146706979e-5;
+// Earth's rotation rate for the velocity transport term, rad/s: the IERS
+// Conventions (2010) value 7.292115146706979e-5 (the derivative of the Earth
+// rotation angle, 1.00273781191135448 rev per UT1 day).
+inline constexpr double kEarthRotationRate = 7.292115146706979e-5;
 
-// Greenwich sidereal time from the Earth rotation angle and the IAU 2006
-// precession polynomial.
+// Greenwich sidereal time: the Earth rotation angle plus the IAU 2006
+// precession polynomial in right ascension (accumulated precession).
 //
 // jd   full Julian date (UTC taken as UT1), days
-// returns revolutions, not reduced to one revolution
+// returns the angle in revolutions (not radians), not reduced to one
+//         revolution
+//
+// The Earth rotation angle and the polynomial are those of Capitaine,
+// Wallace and Chapront, Astron. Astrophys. 412, 567 (2003), as adopted in
+// the IERS Conventions (2010), chapter 5; the polynomial's arcseconds become
+// seconds of time by /15.
 double sidereal_time_iau2006(double jd);
 
 // Turns an inertial state of the theory into the Earth-fixed frame: the
@@ -40,15 +48,17 @@ double sidereal_time_iau2006(double jd);
 EarthFixedState rotate_to_earth_fixed(const Vector3& position, const Vector3& velocity,
                                       double theta);
 
-// Why an evaluation failed. The propagator's own codes keep their values
-// (the record's error_code); the others are the Earth-fixed service's.
+// Why an evaluation failed. The propagator's own codes are its
+// PropagationError values (the record's error_code), kept as they are; the
+// others are the Earth-fixed service's.
 enum class EvaluationStatus : int {
-    kSuccess = 0,
-    kMeanEccentricityOutOfRange = 1,       // mean eccentricity >= 1 or < -0.001
-    kMeanMotionNotPositive = 2,            // mean motion <= 0
-    kPerturbedEccentricityOutOfRange = 3,  // lunar-solar eccentricity outside 0..1
-    kSemiLatusRectumNegative = 4,          // the osculating orbit is no ellipse
-    kDecayed = 6,                          // the satellite is below the surface
+    kSuccess = static_cast<int>(PropagationError::kNone),
+    kMeanEccentricityOutOfRange = static_cast<int>(PropagationError::kMeanEccentricityOutOfRange),
+    kMeanMotionNotPositive = static_cast<int>(PropagationError::kMeanMotionNotPositive),
+    kPerturbedEccentricityOutOfRange =
+        static_cast<int>(PropagationError::kPerturbedEccentricityOutOfRange),
+    kSemiLatusRectumNegative = static_cast<int>(PropagationError::kSemiLatusRectumNegative),
+    kDecayed = static_cast<int>(PropagationError::kDecayed),
     kInstantOutsideCalendar = 10,          // outside kEarliestUnixTime..kLatestUnixTime
     kTooFarFromEpoch = 11,                 // more than 5.5e8 minutes from the epoch
     kNotFinite = 12,                       // the state has a NaN or an infinity

@@ -25,7 +25,7 @@
 
 namespace {
 
-constexpr std::size_t kLineLength = 69;  // characters of an element line
+using sgp4ecef::kElementLineLength;
 
 void check_state(const sgp4ecef::EarthFixedState& state, const sgp4ecef::SatelliteRecord& record) {
     if (state.success) {
@@ -39,17 +39,17 @@ void check_state(const sgp4ecef::EarthFixedState& state, const sgp4ecef::Satelli
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    std::vector<char> line1(kLineLength + 1, ' ');
-    std::vector<char> line2(kLineLength + 1, ' ');
-    for (std::size_t i = 0; i < kLineLength && i < size; ++i) {
+    std::vector<char> line1(kElementLineLength + 1, ' ');
+    std::vector<char> line2(kElementLineLength + 1, ' ');
+    for (std::size_t i = 0; i < kElementLineLength && i < size; ++i) {
         line1[i] = static_cast<char>(data[i]);
     }
-    for (std::size_t i = 0; i < kLineLength && kLineLength + 1 + i < size; ++i) {
-        line2[i] = static_cast<char>(data[kLineLength + 1 + i]);
+    for (std::size_t i = 0; i < kElementLineLength && kElementLineLength + 1 + i < size; ++i) {
+        line2[i] = static_cast<char>(data[kElementLineLength + 1 + i]);
     }
-    line1[kLineLength] = '\0';
-    line2[kLineLength] = '\0';
-    const std::size_t instant_offset = 2 * (kLineLength + 1);
+    line1[kElementLineLength] = '\0';
+    line2[kElementLineLength] = '\0';
+    const std::size_t instant_offset = 2 * (kElementLineLength + 1);
     const std::int64_t instant =
         size > instant_offset
             ? sgp4ecef_fuzz::decimal_to_int64(sgp4ecef_fuzz::as_text(
@@ -58,7 +58,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::read_elements(line1.data(), line2.data(), record);
-    FUZZ_CHECK(line1[kLineLength] == '\0' && line2[kLineLength] == '\0');
+    FUZZ_CHECK(line1[kElementLineLength] == '\0' && line2[kElementLineLength] == '\0');
 
     check_state(sgp4ecef::earth_fixed_state_at(record, instant), record);
 

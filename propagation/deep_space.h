@@ -38,9 +38,12 @@ DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, 
 //
 // record   coefficients set by deep_space_common (only read)
 // t        minutes since epoch
-// flag     'n' applies the corrections; any other value leaves the elements alone
-// ecc, incl, node, argp, mean_anomaly   working elements (rad), in/out
-// mode     operation mode; in 'a' negative nodes are lifted into [0, 2π)
+// flag     kInitialised ('n') applies the corrections; any other value leaves
+//          the elements alone
+// ecc, incl, node, argp, mean_anomaly   working elements, in/out:
+//          eccentricity (1), angles (rad)
+// mode     operation mode; in kOperationModeA ('a') negative nodes are lifted
+//          into [0, 2π)
 void deep_space_periodics(const SatelliteRecord& record, double t, char flag, double& ecc,
                           double& incl, double& node, double& argp, double& mean_anomaly,
                           char mode);
@@ -64,7 +67,8 @@ void deep_space_resonance_init(SatelliteRecord& record, const DeepSpaceWorkingVa
 // record  rates and resonance terms (read); atime, xli, xni (read and written)
 // t       minutes since epoch
 // tc      minutes since epoch at which the sidereal angle is taken
-// ecc, incl, node, argp, mean_anomaly, mean_motion   working elements, in/out
+// ecc, incl, node, argp, mean_anomaly, mean_motion   working elements, in/out:
+//         eccentricity (1), angles (rad), mean motion (rad/min)
 void deep_space_secular(SatelliteRecord& record, double t, double tc, double& ecc, double& incl,
                         double& node, double& argp, double& mean_anomaly, double& mean_motion);
 

@@ -151,8 +151,8 @@ DeepSpaceWorkingValues deep_space_common(double epoch, double ecc, double argp, 
     const double zsinhl = 0.089683511 * stem / zsinil;
     const double zcoshl = std::sqrt(1.0 - zsinhl * zsinhl);
     const double gam = 5.8351514 + 0.001944368 * day;
-    double zx = 0.39785416 * stem / zsinil;
-    const double zy = zcoshl * ctem + 0.91744867 * zsinhl * stem;
+    double zx = kZsinis * stem / zsinil;
+    const double zy = zcoshl * ctem + kZcosis * zsinhl * stem;
     zx = math::atan2(zx, zy);
     zx = gam + zx - xnodce;
     const double zcosgl = math::cos(zx);

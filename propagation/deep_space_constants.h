@@ -17,7 +17,9 @@ using ::sgp4ecef::kTwoPi;
 inline constexpr double kZns = 1.19459e-5;    // Sun
 inline constexpr double kZnl = 1.5835218e-4;  // Moon
 
-// Earth rotation rate, rad/min (sidereal, 1.0027379093 rev/day).
+// Earth rotation rate, rad/min (sidereal, 1.0027379093 rev/day): the
+// theory's own value, used in its resonance terms. The Earth-fixed rotation
+// uses the IERS value, kEarthRotationRate in earth_fixed/earth_fixed_state.h.
 inline constexpr double kRptim = 4.37526908801129966e-3;
 
 }  // namespace sgp4ecef::deep_space

@@ -54,7 +54,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
     // Solar terms. During initialisation (flag 'y') the angles are those of
     // epoch, with no time term.
     double zm = record.zmos + kZns * t;
-    if (flag == 'y') {
+    if (flag == kInitialising) {
         zm = record.zmos;
     }
     const AnomalyFactors sun = anomaly_factors(zm, kZesTwice);
@@ -66,7 +66,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
 
     // Lunar terms.
     zm = record.zmol + kZnl * t;
-    if (flag == 'y') {
+    if (flag == kInitialising) {
         zm = record.zmol;
     }
     const AnomalyFactors moon = anomaly_factors(zm, kZelTwice);
@@ -83,7 +83,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
     double pgh = sghs + sghl;
     double ph = shs + shl;
 
-    if (flag != 'n') {
+    if (flag != kInitialised) {
         return;
     }
 
@@ -122,7 +122,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
     // Truncated remainder (sign of the dividend); mode 'a' lifts a negative
     // node into [0, 2pi).
     node = std::fmod(node, kTwoPi);
-    if (node < 0.0 && mode == 'a') {
+    if (node < 0.0 && mode == kOperationModeA) {
         node = node + kTwoPi;
     }
     double xls = mean_anomaly + argp + cosip * node;
@@ -130,7 +130,7 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
     xls = xls + dls;
     const double xnoh = node;
     node = math::atan2(alfdp, betdp);
-    if (node < 0.0 && mode == 'a') {
+    if (node < 0.0 && mode == kOperationModeA) {
         node = node + kTwoPi;
     }
     // Keep the new node on the same branch as the old one.

@@ -22,7 +22,6 @@ using deep_space::kZnl;
 using deep_space::kZns;
 
 // Resonance constants of the geopotential terms.
-constexpr double kQ22 = 1.7891679e-6;  // also root22
 constexpr double kQ31 = 2.1460748e-6;
 constexpr double kQ33 = 2.2123015e-7;
 constexpr double kRoot22 = 1.7891679e-6;
@@ -149,7 +148,7 @@ void one_day_coefficients(SatelliteRecord& r, const DeepSpaceWorkingValues& w, d
     double f330 = 1.0 + cosim;
     f330 = 1.875 * f330 * f330 * f330;  // a cube kept as products
     const double del = 3.0 * r.xnodp * r.xnodp * aonv * aonv;
-    r.del2 = 2.0 * del * f220 * g200 * kQ22;
+    r.del2 = 2.0 * del * f220 * g200 * kRoot22;  // the theory's q22, equal to root22
     r.del3 = 3.0 * del * f330 * g300 * kQ33 * aonv;
     r.del1 = del * f311 * g310 * kQ31 * aonv;
 }

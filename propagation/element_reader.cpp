@@ -155,7 +155,8 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
     julian_date(year, month, day, hour, minute, second, r.epoch_jd, r.epoch_jd_fraction);
     r.epoch_unix = calendar_to_unix(year, month, day, hour, minute, truncate_to_int(second));
 
-    return init_propagator(r.catalog_number, (r.epoch_jd + r.epoch_jd_fraction) - 2433281.5,
+    return init_propagator(r.catalog_number,
+                           (r.epoch_jd + r.epoch_jd_fraction) - kJulianDateOfEpochOrigin,
                            r.bstar, r.ndot, r.nddot, r.eccentricity, r.arg_perigee,
                            r.inclination, r.mean_anomaly, r.mean_motion_kozai, r.raan, r);
 }

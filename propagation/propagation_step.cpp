@@ -18,12 +18,15 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     const double j2 = r.gravity.j2;
     const double j3oj2 = r.gravity.j3oj2;
 
-    // 1. One Earth radius per time unit of the theory, in km/s.
-    r.error_code = 0;
+    // The velocity unit of the theory, one Earth radius per time unit, in
+    // km/s (the time unit is 1/xke minutes).
+    r.error_code = static_cast<int>(PropagationError::kNone);
     const double vkmpersec = radius * xke / 60.0;
     r.last_time = t;
 
-    // 2. Secular gravity and drag.
+    // Secular effects of gravity (J2, J4) on M, ω and Ω, and the first drag
+    // terms of the semi-major axis (tempa), eccentricity (tempe) and mean
+    // longitude (templ).
     const double xmdf = r.mean_anomaly + r.xmdot * t;
     const double argpdf = r.arg_perigee + r.omgdot * t;
     const double nodedf = r.raan + r.xnodot * t;
@@ -35,7 +38,8 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double tempe = r.bstar * r.c4 * t;
     double templ = r.t2cof * t2;
 
-    // 3. Full drag model.
+    // The full drag model adds the drag on M and ω and the t² to t⁵ terms;
+    // a perigee below 220 km and deep space keep the simplified model.
     if (r.isimp != 1) {
         const double delomg = r.omgcof * t;
         const double delmtemp = 1.0 + r.eta * math::cos(xmdf);
@@ -50,45 +54,50 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
         templ = templ + r.t3cof * t3 + t4 * (r.t4cof + t * r.t5cof);
     }
 
-    // 4.
+    // Mean motion, eccentricity and inclination before the lunar-solar
+    // secular effects (rad/min, 1, rad).
     double nm = r.xnodp;
     double em = r.eccentricity;
     double inclm = r.inclination;
 
-    // 5. Lunar-solar secular effects and resonance integration.
-    if (r.method == 'd') {
+    // Deep space: the Sun's and Moon's secular effects and, for resonant
+    // orbits, the integration of the resonance angle up to t.
+    if (r.method == kMethodDeepSpace) {
         deep_space_secular(r, t, t, em, inclm, nodem, argpm, mm, nm);
     }
 
-    // 6.
+    // A mean motion driven to zero or below describes no orbit.
     if (nm <= 0.0) {
-        r.error_code = 2;
+        r.error_code = static_cast<int>(PropagationError::kMeanMotionNotPositive);
         return false;
     }
 
-    // 7. Mean semi-major axis with drag decay; mean motion from it.
+    // Mean semi-major axis with the drag decay (Earth radii); the mean motion
+    // follows from it by Kepler's third law (rad/min).
     const double am = math::pow(xke / nm, kTwoThirds) * tempa * tempa;
     nm = xke / math::pow(am, 1.5);
     em = em - tempe;
 
-    // 8.
+    // Drag may push the mean eccentricity out of the ellipses: refuse it.
     if (em >= 1.0 || em < -0.001) {
-        r.error_code = 1;
+        r.error_code = static_cast<int>(PropagationError::kMeanEccentricityOutOfRange);
         return false;
     }
-    // 9. A slightly negative mean eccentricity is tolerated and raised.
+    // A slightly negative mean eccentricity is tolerated and raised, so the
+    // divisions by e below stay finite.
     if (em < 1.0e-6) {
         em = 1.0e-6;
     }
 
-    // 10. Truncated remainders: the angles keep the sign of their sums.
+    // The angles reduced by the truncated remainder: they keep the sign of
+    // their sums, as the theory's results do.
     double xlm = mm + r.xnodp * templ + argpm + nodem;
     nodem = std::fmod(nodem, kTwoPi);
     argpm = std::fmod(argpm, kTwoPi);
     xlm = std::fmod(xlm, kTwoPi);
     mm = std::fmod(xlm - argpm - nodem, kTwoPi);
 
-    // 11. Current mean elements.
+    // Current mean elements, kept in the record for callers.
     r.cur_sma = am;
     r.cur_ecc = em;
     r.cur_incl = inclm;
@@ -97,24 +106,27 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     r.cur_mean_anomaly = mm;
     r.cur_mean_motion = nm;
 
-    // 12. Long-period starting values.
+    // Starting values of the long-period terms: the mean elements, changed
+    // below by the lunar-solar periodics in deep space.
     double ep = em;
     double xincp = inclm;
     double argpp = argpm;
     double nodep = nodem;
     double mp = mm;
-    // A deep-space orbit replaces both in step 13 before any use, so only a
-    // near-Earth orbit takes them here.
+    // A deep-space orbit replaces both after its lunar-solar periodics,
+    // before any use, so only a near-Earth orbit takes them here.
     double sinip = 0.0;
     double cosip = 0.0;
-    if (r.method != 'd') {
+    if (r.method != kMethodDeepSpace) {
         sinip = math::sin(inclm);
         cosip = math::cos(inclm);
     }
 
-    // 13. Lunar-solar long-period periodics.
-    if (r.method == 'd') {
-        deep_space_periodics(r, r.last_time, 'n', ep, xincp, nodep, argpp, mp,
+    // Deep space: the Sun's and Moon's long-period periodics; a negative
+    // inclination is turned over (node and perigee by π), and the
+    // long-period coefficients follow the perturbed inclination.
+    if (r.method == kMethodDeepSpace) {
+        deep_space_periodics(r, r.last_time, kInitialised, ep, xincp, nodep, argpp, mp,
                              r.operation_mode);
         if (xincp < 0.0) {
             xincp = -xincp;
@@ -122,7 +134,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
             argpp = argpp - kPi;
         }
         if (ep < 0.0 || ep > 1.0) {
-            r.error_code = 3;
+            r.error_code = static_cast<int>(PropagationError::kPerturbedEccentricityOutOfRange);
             return false;
         }
         sinip = math::sin(xincp);
@@ -131,14 +143,15 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
         r.xlcof = long_period_l_coefficient(j3oj2, sinip, cosip);
     }
 
-    // 14. Long-period periodics of the zonal harmonics.
+    // Long-period periodics of the odd zonal harmonic J3 on e cos ω (axnl),
+    // e sin ω (aynl) and the mean longitude xl (rad).
     const double axnl = ep * math::cos(argpp);
     double temp = 1.0 / (am * (1.0 - ep * ep));
     const double aynl = ep * math::sin(argpp) + temp * r.aycof;
     const double xl = mp + argpp + nodep + temp * r.xlcof * axnl;
 
-    // 15. Kepler's equation for E + ω, at most 10 Newton corrections, each
-    // limited to 0.95 rad.
+    // Kepler's equation for E + ω (rad), at most 10 Newton corrections, each
+    // limited to 0.95 rad so that a high eccentricity cannot make it jump.
     const double u = std::fmod(xl - nodep, kTwoPi);
     double eo1 = u;
     double tem5 = 9999.9;
@@ -157,17 +170,19 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
         ktr = ktr + 1;
     }
 
-    // 16. Short-period preliminaries.
+    // Short-period preliminaries: e cos E, e sin E, e² and the semi-latus
+    // rectum (Earth radii); a negative one is no ellipse.
     const double ecose = axnl * coseo1 + aynl * sineo1;
     const double esine = axnl * sineo1 - aynl * coseo1;
     const double el2 = axnl * axnl + aynl * aynl;
     const double pl = am * (1.0 - el2);
     if (pl < 0.0) {
-        r.error_code = 4;
+        r.error_code = static_cast<int>(PropagationError::kSemiLatusRectumNegative);
         return false;
     }
 
-    // 17.
+    // Radius (Earth radii), its rates, and the argument of latitude u with
+    // sin 2u and cos 2u, for the short-period terms.
     const double rl = am * (1.0 - ecose);
     const double rdotl = std::sqrt(am) * esine / rl;
     const double rvdotl = std::sqrt(pl) / rl;
@@ -182,15 +197,17 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     const double temp1 = 0.5 * j2 * temp;
     const double temp2 = temp1 * temp;
 
-    // 18. Inclination functions of the perturbed inclination.
-    if (r.method == 'd') {
+    // Deep space: the inclination functions follow the perturbed
+    // inclination.
+    if (r.method == kMethodDeepSpace) {
         const double cosisq = cosip * cosip;
         r.x3thm1 = 3.0 * cosisq - 1.0;
         r.x1mth2 = 1.0 - cosisq;
         r.x7thm1 = 7.0 * cosisq - 1.0;
     }
 
-    // 19. Short-period periodics.
+    // Short-period periodics of J2: radius, u, node, inclination and the
+    // radial and transverse velocities (Earth radii and time units).
     const double mrt = rl * (1.0 - 1.5 * temp2 * betal * r.x3thm1) +
                        0.5 * temp1 * r.x1mth2 * cos2u;
     su = su - 0.25 * temp2 * r.x7thm1 * sin2u;
@@ -199,7 +216,8 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     const double mvt = rdotl - nm * temp1 * r.x1mth2 * sin2u / xke;
     const double rvdot = rvdotl + nm * temp1 * (r.x1mth2 * cos2u + 1.5 * r.x3thm1) / xke;
 
-    // 20. Orientation vectors.
+    // Unit vectors of the position (u) and of the transverse direction (v)
+    // in the inertial frame.
     const double sinsu = math::sin(su);
     const double cossu = math::cos(su);
     const double snod = math::sin(xnode);
@@ -215,7 +233,7 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     const double vy = xmy * cossu - snod * sinsu;
     const double vz = sini * cossu;
 
-    // 21. Position in km, velocity in km/s.
+    // Position in km, velocity in km/s.
     position.x = mrt * ux * radius;
     position.y = mrt * uy * radius;
     position.z = mrt * uz * radius;
@@ -223,9 +241,9 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     velocity.y = (mvt * uy + rvdot * vy) * vkmpersec;
     velocity.z = (mvt * uz + rvdot * vz) * vkmpersec;
 
-    // 22. Below the Earth's surface: decayed.
+    // Below the Earth's surface: decayed. The state is written anyway.
     if (mrt < 1.0) {
-        r.error_code = 6;
+        r.error_code = static_cast<int>(PropagationError::kDecayed);
         return false;
     }
     return true;

@@ -3,9 +3,15 @@
 // propagation step (Spacetrack Report No. 3, as revised in "Revisiting
 // Spacetrack Report #3", AIAA 2006-6753), WGS-84 constants, operation mode 'a'.
 
+#include <cstddef>
+
 #include "propagation/satellite_record.h"
 
 namespace sgp4ecef {
+
+// Characters of one element line in the fixed-column format, without a line
+// terminator.
+inline constexpr std::size_t kElementLineLength = 69;
 
 // The WGS-84 gravity constants that every initialisation stores.
 GravityConstants wgs84_gravity();
@@ -42,9 +48,10 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
 // minutes   minutes since the element epoch, negative before it
 // position  km, true-equator mean-equinox inertial frame
 // velocity  km/s, same frame
-// returns true when the state is valid; otherwise error_code says why
-// (2 mean motion <= 0, 1 mean eccentricity out of range, 3 perturbed
-// eccentricity out of range, 4 semi-latus rectum negative, 6 decayed).
+// returns true when the state is valid; otherwise the record's error_code
+// holds the PropagationError that says why (propagation/satellite_record.h).
+// position and velocity are written whenever the step reaches them, also
+// for a decayed orbit.
 bool propagate(SatelliteRecord& record, double minutes, Vector3& position, Vector3& velocity);
 
 }  // namespace sgp4ecef

@@ -20,7 +20,7 @@ namespace {
 // near-Earth defaults.
 void reset_derived_fields(SatelliteRecord& r) {
     r.isimp = 0;
-    r.method = 'n';
+    r.method = kMethodNearEarth;
     r.aycof = r.x3thm1 = r.c1 = r.c4 = r.c5 = r.d2 = r.d3 = r.d4 = 0.0;
     r.delmo = r.eta = r.omgdot = r.omgcof = r.sinmo = r.last_time = 0.0;
     r.t2cof = r.t3cof = r.t4cof = r.t5cof = 0.0;
@@ -60,11 +60,12 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
                      double nddot, double eccentricity, double arg_perigee, double inclination,
                      double mean_anomaly, double mean_motion_kozai, double raan,
                      SatelliteRecord& r) {
-    // 1. Reset, constants, identity, elements.
+    // Start from a clean record: every derived field zero, the WGS-84
+    // constants, the identity and the epoch elements as given.
     reset_derived_fields(r);
     r.gravity = wgs84_gravity();
-    r.error_code = 0;
-    r.operation_mode = 'a';
+    r.error_code = static_cast<int>(PropagationError::kNone);
+    r.operation_mode = kOperationModeA;
     {
         // The caller may pass the record's own field: copy through a temporary.
         char text[6] = {0, 0, 0, 0, 0, 0};
@@ -84,7 +85,7 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     r.raan = raan;
     r.cur_sma = r.cur_ecc = r.cur_incl = r.cur_raan = 0.0;
     r.cur_mean_anomaly = r.cur_mean_motion = 0.0;
-    r.init_flag = 'y';
+    r.init_flag = kInitialising;
     r.last_time = 0.0;
 
     const double radius = r.gravity.earth_radius_km;
@@ -95,12 +96,15 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     const double e0 = eccentricity;
     const double cosio = math::cos(inclination);
 
-    // 2. Density function: s and (q0 - s)^4 with q0 = 120 km, s = 78 km.
+    // The atmosphere's density function, for the drag terms: s and (q0 - s)^4
+    // with q0 = 120 km and s = 78 km above the surface, in Earth radii.
     const double ss = 78.0 / radius + 1.0;
     const double qoms2t_base = (120.0 - 78.0) / radius;
     const double qoms2t = qoms2t_base * qoms2t_base * qoms2t_base * qoms2t_base;
 
-    // 3. Epoch quantities; recover the Brouwer mean motion from the Kozai one.
+    // Epoch quantities, and the Brouwer mean motion recovered from the
+    // distributed Kozai one (the theory's secular rates are written in
+    // Brouwer's elements).
     const double eccsq = e0 * e0;
     const double betao2 = 1.0 - eccsq;
     const double betao = std::sqrt(betao2);
@@ -120,23 +124,32 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
     const double rp = ao * (1.0 - e0);  // perigee radius, Earth radii
     const double x1m5th = 1.0 - 5.0 * cosio2;
     r.x3thm1 = -x1m5th - cosio2 - cosio2;  // 3 cos²i - 1
-    r.method = 'n';
+    r.method = kMethodNearEarth;
 
-    // 4. Sidereal angle at epoch, for the resonance terms.
-    r.gst_epoch = sidereal_time_iau82(epoch + 2433281.5);
+    // Sidereal angle at epoch (IAU 1982, as the theory has it), rad: the
+    // resonance terms measure the orbit against the rotating Earth.
+    r.gst_epoch = sidereal_time_iau82(epoch + kJulianDateOfEpochOrigin);
 
-    // 5. Semi-major axis and heights above the equatorial radius.
+    // Mean semi-major axis and the heights of perigee and apogee above the
+    // equatorial radius, Earth radii (stored for callers; the theory does
+    // not use them further).
     r.aodp = math::pow(r.xnodp * r.gravity.tumin, -kTwoThirds);
     r.apogee_altitude = r.aodp * (1.0 + e0) - 1.0;
     r.perigee_altitude = r.aodp * (1.0 - e0) - 1.0;
-    r.error_code = 0;
+    r.error_code = static_cast<int>(PropagationError::kNone);
 
-    // 6. Guard: only elements with neither value negative skip the block.
+    // The coefficients are computed unless 1 - e² and the mean motion are
+    // both negative: the theory joins the two tests with "or", so only
+    // elements failing both skip the block (the propagation then reports
+    // what is wrong with them).
     if (betao2 >= 0.0 || r.xnodp >= 0.0) {
-        // 7. Simplified drag below 220 km perigee height.
+        // A perigee below 220 km gets the simplified drag model: the
+        // higher-order drag terms are not accurate that low.
         r.isimp = (rp < 220.0 / radius + 1.0) ? 1 : 0;
 
-        // 8. Density parameters follow a perigee below 156 km.
+        // Below 156 km the density function's s follows the perigee
+        // (perigee - 78 km, at least 20 km), since the fixed s = 78 km
+        // would lie too close to it.
         double s4 = ss;
         double qoms24 = qoms2t;
         const double perigee_km = (rp - 1.0) * radius;
@@ -150,7 +163,8 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
             s4 = s4km / radius + 1.0;
         }
 
-        // 9. Drag and secular coefficients.
+        // Drag coefficients C1..C5 and the secular rates of M, ω and Ω from
+        // the J2 and J4 zonal harmonics; units in satellite_record.h.
         const double pinvsq = 1.0 / posq;
         const double tsi = 1.0 / (ao - s4);
         r.eta = ao * e0 * tsi;
@@ -205,9 +219,11 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
         r.sinmo = math::sin(mean_anomaly);
         r.x7thm1 = 7.0 * cosio2 - 1.0;
 
-        // 10. Deep space: orbital period of 225 minutes or more.
+        // An orbital period of 225 minutes or more is deep space: the Sun and
+        // Moon (and, near one or two turns a day, the Earth's resonant
+        // harmonics) matter, and the drag model is the simplified one.
         if (kTwoPi / r.xnodp >= 225.0) {
-            r.method = 'd';
+            r.method = kMethodDeepSpace;
             r.isimp = 1;
             const double tc = 0.0;
             const DeepSpaceWorkingValues working = deep_space_common(
@@ -217,7 +233,8 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
             deep_space_resonance_init(r, working, xpidot, tc);
         }
 
-        // 11. Higher-order drag terms of the full model.
+        // Higher-order drag terms (t² to t⁵ of the semi-major axis and the
+        // mean longitude), for the full drag model only.
         if (r.isimp != 1) {
             const double c1sq = r.c1 * r.c1;
             r.d2 = 4.0 * ao * tsi * c1sq;
@@ -231,14 +248,15 @@ bool init_propagator(const char* catalog_number, double epoch, double bstar, dou
         }
     }
 
-    // 13. Propagate to the epoch so the record's error code and current mean
+    // Propagate to the epoch so the record's error code and current mean
     // elements describe it; the state itself is discarded.
     Vector3 position{};
     Vector3 velocity{};
     propagate(r, 0.0, position, velocity);
 
-    // 14.
-    r.init_flag = 'n';
+    // From here on the deep-space periodics use the propagated angles, not
+    // the epoch ones.
+    r.init_flag = kInitialised;
     return true;
 }
 

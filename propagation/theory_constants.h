@@ -18,4 +18,11 @@ inline constexpr double kWgs84J2 = 0.00108262998905;
 inline constexpr double kWgs84J3 = -0.00000253215306;
 inline constexpr double kWgs84J4 = -0.00000161098761;
 
+// Time scales. The theory counts its epoch in days from JD 2433281.5
+// (1949 December 31 00:00 UT); the sidereal-time expressions count Julian
+// centuries of 36525 days from J2000.0 (JD 2451545.0, 2000 January 1 12:00).
+inline constexpr double kJulianDateOfEpochOrigin = 2433281.5;  // days
+inline constexpr double kJulianDateJ2000 = 2451545.0;          // days
+inline constexpr double kDaysPerJulianCentury = 36525.0;       // days
+
 }  // namespace sgp4ecef

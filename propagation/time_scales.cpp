@@ -64,7 +64,8 @@ void day_of_year_to_calendar(int year, double days, int& month, int& day, int& h
 }
 
 double sidereal_time_iau82(double jd) {
-    const double t = (jd - 2451545.0) / 36525.0;  // Julian centuries from J2000.0
+    // Julian centuries from J2000.0.
+    const double t = (jd - kJulianDateJ2000) / kDaysPerJulianCentury;
     // Seconds of time; 3164400184.812866 is one turn a day per Julian century
     // (876600 h · 3600 s) plus the IAU 1982 rate 8640184.812866 s.
     double theta = (((t * 0.093104) * t - ((t * 0.0000062) * t) * t) + t * 3164400184.812866) +

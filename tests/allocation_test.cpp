@@ -13,7 +13,7 @@
 #include "cli/report_writer.h"
 #include "earth_fixed/earth_fixed_state.h"
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace {
 std::atomic<long> g_allocations{0};
@@ -52,7 +52,7 @@ long allocations_during(Work work) {
 
 const ElementSet kEveryKind[] = {testing::kLowOrbit, testing::kGeostationary,
                                  testing::kEccentric12Hour, testing::kNavigation12Hour,
-                                 testing::kDecaying, testing::kEpoch1965};
+                                 testing::kDecayingLowPerigee, testing::kEpoch1965};
 
 TEST(Allocation, CountsAnAllocationWhenOneIsMade) {
     // The counter works: a direct call of the allocation function counts once.
@@ -101,7 +101,7 @@ TEST(Allocation, NoneWhileWritingReportEntries) {
             sink.flush();
         });
         EXPECT_EQ(made, 0);
-        char buffer[REPORT_ENTRY_CAPACITY];
+        char buffer[kReportEntryCapacity];
         const long made_by_format = allocations_during([&] {
             format_report_entry(buffer, sizeof buffer, "99001", 1, 2, state, EntryForm::series);
         });

@@ -17,26 +17,22 @@
 #include <vector>
 
 #include "cli/console_run.h"
-#include "sample_element_sets.h"
 #include "sgp4ecef.h"
+#include "tests/support/exported_slots.h"
 
 namespace {
 
-using sgp4ecef::testing::kDecaying;
+using sgp4ecef::testing::kDecayingLowPerigee;
 using sgp4ecef::testing::kEccentric12Hour;
 using sgp4ecef::testing::kGeostationary;
 using sgp4ecef::testing::kLowOrbit;
 
-constexpr std::int64_t kLowOrbitEpoch = 1710504000;   // 2024-03-15 12:00:00 UTC
-constexpr std::int64_t kGeostationaryEpoch = 1710460800;  // 2024-03-15 00:00:00 UTC
-constexpr double kMarker = -1.0e300;  // never written by an evaluation
+using sgp4ecef::testing::kMarker;
+using sgp4ecef::testing::line_buffer;
+using sgp4ecef::testing::with_columns;
 
-// `text` with the characters from position `at` (0-based) replaced by `with`.
-std::string with_columns(const char* text, std::size_t at, const std::string& with) {
-    std::string line(text);
-    line.replace(at, with.size(), with);
-    return line;
-}
+constexpr std::int64_t kLowOrbitEpoch = kLowOrbit.epoch;
+constexpr std::int64_t kGeostationaryEpoch = kGeostationary.epoch;
 
 // A console run in-process, its report captured.
 struct ConsoleResult {
@@ -79,12 +75,6 @@ int entries_in(const std::string& report, bool series) {
 bool has_non_finite_text(const std::string& report) {
     return report.find("nan") != std::string::npos || report.find("inf") != std::string::npos ||
            report.find("NAN") != std::string::npos || report.find("INF") != std::string::npos;
-}
-
-std::vector<char> exact_buffer(const std::string& text) {
-    std::vector<char> buffer(text.begin(), text.end());
-    buffer.push_back('\0');
-    return buffer;
 }
 
 // Slots of an array after a call: how many were written, and whether every
@@ -144,54 +134,55 @@ struct BadElementSet {
 
 const BadElementSet kBadElementSets[] = {
     {"blank classification, designator, second derivative and ephemeris type",
-     with_columns(kLowOrbit.line1, 7, " ") .replace(9, 8, "        ").replace(44, 8, "        ")
-         .replace(62, 1, " "),
+     with_columns(with_columns(with_columns(with_columns(kLowOrbit.line1, 8, " "), 10, "        "),
+                               45, "        "),
+                  63, " "),
      kLowOrbit.line2, kLowOrbitEpoch, true},
-    {"blank B* field: the drag term reads as 0", with_columns(kLowOrbit.line1, 53, "        "),
+    {"blank B* field: the drag term reads as 0", with_columns(kLowOrbit.line1, 54, "        "),
      kLowOrbit.line2, kLowOrbitEpoch, true},
     {"blank mean motion: no orbit (mean motion 0)", kLowOrbit.line1,
-     with_columns(kLowOrbit.line2, 52, "           "), kLowOrbitEpoch, false},
+     with_columns(kLowOrbit.line2, 53, "           "), kLowOrbitEpoch, false},
     {"letter O for zero in the mean motion: the field stops at it", kLowOrbit.line1,
-     with_columns(kLowOrbit.line2, 52, "I5.5OOOOOOO"), kLowOrbitEpoch, false},
+     with_columns(kLowOrbit.line2, 53, "I5.5OOOOOOO"), kLowOrbitEpoch, false},
     {"letter l for one in the inclination: the scan stops, later fields are 0",
-     kLowOrbit.line1, with_columns(kLowOrbit.line2, 8, "5l.6400"), kLowOrbitEpoch, false},
+     kLowOrbit.line1, with_columns(kLowOrbit.line2, 9, "5l.6400"), kLowOrbitEpoch, false},
     {"letters in the epoch: it reads as day 0 of 2024, the orbit runs 75 days on",
-     with_columns(kLowOrbit.line1, 18, "24O75.5OOOOOOO"), kLowOrbit.line2, kLowOrbitEpoch, true},
+     with_columns(kLowOrbit.line1, 19, "24O75.5OOOOOOO"), kLowOrbit.line2, kLowOrbitEpoch, true},
     {"both lines blank", std::string(69, ' '), std::string(69, ' '), kLowOrbitEpoch, false},
     {"non-ASCII bytes in the mean motion", kLowOrbit.line1,
-     with_columns(kLowOrbit.line2, 52, "15.5\xc3\xa9\xff\xfe" "0001"), kLowOrbitEpoch, true},
+     with_columns(kLowOrbit.line2, 53, "15.5\xc3\xa9\xff\xfe" "0001"), kLowOrbitEpoch, true},
     {"non-ASCII bytes in the catalogue number and designator",
-     with_columns(kLowOrbit.line1, 2, "\xe2\x82\xac\xff\x80"), kLowOrbit.line2, kLowOrbitEpoch,
+     with_columns(kLowOrbit.line1, 3, "\xe2\x82\xac\xff\x80"), kLowOrbit.line2, kLowOrbitEpoch,
      true},
-    {"zero mean motion", kLowOrbit.line1, with_columns(kLowOrbit.line2, 52, " 0.00000000"),
+    {"zero mean motion", kLowOrbit.line1, with_columns(kLowOrbit.line2, 53, " 0.00000000"),
      kLowOrbitEpoch, false},
-    {"negative mean motion", kLowOrbit.line1, with_columns(kLowOrbit.line2, 52, "-15.5000000"),
+    {"negative mean motion", kLowOrbit.line1, with_columns(kLowOrbit.line2, 53, "-15.5000000"),
      kLowOrbitEpoch, false},
     {"eccentricity 0.9999999, the largest the field carries", kLowOrbit.line1,
-     with_columns(kLowOrbit.line2, 26, "9999999"), kLowOrbitEpoch, false},
+     with_columns(kLowOrbit.line2, 27, "9999999"), kLowOrbitEpoch, false},
     {"eccentricity 0.9999999 on a resonant 12-hour orbit", kEccentric12Hour.line1,
-     with_columns(kEccentric12Hour.line2, 26, "9999999"), kLowOrbitEpoch, false},
+     with_columns(kEccentric12Hour.line2, 27, "9999999"), kLowOrbitEpoch, false},
     {"'1' in the point column: the reader's point replaces it, e = 0.0005",
-     kLowOrbit.line1, with_columns(kLowOrbit.line2, 25, "1"), kLowOrbitEpoch, true},
-    {"decayed orbit, a day after its epoch", kDecaying.line1, kDecaying.line2,
-     kLowOrbitEpoch + 86400, false},
-    {"decayed orbit, at its epoch it still flies", kDecaying.line1, kDecaying.line2,
-     kLowOrbitEpoch, true},
+     kLowOrbit.line1, with_columns(kLowOrbit.line2, 26, "1"), kLowOrbitEpoch, true},
+    {"decayed orbit, a day after its epoch", kDecayingLowPerigee.line1,
+     kDecayingLowPerigee.line2, kLowOrbitEpoch + 86400, false},
+    {"decayed orbit, at its epoch it still flies", kDecayingLowPerigee.line1,
+     kDecayingLowPerigee.line2, kLowOrbitEpoch, true},
     {"epoch day 999.99999999: beyond the year, carried into 2026",
-     with_columns(kLowOrbit.line1, 18, "24999.99999999"), kLowOrbit.line2, kLowOrbitEpoch, true},
+     with_columns(kLowOrbit.line1, 19, "24999.99999999"), kLowOrbit.line2, kLowOrbitEpoch, true},
     {"epoch day -99999999999: more than 5.5e8 minutes before the instant",
-     with_columns(kLowOrbit.line1, 18, "24-9999999999"), kLowOrbit.line2, kLowOrbitEpoch, false},
+     with_columns(kLowOrbit.line1, 19, "24-9999999999"), kLowOrbit.line2, kLowOrbitEpoch, false},
     // Regression: such an instant used to pass a bound of 1.0e9 minutes, and
     // for near-parabolic resonant elements one evaluation then took two seconds.
     {"epoch day -200000 of 1957, in 1409: 8.4e8 minutes before 3001, past the bound",
-     with_columns(kGeostationary.line1, 18, "57-200000.0000"), kGeostationary.line2,
+     with_columns(kGeostationary.line1, 19, "57-200000.0000"), kGeostationary.line2,
      32535291599, false},
-    {"epoch field of 1e300 days", with_columns(kLowOrbit.line1, 18, "24     1e300"),
+    {"epoch field of 1e300 days", with_columns(kLowOrbit.line1, 19, "24     1e300"),
      kLowOrbit.line2, kLowOrbitEpoch, false},
-    {"epoch field of nan", with_columns(kLowOrbit.line1, 18, "24       nan"), kLowOrbit.line2,
+    {"epoch field of nan", with_columns(kLowOrbit.line1, 19, "24       nan"), kLowOrbit.line2,
      kLowOrbitEpoch, false},
     {"B* of 9.9999e+99: the state overflows and is refused",
-     with_columns(kLowOrbit.line1, 53, " 99999+9"), kLowOrbit.line2, kLowOrbitEpoch + 600, false},
+     with_columns(kLowOrbit.line1, 54, " 99999+9"), kLowOrbit.line2, kLowOrbitEpoch + 600, false},
     {"instant one second before -43200", kGeostationary.line1, kGeostationary.line2, -43201,
      false},
     {"instant -43200, the earliest that converts", kGeostationary.line1, kGeostationary.line2,
@@ -212,8 +203,8 @@ class BadElementSetTest : public ::testing::TestWithParam<BadElementSet> {};
 
 TEST_P(BadElementSetTest, ExportedFunctionWritesOneFiniteSlotOrLeavesItUntouched) {
     const BadElementSet& row = GetParam();
-    std::vector<char> line1 = exact_buffer(row.line1);
-    std::vector<char> line2 = exact_buffer(row.line2);
+    std::vector<char> line1 = line_buffer(row.line1);
+    std::vector<char> line2 = line_buffer(row.line2);
     std::vector<double> slots(6, kMarker);
     const std::int64_t times[1] = {row.instant};
     GenerateXYZByTimes(line1.data(), line2.data(), times, 1, slots.data());
@@ -240,8 +231,8 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, BadElementSetTest, ::testing::ValuesIn(kBadE
                          });
 
 // ---------------------------------------------------------------------------
-// Bad command lines: the console prints nothing, or only finite entries, and
-// always returns 0.
+// Command lines at the edges: the console prints only finite entries, and
+// returns 0.
 
 struct BadCommandLine {
     const char* what;
@@ -254,21 +245,9 @@ const std::string kLine1(kLowOrbit.line1);
 const std::string kLine2(kLowOrbit.line2);
 const std::string kStart = std::to_string(kLowOrbitEpoch);
 
+// Command lines that pass the checks but push the run to its edges. Every
+// command line the checks refuse is in run_request_test.cpp.
 const BadCommandLine kBadCommandLines[] = {
-    {"line 1 of 68 characters", {"-a", kLine1.substr(0, 68), "-b", kLine2, "-t", kStart}, 0,
-     false},
-    {"line 2 of 70 characters (a carriage return)", {"-a", kLine1, "-b", kLine2 + "\r", "-t", kStart},
-     0, false},
-    {"line 1 of 70 characters (a trailing blank)", {"-a", kLine1 + " ", "-b", kLine2, "-t", kStart},
-     0, false},
-    {"empty lines", {"-a", "", "-b", "", "-t", kStart}, 0, false},
-    {"count 0", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "0"}, 0, true},
-    {"negative count", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "-3"}, 0, true},
-    {"count beyond 32 bits wraps to no count",
-     {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "60", "-c", "-99999999999"}, 0, true},
-    {"negative step", {"-a", kLine1, "-b", kLine2, "-t", kStart, "-p", "-60", "-c", "3"}, 0, true},
-    {"start instant 0", {"-a", kLine1, "-b", kLine2, "-t", "0"}, 0, false},
-    {"start instant in letters", {"-a", kLine1, "-b", kLine2, "-t", "abc"}, 0, false},
     {"start beyond 32 bits is held at 2147483647, in range: one entry",
      {"-a", kGeostationary.line1, "-b", kGeostationary.line2, "-t", "99999999999999999999"}, 1,
      false},
@@ -277,10 +256,9 @@ const BadCommandLine kBadCommandLines[] = {
       "2147483647", "-c", "3"},
      3, true},
     {"a decayed orbit over a day: only the hours before decay print",
-     {"-a", kDecaying.line1, "-b", kDecaying.line2, "-t", kStart, "-p", "3600", "-c", "24"}, 5,
-     true},
-    {"non-ASCII bytes as an option", {"-\xff", "x", "-a", kLine1, "-b", kLine2, "-t", kStart}, 0,
-     false},
+     {"-a", kDecayingLowPerigee.line1, "-b", kDecayingLowPerigee.line2, "-t", kStart, "-p",
+      "3600", "-c", "24"},
+     5, true},
 };
 
 void PrintTo(const BadCommandLine& row, std::ostream* os) { *os << row.what; }
@@ -301,8 +279,9 @@ INSTANTIATE_TEST_SUITE_P(BadInputs, BadCommandLineTest, ::testing::ValuesIn(kBad
                          });
 
 // ---------------------------------------------------------------------------
-// Bad calls of the exported functions: refused calls touch nothing, and the
-// slots of instants that do not exist stay as they were.
+// Bad calls of the exported functions, every refusal through both: refused
+// calls touch nothing, and the slots of instants that do not exist stay as
+// they were.
 
 struct BadCall {
     const char* what;
@@ -349,6 +328,31 @@ const BadCall kBadCalls[] = {
      INT32_MAX, 16, 16, true, 15},
     {"every time outside the calendar", true, kLine1, kLine2, false, false, false, false,
      32535291600, 0, 2, 2, true, 0},
+    // The same refusals through the other function.
+    {"line 1 of 68 characters, by times", true, kLine1.substr(0, 68), kLine2, false, false,
+     false, false, kLowOrbitEpoch, 0, 3, 3, false, 0},
+    {"line 2 of 68 characters, by period", false, kLine1, kLine2.substr(0, 68), false, false,
+     false, false, kLowOrbitEpoch, 60, 3, 3, false, 0},
+    {"empty lines, by times", true, "", "", false, false, false, false, kLowOrbitEpoch, 0, 3, 3,
+     false, 0},
+    {"NULL line 1, by times", true, kLine1, kLine2, true, false, false, false, kLowOrbitEpoch, 0,
+     3, 3, false, 0},
+    {"NULL line 2, by period", false, kLine1, kLine2, false, true, false, false, kLowOrbitEpoch,
+     60, 3, 3, false, 0},
+    {"NULL output, by times", true, kLine1, kLine2, false, false, false, true, kLowOrbitEpoch, 0,
+     3, 0, false, 0},
+    {"count 0, by times", true, kLine1, kLine2, false, false, false, false, kLowOrbitEpoch, 0, 0,
+     2, true, 0},
+    {"negative count, by period", false, kLine1, kLine2, false, false, false, false,
+     kLowOrbitEpoch, 60, -5, 2, true, 0},
+    {"smallest count with a NULL array, by period", false, kLine1, kLine2, false, false, false,
+     true, kLowOrbitEpoch, 60, INT32_MIN, 0, true, 0},
+    {"series upwards past the largest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MAX - 90, 60, 4, 4, true, 0},
+    {"series downwards past the smallest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MIN + 90, -60, 4, 4, true, 0},
+    {"smallest step from the smallest instant", false, kLine1, kLine2, false, false, false,
+     false, INT64_MIN, INT32_MIN, 4, 4, true, 0},
 };
 
 void PrintTo(const BadCall& row, std::ostream* os) { *os << row.what; }
@@ -357,8 +361,8 @@ class BadCallTest : public ::testing::TestWithParam<BadCall> {};
 
 TEST_P(BadCallTest, TouchesOnlyWhatTheCallAllows) {
     const BadCall& row = GetParam();
-    std::vector<char> line1 = exact_buffer(row.line1);
-    std::vector<char> line2 = exact_buffer(row.line2);
+    std::vector<char> line1 = line_buffer(row.line1);
+    std::vector<char> line2 = line_buffer(row.line2);
     std::vector<double> slots(static_cast<std::size_t>(row.slots) * 6, kMarker);
     std::vector<std::int64_t> times(static_cast<std::size_t>(row.slots), row.start);
     char* const l1 = row.null_line1 ? nullptr : line1.data();

@@ -1,5 +1,7 @@
 // The console program's standard output, byte for byte, against entries
-// built here from the library's own evaluation and the C library's "%f".
+// built here from the exported functions' slots and the C library's "%f":
+// the one check that the two faces of the program agree, failed instants
+// included.
 
 #include <gtest/gtest.h>
 
@@ -9,10 +11,10 @@
 #include <string>
 #include <vector>
 
-#include "earth_fixed/earth_fixed_state.h"
-#include "program_runner.h"
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
+#include "tests/support/exported_slots.h"
+#include "tests/support/program_runner.h"
 
 #ifdef SGP4ECEF_CAN_SPAWN
 
@@ -23,23 +25,26 @@ using testing::ElementSet;
 using testing::LineBuffers;
 
 // What the program must print for `count` instants from `start` by `step`
-// (step 0: one single-instant entry).
-std::string expected_output(const ElementSet& set, std::int64_t start, std::int64_t step,
-                            std::int64_t count) {
+// (step 0: one single-instant entry): one entry for every slot that
+// GenerateXYZByPeriod (GenerateXYZByTimes for a single instant) writes.
+std::string expected_output(const ElementSet& set, std::int64_t start, std::int32_t step,
+                            std::int32_t count) {
     LineBuffers lines(set);
     SatelliteRecord record;
     read_elements(lines.line1, lines.line2, record);
+    const bool series = step != 0;
+    const std::vector<double> slots = series ? testing::period_slots(set, start, step, count)
+                                             : testing::times_slots(set, {start});
     std::setlocale(LC_NUMERIC, "C");
     std::string out;
-    const bool series = step != 0;
-    for (std::int64_t i = 0; i < (series ? count : 1); ++i) {
-        const std::int64_t instant = start + i * step;
-        const EarthFixedState s = earth_fixed_state_at(record, instant);
-        if (!s.success) continue;
+    for (std::int32_t i = 0; i < (series ? count : 1); ++i) {
+        if (testing::slot_is_marked(slots, i)) continue;
+        const double* s = slots.data() + static_cast<std::ptrdiff_t>(i) * testing::kSlotDoubles;
+        const std::int64_t instant = start + std::int64_t{i} * step;
         char entry[1024];
         std::snprintf(entry, sizeof entry, "%s,%lld,%lld,%f,%f,%f,%f,%f,%f%s",
                       record.catalog_number, static_cast<long long>(record.epoch_unix),
-                      static_cast<long long>(instant), s.x, s.y, s.z, s.vx, s.vy, s.vz,
+                      static_cast<long long>(instant), s[0], s[1], s[2], s[3], s[4], s[5],
                       series ? ";" : "");
         out += entry;
     }
@@ -50,7 +55,8 @@ struct OutputCase {
     const char* shows;
     ElementSet set;
     std::vector<std::string> words;  // after the element lines
-    std::int64_t start, step, count;
+    std::int64_t start;
+    std::int32_t step, count;
 };
 
 std::vector<OutputCase> output_cases() {
@@ -70,7 +76,7 @@ std::vector<OutputCase> output_cases() {
          1710400000, 600, 10},
         {"series before the epoch", kGeostationary, {"-t", "1700000000", "-p", "86400", "-c", "5"},
          1700000000, 86400, 5},
-        {"series across the decay: failed instants leave no trace", kDecaying,
+        {"series across the decay: failed instants leave no trace", kDecayingLowPerigee,
          {"-t", "1710496800", "-p", "3600", "-c", "12"}, 1710496800, 3600, 12},
         {"index times step beyond 2^31 seconds", kGeostationary,
          {"-t", "2000000000", "-p", "2000000000", "-c", "3"}, 2000000000, 2000000000, 3},
@@ -95,13 +101,20 @@ TEST(ConsoleOutput, MatchesTheLibraryEntryForEntry) {
 }
 
 TEST(ConsoleOutput, SeriesAcrossTheDecayPrintsOnlyTheInstantsBeforeIt) {
-    const std::string out = expected_output(testing::kDecaying, 1710496800, 3600, 12);
+    const std::string out = expected_output(testing::kDecayingLowPerigee, 1710496800, 3600, 12);
     // Five hours of life after the epoch (1710504000), the instants from
     // two hours before it: entries at 0 h .. 6 h of the series.
     std::size_t entries = 0;
     for (char ch : out) entries += ch == ';';
     EXPECT_GT(entries, 2u);
     EXPECT_LT(entries, 12u);
+}
+
+TEST(ConsoleOutput, EpochBefore1970PrintsMinusOne) {
+    const std::vector<std::string> argv = {"sgp4ecef", "-a", testing::kEpoch1969.line1, "-b",
+                                           testing::kEpoch1969.line2, "-t", "1"};
+    const testing::ProgramRun run = testing::run_program(argv);
+    EXPECT_EQ(run.out.rfind("99998,-1,1,", 0), 0u) << run.out;
 }
 
 TEST(ConsoleOutput, SeriesPastTwoToThe31KeepsCountingIn64Bits) {

@@ -1,13 +1,14 @@
-// The built console program on bad command lines: it prints nothing, on
-// either stream, and ends with exit status 0.
+// The built console program on bad command lines, end to end: it prints
+// nothing, on either stream, and ends with exit status 0. What it prints for
+// good ones is in console_output_test.cpp.
 
 #include <gtest/gtest.h>
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
-#include "program_runner.h"
+#include "tests/support/element_sets.h"
+#include "tests/support/program_runner.h"
 
 namespace {
 
@@ -17,10 +18,12 @@ using sgp4ecef::testing::run_program;
 using sgp4ecef::testing::run_program_at;
 #endif
 
-// 69-character lines; rejection happens before they are read, so only their
-// length matters.
-const std::string kLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005";
-const std::string kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+using sgp4ecef::testing::kElementLineLength;
+using sgp4ecef::testing::kLowOrbit;
+
+// The low orbit's lines; a rejection happens before they are read.
+const std::string kLine1 = kLowOrbit.line1;
+const std::string kLine2 = kLowOrbit.line2;
 
 struct RejectedLine {
     const char* what;
@@ -28,37 +31,28 @@ struct RejectedLine {
 };
 
 TEST(ConsoleRejection, UsesLinesOfTheAcceptedLength) {
-    EXPECT_EQ(kLine1.size(), 69u);
-    EXPECT_EQ(kLine2.size(), 69u);
+    EXPECT_EQ(kLine1.size(), kElementLineLength);
+    EXPECT_EQ(kLine2.size(), kElementLineLength);
 }
 
+// One bad command line of each kind, end to end: the built program must stay
+// silent on both streams and exit with 0 whichever layer refuses it. Every
+// bad command line, one row each, is in the run request's own table
+// (run_request_test.cpp).
 const std::vector<RejectedLine>& rejected_lines() {
     static const std::vector<RejectedLine> lines = {
         {"only the program name", {}},
-        {"line 1 of 68 characters", {"-a", kLine1.substr(0, 68), "-b", kLine2, "-t", "1700000000"}},
-        {"line 1 of 70 characters with a carriage return",
-         {"-a", kLine1 + "\r", "-b", kLine2, "-t", "1700000000"}},
-        {"line 2 of 68 characters", {"-a", kLine1, "-b", kLine2.substr(0, 68), "-t", "1700000000"}},
-        {"line 2 of 70 characters with a carriage return",
-         {"-a", kLine1, "-b", kLine2 + "\r", "-t", "1700000000"}},
-        {"line 1 missing", {"-b", kLine2, "-t", "1700000000"}},
-        {"line 2 missing", {"-a", kLine1, "-t", "1700000000"}},
-        {"start missing", {"-a", kLine1, "-b", kLine2}},
-        {"start 0", {"-a", kLine1, "-b", kLine2, "-t", "0"}},
-        {"start -5", {"-a", kLine1, "-b", kLine2, "-t", "-5"}},
-        {"start abc", {"-a", kLine1, "-b", kLine2, "-t", "abc"}},
-        {"step 0", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "0", "-c", "3"}},
-        {"step 60 without a count", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60"}},
-        {"count 0", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60", "-c", "0"}},
-        {"line 1 once as -a and once as --aa",
-         {"-a", kLine1, "--aa", kLine1, "-b", kLine2, "-t", "1700000000"}},
-        {"undefined option -x", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x", "1"}},
-        {"undefined option -x with its value attached",
-         {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x1"}},
-        {"undefined long option", {"--xx=1", "-a", kLine1, "-b", kLine2, "-t", "1700000000"}},
-        {"line 2 after the terminator", {"-a", kLine1, "--", "-b", kLine2, "-t", "1700000000"}},
-        {"option without its value at the end", {"-a", kLine1, "-b", kLine2, "-t"}},
-        {"long option without its value at the end", {"-a", kLine1, "-b", kLine2, "--tt"}},
+        {"undefined option (the option parser refuses)",
+         {"-a", kLine1, "-b", kLine2, "-t", "1710504000", "-x", "1"}},
+        {"line 1 under both names (the option parser refuses)",
+         {"-a", kLine1, "--aa", kLine1, "-b", kLine2, "-t", "1710504000"}},
+        {"option without its value at the end (the option parser refuses)",
+         {"-a", kLine1, "-b", kLine2, "-t"}},
+        {"line 1 of 68 characters (the run request refuses)",
+         {"-a", kLine1.substr(0, 68), "-b", kLine2, "-t", "1710504000"}},
+        {"start 0 (the run request refuses)", {"-a", kLine1, "-b", kLine2, "-t", "0"}},
+        {"step without a count (the run request refuses)",
+         {"-a", kLine1, "-b", kLine2, "-t", "1710504000", "-p", "60"}},
     };
     return lines;
 }
@@ -102,130 +96,12 @@ TEST(ConsoleRejection, HelperSeesOutputOnEitherStreamAndTheExitStatus) {
     if (access(shell.c_str(), X_OK) != 0) {
         GTEST_SKIP() << "no shell to check the helper with";
     }
-    const ProgramRun run = run_program_at(shell, {shell, "-c", "printf out; printf err >&2; exit 3"});
+    const ProgramRun run =
+        run_program_at(shell, {shell, "-c", "printf out; printf err >&2; exit 3"});
     ASSERT_TRUE(run.started);
     EXPECT_EQ(run.exit_status, 3);
     EXPECT_EQ(run.out, "out");
     EXPECT_EQ(run.err, "err");
-#else
-    GTEST_SKIP() << "needs a POSIX process interface";
-#endif
-}
-
-// The accepted counterparts of the rejected lines: they show that the program
-// does print when the command line is good, so the silence above is a
-// rejection and not a quiet program. Only the shape of the entries is checked
-// here; the numbers belong to the evaluation's own tests.
-
-// Element sets that propagate without failure over the instants used below:
-// a near-Earth orbit with its epoch at 1704110400 (2024-01-01 12:00 UTC), a
-// geostationary one with its epoch late in 2037 and one with its epoch
-// before 1970.
-const std::string kGeoLine1 = "1 99999U 37001A   37365.00000000  .00000000  00000-0  00000-0 0  9990";
-const std::string kGeoLine2 = "2 99999   0.0500  75.0000 0002000 100.0000 200.0000  1.00270000    10";
-const std::string kOldLine1 = "1 99998U 69001A   69365.50000000  .00000000  00000-0  00000-0 0  9990";
-const std::string kOldLine2 = "2 99998  28.5000  75.0000 0010000 100.0000 200.0000  1.00270000    10";
-
-// Splits text at every separator; a trailing separator gives no empty piece.
-std::vector<std::string> split(const std::string& text, char separator) {
-    std::vector<std::string> pieces;
-    std::size_t start = 0;
-    while (start < text.size()) {
-        const std::size_t end = text.find(separator, start);
-        if (end == std::string::npos) {
-            pieces.push_back(text.substr(start));
-            break;
-        }
-        pieces.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-    return pieces;
-}
-
-struct AcceptedLine {
-    const char* what;
-    std::vector<std::string> words;     // after the program name
-    bool series;                        // entries end with ";"
-    const char* catalog;
-    std::int64_t epoch;
-    std::vector<std::int64_t> instants;  // one per expected entry
-};
-
-const std::vector<AcceptedLine>& accepted_lines() {
-    static const std::vector<AcceptedLine> lines = {
-        {"single instant", {"-a", kLine1, "-b", kLine2, "-t", "1704110400"}, false, "25544",
-         1704110400, {1704110400}},
-        {"count without a step is ignored",
-         {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-c", "5"}, false, "25544", 1704110400,
-         {1704110400}},
-        {"trailing letters after the start",
-         {"-a", kLine1, "-b", kLine2, "-t", "1704110400abc"}, false, "25544", 1704110400,
-         {1704110400}},
-        {"series of three", {"-a", kLine1, "-b", kLine2, "-t", "1704110400", "-p", "60", "-c", "3"},
-         true, "25544", 1704110400, {1704110400, 1704110460, 1704110520}},
-        {"series past 2147483647 keeps counting in 64 bits",
-         {"--aa=" + kGeoLine1, "--bb=" + kGeoLine2, "--tt=2147483000", "--pp=600", "--cc=3"}, true,
-         "99999", 2145830400, {2147483000, 2147483600, 2147484200}},
-        {"epoch before 1970 shows -1", {"-a", kOldLine1, "-b", kOldLine2, "-t", "1"}, false,
-         "99998", -1, {1}},
-    };
-    return lines;
-}
-
-TEST(ConsoleRun, PrintsOneEntryPerInstantInTheFormOfTheRun) {
-#ifdef SGP4ECEF_CAN_SPAWN
-    for (const AcceptedLine& row : accepted_lines()) {
-        std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE};
-        argv_words.insert(argv_words.end(), row.words.begin(), row.words.end());
-        const ProgramRun run = run_program(argv_words);
-        ASSERT_TRUE(run.started) << row.what;
-        EXPECT_EQ(run.exit_status, 0) << row.what;
-        EXPECT_EQ(run.err, "") << row.what;
-        EXPECT_EQ(run.out.find_first_of("\r\n"), std::string::npos) << row.what;
-        if (row.series) {
-            ASSERT_FALSE(run.out.empty()) << row.what;
-            EXPECT_EQ(run.out.back(), ';') << row.what;
-        } else {
-            EXPECT_EQ(run.out.find(';'), std::string::npos) << row.what;
-        }
-        const std::vector<std::string> entries = split(run.out, ';');
-        ASSERT_EQ(entries.size(), row.instants.size()) << row.what << ": " << run.out;
-        for (std::size_t k = 0; k < entries.size(); ++k) {
-            const std::vector<std::string> fields = split(entries[k], ',');
-            ASSERT_EQ(fields.size(), 9u) << row.what << ": " << entries[k];
-            EXPECT_EQ(fields[0], row.catalog) << row.what;
-            EXPECT_EQ(fields[1], std::to_string(row.epoch)) << row.what;
-            EXPECT_EQ(fields[2], std::to_string(row.instants[k])) << row.what;
-            for (std::size_t f = 3; f < 9; ++f) {
-                const std::string& number = fields[f];
-                const std::size_t point = number.find('.');
-                ASSERT_NE(point, std::string::npos) << row.what << ": " << number;
-                EXPECT_EQ(number.size() - point - 1, 6u) << row.what << ": " << number;
-            }
-        }
-    }
-#else
-    GTEST_SKIP() << "needs a POSIX process interface";
-#endif
-}
-
-TEST(ConsoleRun, GivesTheSameOutputForEverySpellingOfAnOption) {
-#ifdef SGP4ECEF_CAN_SPAWN
-    const std::vector<std::string> spellings[] = {
-        {"--tt=1704110400"}, {"-t1704110400"}, {"-t", "1704110400"}, {"--tt", "1704110400"},
-        {"--t", "1704110400"}};
-    std::string first;
-    for (const std::vector<std::string>& spelling : spellings) {
-        std::vector<std::string> argv_words = {SGP4ECEF_EXECUTABLE, "--aa", kLine1, "-b" + kLine2};
-        argv_words.insert(argv_words.end(), spelling.begin(), spelling.end());
-        const ProgramRun run = run_program(argv_words);
-        ASSERT_TRUE(run.started);
-        ASSERT_FALSE(run.out.empty()) << spelling.front();
-        if (first.empty()) {
-            first = run.out;
-        }
-        EXPECT_EQ(run.out, first) << spelling.front();
-    }
 #else
     GTEST_SKIP() << "needs a POSIX process interface";
 #endif

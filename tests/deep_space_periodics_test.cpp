@@ -11,6 +11,7 @@
 #include <cstring>
 
 #include "propagation/deep_space.h"
+#include "tests/support/element_sets.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ Elements apply(const SatelliteRecord& r, double t, char flag, Elements e, char m
     return e;
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using sgp4ecef::testing::same_bits;
 
 // All 24 coefficients non-zero and mean anomalies away from zero, as from a
 // real lunar-solar set-up (magnitudes of a twelve-hour orbit).

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
 
-#include "deep_space_test_orbits.h"
+#include "tests/support/deep_space_orbits.h"
+#include "tests/support/element_sets.h"
 #include "propagation/deep_space.h"
 
 namespace {
@@ -15,17 +17,14 @@ using sgp4ecef::DeepSpaceWorkingValues;
 using sgp4ecef::SatelliteRecord;
 
 constexpr double kPi = 3.141592653589793;
-constexpr double kTwoPi = 6.283185307179586;
 constexpr double kXke = 0.07436685316871385;   // (Earth radii)^1.5 / min, WGS-84
 constexpr double kRptim = 0.0043752690880113;  // Earth rotation, rad/min
-constexpr double kZns = 1.19459e-5;            // rad/min
-constexpr double kZnl = 1.5835218e-4;          // rad/min
 constexpr double kMinutesPerYear = 1440.0 * 365.25;
 constexpr double kDegree = kPi / 180.0;
 
 using sgp4ecef::testing::Orbit;
-using sgp4ecef::testing::kGeostationary;
-using sgp4ecef::testing::kMolniya;
+using sgp4ecef::testing::kOneDayResonant;
+using sgp4ecef::testing::kHalfDayResonant;
 using sgp4ecef::testing::kNonResonant;
 
 struct Prepared {
@@ -72,14 +71,14 @@ TEST(DeepSpaceResonanceInit, ResonanceKindFollowsTheMeanMotionWindows) {
         {0.006, 0.1, 0, "between the windows"},
     };
     for (const Row& row : rows) {
-        const Prepared s = set_up(with(kGeostationary, row.n, row.e));
+        const Prepared s = set_up(with(kOneDayResonant, row.n, row.e));
         EXPECT_EQ(s.r.resonance, row.kind) << row.what;
     }
 }
 
 TEST(DeepSpaceResonanceInit, NonResonantOrbitSetsOnlyTheSecularRates) {
     // A half-day mean motion with e < 0.5, and an orbit between the windows.
-    for (const Orbit& o : {with(kMolniya, 0.00875, 0.3), kNonResonant}) {
+    for (const Orbit& o : {with(kHalfDayResonant, 0.00875, 0.3), kNonResonant}) {
         const SatelliteRecord r = set_up(o).r;
         EXPECT_EQ(r.resonance, 0);
         for (double v : {r.sse, r.ssi, r.ssl, r.ssh, r.ssg}) {
@@ -102,7 +101,7 @@ TEST(DeepSpaceResonanceInit, GeostationaryInclinationGrowsAboutThreeQuartersOfAD
         double largest = 0.0;
         double node_of_largest = 0.0;
         for (int k = 0; k < 36; ++k) {
-            Orbit o = kGeostationary;
+            Orbit o = kOneDayResonant;
             o.epoch = epoch;
             o.incl = 0.001;
             o.raan = 10.0 * k * kDegree;
@@ -120,8 +119,8 @@ TEST(DeepSpaceResonanceInit, GeostationaryInclinationGrowsAboutThreeQuartersOfAD
 
 TEST(DeepSpaceResonanceInit, NearEquatorialOrbitsGetNoNodeRate) {
     // Within 3 deg (0.052359877 rad) of the equator, prograde or retrograde,
-    // the node terms are dropped: ssh = 0 and ssg is the sum of the solar and
-    // lunar perigee terms alone.
+    // the node terms are dropped: ssh = 0 (the recorded coefficients below
+    // hold what ssg becomes).
     struct Row {
         double incl;
         bool guarded;
@@ -137,15 +136,11 @@ TEST(DeepSpaceResonanceInit, NearEquatorialOrbitsGetNoNodeRate) {
         {kPi, true, "retrograde equatorial"},
     };
     for (const Row& row : rows) {
-        Orbit o = kGeostationary;
+        Orbit o = kOneDayResonant;
         o.incl = row.incl;
         const Prepared s = set_up(o);
-        const DeepSpaceWorkingValues& w = s.w;
         if (row.guarded) {
             EXPECT_EQ(s.r.ssh, 0.0) << row.what;
-            const double sghs = w.ss4 * kZns * (w.sz31 + w.sz33 - 6.0);
-            const double sghl = w.s4 * kZnl * (w.z31 + w.z33 - 6.0);
-            EXPECT_EQ(s.r.ssg, sghs + sghl) << row.what;
         } else {
             EXPECT_NE(s.r.ssh, 0.0) << row.what;
             EXPECT_TRUE(std::isfinite(s.r.ssh)) << row.what;
@@ -154,97 +149,162 @@ TEST(DeepSpaceResonanceInit, NearEquatorialOrbitsGetNoNodeRate) {
     }
 }
 
-// (n/xke)^(2/3) as the theory forms it.
-double aonv_of(double n) { return std::pow(n / kXke, 0.6666666666666666); }
+Orbit inclined(Orbit o, double incl) {
+    o.incl = incl;
+    return o;
+}
 
-TEST(DeepSpaceResonanceInit, GPolynomialFollowsTheEccentricityBranches) {
-    // One coefficient per row is recomputed from the row's polynomial
-    // c0 + c1 e + c2 e^2 + c3 e^3 and the inclination function of the
-    // theory; the neighbouring branches differ by far more than the
-    // tolerance even at the boundaries.
-    enum Term { k2211, k5220, k5421 };
-    struct Row {
-        double e;
-        Term term;
-        double c0, c1, c2, c3;
-        const char* what;
-    };
-    const Row rows[] = {
-        {0.65, k2211, 3.616, -13.247, 16.29, 0.0, "e = 0.65: first block, g211 without cubic"},
-        {0.65, k5220, -532.114, 3017.977, -5740.032, 3708.276, "e = 0.65: first block g520"},
-        {std::nextafter(0.65, 1.0), k2211, -72.099, 331.819, -508.738, 266.724,
-         "just above 0.65: second block g211"},
-        {std::nextafter(0.65, 1.0), k5220, 1464.74, -4664.75, 3763.64, 0.0,
-         "just above 0.65: middle g520"},
-        {0.715, k5220, 1464.74, -4664.75, 3763.64, 0.0, "e = 0.715: middle g520"},
-        {std::nextafter(0.715, 1.0), k5220, -5149.66, 29936.92, -54087.36, 31324.56,
-         "just above 0.715: last g520"},
-        {std::nextafter(0.7, 0.0), k5421, -822.71072, 4568.6173, -8491.4146, 5337.524,
-         "just below 0.7: first g521"},
-        {0.7, k5421, -51752.104, 218913.95, -309468.16, 146349.42, "e = 0.7: second g521"},
-        {0.5, k5421, -822.71072, 4568.6173, -8491.4146, 5337.524, "e = 0.5: first g521"},
-    };
-    const double n = 0.00875;
-    const double a = aonv_of(n);
-    const double temp1 = 3.0 * n * n * a * a;  // degree 2
-    const double temp1_5 = temp1 * a * a * a;  // degree 5
-    const double si = std::sin(kMolniya.incl), ci = std::cos(kMolniya.incl);
-    const double s2 = si * si, c2 = ci * ci;
-    const double f221 = 1.5 * s2;
-    const double f522 = 9.84375 * si *
-                        (s2 * (1.0 - 2.0 * ci - 5.0 * c2) + 0.33333333 * (-2.0 + 4.0 * ci + 6.0 * c2));
-    const double f542 = 29.53125 * si * (2.0 - 8.0 * ci + c2 * (-12.0 + 8.0 * ci + 10.0 * c2));
-    for (const Row& row : rows) {
-        const Prepared s = set_up(with(kMolniya, n, row.e));
-        ASSERT_EQ(s.r.resonance, 2) << row.what;
-        const double e = row.e;
-        const double g = row.c0 + row.c1 * e + row.c2 * e * e + row.c3 * e * e * e;
-        double expected = 0.0;
-        double actual = 0.0;
-        switch (row.term) {
-            case k2211:
-                expected = temp1 * 1.7891679e-6 * f221 * g;
-                actual = s.r.d2211;
-                break;
-            case k5220:
-                expected = temp1_5 * 1.1428639e-7 * f522 * g;
-                actual = s.r.d5220;
-                break;
-            case k5421:
-                expected = 2.0 * temp1_5 * 2.1765803e-9 * f542 * g;
-                actual = s.r.d5421;
-                break;
+Orbit circular_equatorial() { return inclined(with(kOneDayResonant, 0.004375, 0.0), 0.0); }
+
+// Resonance kind, lunar-solar secular rates, resonance coefficients, the
+// resonance angle at epoch and its rate, for fixed orbits: both resonances,
+// the equatorial and near-equatorial cases and the eccentricities at which
+// the half-day polynomials change branch. Recorded bit for bit from this
+// implementation (hex floats).
+struct RecordedSetUp {
+    const char* what;
+    Orbit orbit;
+    int resonance;
+    // sse (1/min), ssi, ssl, ssh, ssg (rad/min), del1..del3, d2201..d5433
+    // (rad/min^2), xlamo (rad), xfact (rad/min)
+    double values[20];
+};
+
+const RecordedSetUp kRecordedSetUps[] = {
+    {"one-day, geostationary", kOneDayResonant, 1,
+     {-0x1.2600fab48e666p-38, 0x1.4af412ed02762p-26, -0x1.02fc8840e50bap-23,
+      0x1.94938a30da614p-23, -0x1.3a6c2b1132e39p-23, -0x1.5e4ed63678421p-41,
+      0x1.edc4536a5783fp-37, 0x1.145d5f6261311p-39, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x1.5333333333334p+1, -0x1.1ebb6f865adddp-8}},
+    {"one-day, circular and equatorial", circular_equatorial(), 1,
+     {-0x0p+0, 0x1.3fb3074cba4dep-26, -0x1.870f7d8914a42p-24,
+      0x0p+0, 0x1.5a4280f25291ap-26, -0x1.6825cbe5e1e2ap-41,
+      0x1.f03e352c1df92p-37, 0x1.16723a4b5a3d8p-39, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x1.5333333333334p+1, -0x1.1ebb4e5ae5e7dp-8}},
+    {"one-day, 0.05 rad: within the equatorial guard", inclined(kOneDayResonant, 0.05), 1,
+     {-0x1.276dc091bbabep-38, 0x1.45bbc4a3619e8p-26, -0x1.c9972c1af1c05p-24,
+      0x0p+0, 0x1.0a967d1710b22p-25, -0x1.65acf9c43d46fp-41,
+      0x1.ef9f7add62c8ep-37, 0x1.15ecaaf3ddeacp-39, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x1.5333333333334p+1, -0x1.1ebb6227f62acp-8}},
+    {"one-day, retrograde equatorial", inclined(kOneDayResonant, kPi), 1,
+     {0x1.e836277cd6eb7p-38, -0x1.3fb30593e3e3cp-26, -0x1.3037ca4eaa755p-23,
+      0x0p+0, 0x1.2ff0b61ee019fp-24, -0x1.11e187dcd8ad3p-146,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x1.5333333333334p+1, -0x1.1ebb4e5ae719cp-8}},
+    {"half-day, e 0.7", kHalfDayResonant, 2,
+     {0x1.2bfd74ebfcb54p-25, 0x1.7d8ca7452e745p-29, 0x1.10967e36e42fep-23,
+      -0x1.4c884d262fcf4p-25, -0x1.20606cd618aa7p-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.b39fd3db7b19ep-37,
+      0x1.294a9b25c40e4p-34, -0x1.4c4f8e09fbaa3p-38, -0x1.1dc1866d7e515p-37,
+      0x1.9721bb64d222p-39, 0x1.559a9d616d612p-38, -0x1.b583cc8db1967p-39,
+      0x1.146389e1748e3p-40, -0x1.88411f8094a97p-39, -0x1.0cdcdb9217844p-39,
+      0x1.9999999999998p-1, -0x1.1ed743452dee5p-7}},
+    {"half-day, e 0.65: first block of the polynomials", with(kHalfDayResonant, 0.00875, 0.65), 2,
+     {0x1.286c7f46d81edp-25, 0x1.9866e693bba56p-29, 0x1.0641475e280f7p-23,
+      -0x1.1c011281d05dp-25, -0x1.52256c4dc186fp-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.96cada2ae9ddbp-37,
+      0x1.d7dbd58dafac3p-35, -0x1.e7eae92f7682bp-39, -0x1.70a1feef13b24p-38,
+      0x1.0951223f21abep-39, 0x1.920ee6d836d42p-39, -0x1.c9747e0f2e859p-40,
+      0x1.14a344c8721d3p-41, -0x1.aac3e3257eb63p-40, -0x1.077d106d20254p-40,
+      0x1.9999999999998p-1, -0x1.1ed73556c774dp-7}},
+    {"half-day, e just above 0.65: second block",
+     with(kHalfDayResonant, 0.00875, std::nextafter(0.65, 1.0)), 2,
+     {0x1.286c7f46d81eep-25, 0x1.9866e693bba56p-29, 0x1.0641475e280f7p-23,
+      -0x1.1c011281d05cfp-25, -0x1.52256c4dc186fp-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.96cada2ae9ddcp-37,
+      0x1.d8854a2a00a06p-35, -0x1.e768619dae4a2p-39, -0x1.6fe1f79eeb94fp-38,
+      0x1.08f374ba7a5ebp-39, 0x1.9217242c9727ep-39, -0x1.c9680671ccda1p-40,
+      0x1.14a344c87228cp-41, -0x1.aac3e3257ec2fp-40, -0x1.077d106d20298p-40,
+      0x1.9999999999998p-1, -0x1.1ed73556c774dp-7}},
+    {"half-day, e 0.715: middle g520", with(kHalfDayResonant, 0.00875, 0.715), 2,
+     {0x1.2bf97622407ecp-25, 0x1.74b5a172117b6p-29, 0x1.13d6441536192p-23,
+      -0x1.5d69ef6bb0c2p-25, -0x1.0f9f0a4f170eep-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.bc461ec3a6abfp-37,
+      0x1.40b949926b529p-34, -0x1.71968cc3ad54bp-38, -0x1.490ce59aa5baap-37,
+      0x1.d95bd06f659dfp-39, 0x1.96df1b3c25059p-38, -0x1.0c7dc2caf8e29p-38,
+      0x1.60bfca0bf6139p-40, -0x1.ed727ffe25fe9p-39, -0x1.5fb154a076633p-39,
+      0x1.9999999999998p-1, -0x1.1ed748763932cp-7}},
+    {"half-day, e just above 0.715: last g520",
+     with(kHalfDayResonant, 0.00875, std::nextafter(0.715, 1.0)), 2,
+     {0x1.2bf97622407ecp-25, 0x1.74b5a172117b6p-29, 0x1.13d6441536193p-23,
+      -0x1.5d69ef6bb0c23p-25, -0x1.0f9f0a4f170eap-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.bc461ec3a6acp-37,
+      0x1.40b949926b4cbp-34, -0x1.71968cc3ad47ap-38, -0x1.490ce59aa5c05p-37,
+      0x1.d95bd06f658c8p-39, 0x1.96df1b3c24f1ap-38, -0x1.10c66dcca1fedp-38,
+      0x1.60bfca0bf5d5cp-40, -0x1.ed727ffe24ee6p-39, -0x1.5fb154a076eaep-39,
+      0x1.9999999999998p-1, -0x1.1ed748763932cp-7}},
+    {"half-day, e just below 0.7: first g521",
+     with(kHalfDayResonant, 0.00875, std::nextafter(0.7, 0.0)), 2,
+     {0x1.2bfd74ebfcb56p-25, 0x1.7d8ca7452e747p-29, 0x1.10967e36e42fep-23,
+      -0x1.4c884d262fcfp-25, -0x1.20606cd618aabp-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.b39fd3db7b19cp-37,
+      0x1.294a9b25c40c5p-34, -0x1.4c4f8e09fbcp-38, -0x1.1dc1866d7e6dbp-37,
+      0x1.9721bb64d244dp-39, 0x1.559a9d616d88fp-38, -0x1.b583cc8db1967p-39,
+      0x1.11e6b64ef1c49p-40, -0x1.81530ca91d24dp-39, -0x1.0fc06c5653bbp-39,
+      0x1.9999999999998p-1, -0x1.1ed743452dee5p-7}},
+    {"half-day, e 0.5: the smallest that resonates", with(kHalfDayResonant, 0.00875, 0.5), 2,
+     {0x1.03d9daab073bfp-25, 0x1.d6251db8070aep-29, 0x1.d7b292da55b1cp-24,
+      -0x1.72a4fcd8448bfp-26, -0x1.bf4c01c7596ecp-25, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.404bed193628ep-37,
+      0x1.0a2c8065a5a2ep-35, -0x1.03b7b09ab1d8fp-39, -0x1.dac85c8af1351p-40,
+      0x1.d829267f0d755p-41, 0x1.af8dc4c8558d2p-41, -0x1.b1985b4c71267p-42,
+      0x1.6b6946b1bf89ap-44, -0x1.93dca20a2ff5cp-42, -0x1.c2d4417dba388p-44,
+      0x1.9999999999998p-1, -0x1.1ed71e677b5bp-7}},
+    {"half-day, equatorial: d2201 alone", inclined(with(kHalfDayResonant, 0.00875, 0.7), 0.0), 2,
+     {0x1.c87e1c1374f33p-28, 0x1.5b8c5ddcb8022p-27, -0x1.9d42befbdbfa2p-24,
+      0x0p+0, 0x1.f46772ebce24bp-26, 0x0p+0,
+      0x0p+0, 0x0p+0, -0x1.9fa6a20429d36p-36,
+      0x0p+0, -0x0p+0, -0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x1.9999999999998p-1, -0x1.1ed87c38e5101p-7}},
+    {"no resonance", kNonResonant, 0,
+     {-0x1.65cfbfc19038ap-29, 0x1.148875c4bd63p-26, -0x1.a90fe2d57546dp-24,
+      -0x1.eec9901484ddap-26, 0x1.91bc39938471bp-24, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0, 0x0p+0,
+      0x0p+0, 0x0p+0}},
+};
+
+TEST(DeepSpaceResonanceInit, GivesTheRecordedCoefficientsForFixedOrbits) {
+    using sgp4ecef::testing::same_bits;
+    const char* names[20] = {"sse",   "ssi",   "ssl",   "ssh",   "ssg",   "del1",  "del2",
+                             "del3",  "d2201", "d2211", "d3210", "d3222", "d4410", "d4422",
+                             "d5220", "d5232", "d5421", "d5433", "xlamo", "xfact"};
+    for (const RecordedSetUp& row : kRecordedSetUps) {
+        const SatelliteRecord r = set_up(row.orbit).r;
+        EXPECT_EQ(r.resonance, row.resonance) << row.what;
+        const double got[20] = {r.sse,   r.ssi,   r.ssl,   r.ssh,   r.ssg,   r.del1,  r.del2,
+                                r.del3,  r.d2201, r.d2211, r.d3210, r.d3222, r.d4410, r.d4422,
+                                r.d5220, r.d5232, r.d5421, r.d5433, r.xlamo, r.xfact};
+        for (int k = 0; k < 20; ++k) {
+            EXPECT_TRUE(same_bits(got[k], row.values[k]))
+                << row.what << ", " << names[k] << ": " << std::hexfloat << got[k]
+                << " != " << row.values[k];
         }
-        EXPECT_NEAR(actual, expected, 1e-12 * std::fabs(expected)) << row.what;
     }
 }
 
-TEST(DeepSpaceResonanceInit, CircularEquatorialOneDayCoefficientsHaveClosedForms) {
-    // e = 0, i = 0: g200 = g310 = g300 = 1, f220 = 3, f311 = -1.5, f330 = 15,
-    // so with D = 3 n^2 a^2: del1 = -1.5 D q31 a, del2 = 6 D q22, del3 = 45 D q33 a.
-    Orbit o = with(kGeostationary, 0.004375, 0.0);
-    o.incl = 0.0;
-    const SatelliteRecord r = set_up(o).r;
-    ASSERT_EQ(r.resonance, 1);
-    const double a = aonv_of(0.004375);
-    const double d = 3.0 * 0.004375 * 0.004375 * a * a;
-    EXPECT_NEAR(r.del1, -1.5 * d * 2.1460748e-6 * a, 1e-14 * std::fabs(r.del1));
-    EXPECT_NEAR(r.del2, 6.0 * d * 1.7891679e-6, 1e-14 * std::fabs(r.del2));
-    EXPECT_NEAR(r.del3, 45.0 * d * 2.2123015e-7 * a, 1e-14 * std::fabs(r.del3));
-    EXPECT_EQ(r.d2201, 0.0);
-}
-
 TEST(DeepSpaceResonanceInit, EquatorialHalfDayOrbitHasOnlyTheD2201Term) {
-    // sin i = 0 zeroes every inclination function except f220 = 3, so only
-    // d2201 = 3 n^2 a^2 root22 3 g201 survives, g201 = -0.306 - (e - 0.64) 0.44.
-    Orbit o = with(kMolniya, 0.00875, 0.7);
-    o.incl = 0.0;
-    const SatelliteRecord r = set_up(o).r;
+    // sin i = 0 zeroes every inclination function except f220, so only d2201
+    // survives (its value is among the recorded ones).
+    const SatelliteRecord r = set_up(inclined(with(kHalfDayResonant, 0.00875, 0.7), 0.0)).r;
     ASSERT_EQ(r.resonance, 2);
-    const double a = aonv_of(0.00875);
-    const double g201 = -0.306 - (0.7 - 0.64) * 0.44;
-    const double expected = 3.0 * 0.00875 * 0.00875 * a * a * 1.7891679e-6 * 3.0 * g201;
-    EXPECT_NEAR(r.d2201, expected, 1e-14 * std::fabs(expected));
+    EXPECT_NE(r.d2201, 0.0);
     for (double v : {r.d2211, r.d3210, r.d3222, r.d4410, r.d4422, r.d5220, r.d5232, r.d5421,
                      r.d5433}) {
         EXPECT_EQ(v, 0.0);
@@ -252,29 +312,18 @@ TEST(DeepSpaceResonanceInit, EquatorialHalfDayOrbitHasOnlyTheD2201Term) {
     EXPECT_EQ(r.del1, 0.0);
 }
 
-TEST(DeepSpaceResonanceInit, ResonanceAngleRateAndIntegratorStart) {
-    // One-day angle M + node + perigee - theta, half-day M + 2 node - 2 theta
-    // (truncated remainder); with tc = 0 theta is the sidereal angle at epoch.
+TEST(DeepSpaceResonanceInit, IntegratorStartsAtTheEpoch) {
     // The integrator starts at epoch: xli = xlamo, xni = n0, atime = 0.
     struct Row {
         Orbit o;
         int kind;
         const char* what;
     };
-    const Row rows[] = {{kGeostationary, 1, "one-day"}, {kMolniya, 2, "half-day"}};
+    const Row rows[] = {{kOneDayResonant, 1, "one-day"}, {kHalfDayResonant, 2, "half-day"}};
     for (const Row& row : rows) {
         const Orbit& o = row.o;
         const SatelliteRecord r = set_up(o).r;
         ASSERT_EQ(r.resonance, row.kind) << row.what;
-        if (row.kind == 1) {
-            EXPECT_EQ(r.xlamo, std::fmod(o.mean_anomaly + o.raan + o.argp - o.gst, kTwoPi));
-            EXPECT_EQ(r.xfact, o.xmdot + (o.omgdot + o.xnodot) - kRptim + r.ssl + r.ssg + r.ssh -
-                                   o.xnodp);
-        } else {
-            EXPECT_EQ(r.xlamo,
-                      std::fmod(o.mean_anomaly + o.raan + o.raan - o.gst - o.gst, kTwoPi));
-            EXPECT_EQ(r.xfact, o.xmdot + r.ssl + 2.0 * (o.xnodot + r.ssh - kRptim) - o.xnodp);
-        }
         EXPECT_EQ(r.xli, r.xlamo) << row.what;
         EXPECT_EQ(r.xni, o.xnodp) << row.what;
         EXPECT_EQ(r.atime, 0.0) << row.what;
@@ -284,20 +333,20 @@ TEST(DeepSpaceResonanceInit, ResonanceAngleRateAndIntegratorStart) {
 TEST(DeepSpaceResonanceInit, StaleIntegratorStateIsReplaced) {
     SatelliteRecord r{};
     r.gravity.xke = kXke;
-    r.eccentricity = kGeostationary.ecc;
-    r.inclination = kGeostationary.incl;
-    r.xnodp = kGeostationary.xnodp;
-    r.gst_epoch = kGeostationary.gst;
+    r.eccentricity = kOneDayResonant.ecc;
+    r.inclination = kOneDayResonant.incl;
+    r.xnodp = kOneDayResonant.xnodp;
+    r.gst_epoch = kOneDayResonant.gst;
     r.atime = 99.0;
     r.xli = 99.0;
     r.xni = 99.0;
     const DeepSpaceWorkingValues w =
-        deep_space_common(kGeostationary.epoch, kGeostationary.ecc, kGeostationary.argp, 0.0,
-                          kGeostationary.incl, kGeostationary.raan, kGeostationary.xnodp, r);
+        deep_space_common(kOneDayResonant.epoch, kOneDayResonant.ecc, kOneDayResonant.argp, 0.0,
+                          kOneDayResonant.incl, kOneDayResonant.raan, kOneDayResonant.xnodp, r);
     deep_space_resonance_init(r, w, 0.0, 0.0);
     EXPECT_EQ(r.atime, 0.0);
     EXPECT_EQ(r.xli, r.xlamo);
-    EXPECT_EQ(r.xni, kGeostationary.xnodp);
+    EXPECT_EQ(r.xni, kOneDayResonant.xnodp);
 }
 
 TEST(DeepSpaceResonanceInit, SiderealAngleIsTakenAtTc) {
@@ -305,8 +354,8 @@ TEST(DeepSpaceResonanceInit, SiderealAngleIsTakenAtTc) {
     // the Earth's rotation over tc, and the half-day angle by twice that.
     const double tc = 100.0;
     const double turn = tc * kRptim;
-    const double one_day = set_up(kGeostationary, tc).r.xlamo - set_up(kGeostationary).r.xlamo;
-    const double half_day = set_up(kMolniya, tc).r.xlamo - set_up(kMolniya).r.xlamo;
+    const double one_day = set_up(kOneDayResonant, tc).r.xlamo - set_up(kOneDayResonant).r.xlamo;
+    const double half_day = set_up(kHalfDayResonant, tc).r.xlamo - set_up(kHalfDayResonant).r.xlamo;
     EXPECT_NEAR(one_day, -turn, 1e-13);
     EXPECT_NEAR(half_day, -2.0 * turn, 1e-13);
 }

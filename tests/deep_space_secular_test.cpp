@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ios>
 #include <vector>
 
-#include "deep_space_test_orbits.h"
 #include "propagation/deep_space.h"
+#include "tests/support/deep_space_orbits.h"
+#include "tests/support/element_sets.h"
 
 namespace {
 
@@ -19,8 +21,8 @@ constexpr double kTwoPi = 6.283185307179586;
 constexpr double kRptim = 0.0043752690880113;  // Earth rotation, rad/min
 
 using sgp4ecef::testing::Orbit;
-using sgp4ecef::testing::kGeostationary;
-using sgp4ecef::testing::kMolniya;
+using sgp4ecef::testing::kOneDayResonant;
+using sgp4ecef::testing::kHalfDayResonant;
 using sgp4ecef::testing::kNonResonant;
 
 SatelliteRecord prepared(const Orbit& o) {
@@ -57,118 +59,115 @@ void expect_same(const Mean& a, const Mean& b, const char* what) {
 
 TEST(DeepSpaceSecular, RecordsArePreparedWithTheExpectedResonances) {
     EXPECT_EQ(prepared(kNonResonant).resonance, 0);
-    EXPECT_EQ(prepared(kGeostationary).resonance, 1);
-    EXPECT_EQ(prepared(kMolniya).resonance, 2);
+    EXPECT_EQ(prepared(kOneDayResonant).resonance, 1);
+    EXPECT_EQ(prepared(kHalfDayResonant).resonance, 2);
 }
 
-TEST(DeepSpaceSecular, NonResonantOrbitGetsOnlyTheSecularRates) {
+// The six elements and the integrator state after one call from a fresh
+// record, for the three orbits, before, at and after one integrator step
+// and several steps on. Recorded bit for bit from this implementation (hex
+// floats): a change in any secular rate, resonance term, step or Taylor
+// coefficient shows here.
+struct RecordedSecular {
+    const Orbit* orbit;
+    double t;                         // min since epoch
+    double e, i, node, argp, m, n;    // 1, rad, rad, rad, rad, rad/min
+    double atime, xli, xni;           // min, rad, rad/min
+};
+
+const RecordedSecular kRecordedSecular[] = {
+    {&kNonResonant, 0.0,
+     0x1.999999999999ap-4, 0x1.ccccccccccccdp-1, 0x1.199999999999ap+0,
+     0x1.999999999999ap-2, 0x1.4p+2, 0x1.89374bc6a7efap-8,
+     0x0p+0, 0x0p+0, 0x0p+0},
+    {&kNonResonant, 720.0,
+     0x1.9997a26d73f17p-4, 0x1.ccce51acb2698p-1, 0x1.19983db3e04b3p+0,
+     0x1.99ab411f21553p-2, 0x1.3ffed520d481fp+2, 0x1.89374bc6a7efap-8,
+     0x0p+0, 0x0p+0, 0x0p+0},
+    {&kNonResonant, -720.0,
+     0x1.999b90c5bf41dp-4, 0x1.cccb47ece7302p-1, 0x1.199af57f52e81p+0,
+     0x1.9987f21411de1p-2, 0x1.40012adf2b7e1p+2, 0x1.89374bc6a7efap-8,
+     0x0p+0, 0x0p+0, 0x0p+0},
+    {&kNonResonant, 5000.0,
+     0x1.998bf358ccfb6p-4, 0x1.ccd759516ae22p-1, 0x1.199029a568157p+0,
+     0x1.9a14332aabbe7p-2, 0x1.3ff7e4806e69cp+2, 0x1.89374bc6a7efap-8,
+     0x0p+0, 0x0p+0, 0x0p+0},
+    {&kOneDayResonant, 0.0,
+     0x1.a36e2eb1c432dp-13, 0x1.999999999999ap-4, 0x1.6666666666666p-1,
+     0x1.3333333333333p+0, 0x1.4000000000001p+1, 0x1.1eb851eb851ecp-8,
+     0x0p+0, 0x1.5333333333334p+1, 0x1.1eb851eb851ecp-8},
+    {&kOneDayResonant, 720.0,
+     0x1.a36c914063a4ep-13, 0x1.99a824d36e84p-4, 0x1.66782de2390cp-1,
+     0x1.332c4a92c0f27p+0, 0x1.699a10711ebf3p+2, 0x1.1eb84054467ep-8,
+     0x1.68p+9, 0x1.532ec53441fe7p+1, 0x1.1eb84054467ep-8},
+    {&kOneDayResonant, -720.0,
+     0x1.a36fcc2324c0cp-13, 0x1.998b0e5fc4af4p-4, 0x1.66549eea93c0cp-1,
+     0x1.333a1bd3a573fp+0, -0x1.4cd0e6729af9ep-1, 0x1.1eb8637f86d96p-8,
+     -0x1.68p+9, 0x1.53378877bb27dp+1, 0x1.1eb8637f86d96p-8},
+    {&kOneDayResonant, 5000.0,
+     0x1.a362f79033e79p-13, 0x1.99fe9955e02ep-4, 0x1.66e1ddecf28fp-1,
+     0x1.33033911e0e36p+0, 0x1.61a319c97a30ep+2, 0x1.1eb7d77c4354bp-8,
+     0x1.0ep+12, 0x1.53172ba922849p+1, 0x1.1eb7e82cfdecfp-8},
+    {&kHalfDayResonant, 0.0,
+     0x1.6666666666666p-1, 0x1.1b4395810624ep+0, 0x1p+1,
+     0x1.2d70a3d70a3d7p+2, 0x1.333333333333p-2, 0x1.1eb851eb851ecp-7,
+     0x0p+0, 0x1.9999999999998p-1, 0x1.1eb851eb851ecp-7},
+    {&kHalfDayResonant, 720.0,
+     0x1.6669b21f3f3e1p-1, 0x1.1b43b709e2d87p+0, 0x1.fffe2c6053825p+0,
+     0x1.2d703e7523fa3p+2, 0x1.a64279797ce17p+2, 0x1.1eb8c8841a008p-7,
+     0x1.68p+9, 0x1.984019cde333cp-1, 0x1.1eb8c8841a008p-7},
+    {&kHalfDayResonant, -720.0,
+     0x1.66631aad8d8ebp-1, 0x1.1b4373f829715p+0, 0x1.0000e9cfd63eep+1,
+     0x1.2d710938f080bp+2, -0x1.7fdb6c39d94ccp+2, 0x1.1eb7db3862472p-7,
+     -0x1.68p+9, 0x1.9af8502f3971ep-1, 0x1.1eb7db3862472p-7},
+    {&kHalfDayResonant, 5000.0,
+     0x1.667d4994ba078p-1, 0x1.1b447e621f3cep+0, 0x1.fff3509cee971p+0,
+     0x1.2d6de3cba086cp+2, 0x1.9588e40403201p+2, 0x1.1ebb87683e1c2p-7,
+     0x1.0ep+12, 0x1.91cea8406a7e6p-1, 0x1.1ebb17f7f2d01p-7},
+};
+
+TEST(DeepSpaceSecular, GivesTheRecordedElementsForFixedOrbits) {
+    using sgp4ecef::testing::same_bits;
+    for (const RecordedSecular& row : kRecordedSecular) {
+        SatelliteRecord r = prepared(*row.orbit);
+        const Mean out = at(r, row.t);
+        const double got[] = {out.e,  out.i,   out.node, out.argp, out.m,
+                              out.n,  r.atime, r.xli,    r.xni};
+        const double want[] = {row.e, row.i, row.node, row.argp, row.m, row.n,
+                               row.atime, row.xli, row.xni};
+        const char* names[] = {"e", "i", "node", "argp", "m", "n", "atime", "xli", "xni"};
+        for (int k = 0; k < 9; ++k) {
+            EXPECT_TRUE(same_bits(got[k], want[k]))
+                << "resonance " << r.resonance << ", t " << row.t << ", " << names[k] << ": "
+                << std::hexfloat << got[k] << " != " << want[k];
+        }
+    }
+}
+
+TEST(DeepSpaceSecular, NonResonantOrbitLeavesTheIntegratorAlone) {
     for (double t : {0.0, 1000.0, -3000.0}) {
         SatelliteRecord r = prepared(kNonResonant);
         r.atime = 123.0;  // whatever the integrator holds stays as it is
         r.xli = 4.0;
         r.xni = 5.0;
-        const Mean in = epoch_elements(r);
         const Mean out = at(r, t);
-        EXPECT_EQ(out.e, in.e + r.sse * t);
-        EXPECT_EQ(out.i, in.i + r.ssi * t);
-        EXPECT_EQ(out.node, in.node + r.ssh * t);
-        EXPECT_EQ(out.argp, in.argp + r.ssg * t);
-        EXPECT_EQ(out.m, in.m + r.ssl * t);
-        EXPECT_EQ(out.n, in.n);
+        EXPECT_EQ(out.n, r.xnodp);
         EXPECT_EQ(r.atime, 123.0);
         EXPECT_EQ(r.xli, 4.0);
         EXPECT_EQ(r.xni, 5.0);
     }
 }
 
-TEST(DeepSpaceSecular, ResonantOrbitStillGetsTheSecularRatesOfTheOtherElements) {
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
-        SatelliteRecord r = prepared(o);
-        const Mean in = epoch_elements(r);
-        const double t = 5000.0;
-        const Mean out = at(r, t);
-        EXPECT_EQ(out.e, in.e + r.sse * t);
-        EXPECT_EQ(out.i, in.i + r.ssi * t);
-        EXPECT_EQ(out.node, in.node + r.ssh * t);
-        EXPECT_EQ(out.argp, in.argp + r.ssg * t);
-    }
-}
-
-TEST(DeepSpaceSecular, AtEpochTheMeanAnomalyComesFromTheResonanceAngle) {
-    // t = 0: restart, no step, ft = 0. n = n0, and M is xlamo - 2 node +
-    // 2 theta (half-day) or xlamo - node - perigee + theta (one-day).
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+TEST(DeepSpaceSecular, AtEpochTheIntegratorRestartsFromTheEpochState) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord r = prepared(o);
         at(r, 1440.0);  // a stored state that t = 0 must discard
-        const Mean in = epoch_elements(r);
         const Mean out = at(r, 0.0);
-        const double theta = std::fmod(o.gst, kTwoPi);
-        if (r.resonance == 2) {
-            EXPECT_EQ(out.m, r.xlamo - 2.0 * in.node + 2.0 * theta);
-        } else {
-            EXPECT_EQ(out.m, r.xlamo - in.node - in.argp + theta);
-        }
         EXPECT_EQ(out.n, o.xnodp);
         EXPECT_EQ(r.atime, 0.0);
         EXPECT_EQ(r.xli, r.xlamo);
         EXPECT_EQ(r.xni, o.xnodp);
     }
-}
-
-TEST(DeepSpaceSecular, OneDayStepIsASecondOrderTaylorStepInBothDirections) {
-    // From epoch: xldot = n0 + xfact, xndt from the three one-day terms with
-    // phases 0.13130908, 2.8843198, 0.37448087; xnddt its derivative times
-    // xldot. A step of +-720 min uses the same positive 720*720/2 = 259200.
-    for (double t : {720.0, -720.0}) {
-        SatelliteRecord r = prepared(kGeostationary);
-        const double li = r.xlamo;
-        const double xndt = r.del1 * std::sin(li - 0.13130908) +
-                            r.del2 * std::sin(2.0 * (li - 2.8843198)) +
-                            r.del3 * std::sin(3.0 * (li - 0.37448087));
-        const double xldot = r.xnodp + r.xfact;
-        const double xnddt = (r.del1 * std::cos(li - 0.13130908) +
-                              2.0 * r.del2 * std::cos(2.0 * (li - 2.8843198)) +
-                              3.0 * r.del3 * std::cos(3.0 * (li - 0.37448087))) *
-                             xldot;
-        const Mean out = at(r, t);
-        EXPECT_EQ(r.atime, t);
-        EXPECT_EQ(r.xli, li + xldot * t + xndt * 259200.0);
-        EXPECT_EQ(r.xni, r.xnodp + xndt * t + xnddt * 259200.0);
-        EXPECT_EQ(out.n, r.xnodp + (r.xni - r.xnodp));
-    }
-}
-
-TEST(DeepSpaceSecular, HalfDayStepUsesThePerigeeAndTheTenTerms) {
-    // First step from epoch (xomi = perigee at epoch), phases 5.7686396,
-    // 0.95240898, 1.8014998, 1.050833, 4.4108898.
-    SatelliteRecord r = prepared(kMolniya);
-    const double li = r.xlamo;
-    const double o = r.arg_perigee;
-    const double o2 = o + o;
-    const double l2 = li + li;
-    const double xndt = r.d2201 * std::sin(o2 + li - 5.7686396) +
-                        r.d2211 * std::sin(li - 5.7686396) +
-                        r.d3210 * std::sin(o + li - 0.95240898) +
-                        r.d3222 * std::sin(-o + li - 0.95240898) +
-                        r.d4410 * std::sin(o2 + l2 - 1.8014998) +
-                        r.d4422 * std::sin(l2 - 1.8014998) +
-                        r.d5220 * std::sin(o + li - 1.050833) +
-                        r.d5232 * std::sin(-o + li - 1.050833) +
-                        r.d5421 * std::sin(o + l2 - 4.4108898) +
-                        r.d5433 * std::sin(-o + l2 - 4.4108898);
-    const double xldot = r.xnodp + r.xfact;
-    const double xnddt =
-        (r.d2201 * std::cos(o2 + li - 5.7686396) + r.d2211 * std::cos(li - 5.7686396) +
-         r.d3210 * std::cos(o + li - 0.95240898) + r.d3222 * std::cos(-o + li - 0.95240898) +
-         r.d5220 * std::cos(o + li - 1.050833) + r.d5232 * std::cos(-o + li - 1.050833) +
-         2.0 * (r.d4410 * std::cos(o2 + l2 - 1.8014998) + r.d4422 * std::cos(l2 - 1.8014998) +
-                r.d5421 * std::cos(o + l2 - 4.4108898) +
-                r.d5433 * std::cos(-o + l2 - 4.4108898))) *
-        xldot;
-    at(r, 720.0);
-    EXPECT_EQ(r.atime, 720.0);
-    EXPECT_EQ(r.xli, li + xldot * 720.0 + xndt * 259200.0);
-    EXPECT_EQ(r.xni, r.xnodp + xndt * 720.0 + xnddt * 259200.0);
 }
 
 TEST(DeepSpaceSecular, IntegratorRestartsOrContinuesByTheStoredStepPoint) {
@@ -187,7 +186,7 @@ TEST(DeepSpaceSecular, IntegratorRestartsOrContinuesByTheStoredStepPoint) {
         {720.0, 720.0, 720.0, "at the stored point: neither restart nor step"},
         {1440.0, 2000.0, 1440.0, "beyond the stored point within a step: no step"},
     };
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         for (const Row& row : rows) {
             SatelliteRecord fresh = prepared(o);
             const Mean direct = at(fresh, row.t);
@@ -233,9 +232,9 @@ TEST(DeepSpaceSecular, ContinuesFromTheStoredStateOnlyWhenTIsBeyondIt) {
         {1440.0, 0.0, false, "at epoch"},
     };
     for (const Row& row : rows) {
-        SatelliteRecord fresh = prepared(kMolniya);
+        SatelliteRecord fresh = prepared(kHalfDayResonant);
         const Mean direct = at(fresh, row.t);
-        SatelliteRecord r = prepared(kMolniya);
+        SatelliteRecord r = prepared(kHalfDayResonant);
         at(r, row.before);
         r.xli += 1e-3;
         const Mean out = at(r, row.t);
@@ -252,9 +251,9 @@ TEST(DeepSpaceSecular, HalfDayTermsFollowThePerigeeAtTheStepPoint) {
     // The half-day terms use the perigee advanced by omgdot to the step
     // point: the first step (taken at epoch) does not see omgdot, the second
     // (taken at 720 min) does.
-    Orbit slow = kMolniya;
+    Orbit slow = kHalfDayResonant;
     slow.omgdot = 0.0;
-    Orbit fast = kMolniya;
+    Orbit fast = kHalfDayResonant;
     fast.omgdot = 1e-4;
     SatelliteRecord a = prepared(slow);
     SatelliteRecord b = prepared(fast);
@@ -273,7 +272,7 @@ TEST(DeepSpaceSecular, ResultDoesNotDependOnEarlierRequests) {
     // step point 4320 = 6 * 720 in every case.
     const std::vector<std::vector<double>> histories = {
         {}, {3000.0}, {-2000.0}, {7000.0}, {1440.0, 2880.0}};
-    for (const Orbit& o : {kGeostationary, kMolniya}) {
+    for (const Orbit& o : {kOneDayResonant, kHalfDayResonant}) {
         SatelliteRecord fresh = prepared(o);
         const Mean direct = at(fresh, 5000.0);
         ASSERT_EQ(fresh.atime, 4320.0);
@@ -295,10 +294,10 @@ TEST(DeepSpaceSecular, ResonanceAngleGainsTheIntegralOfTheMeanMotionChange) {
     // Over a day the one-day resonance angle xl = M + node + perigee - theta
     // drifts at n0 + xfact plus the integral of the mean-motion change, which
     // grows nearly linearly here: the extra angle is about dn * t / 2.
-    SatelliteRecord r = prepared(kGeostationary);
+    SatelliteRecord r = prepared(kOneDayResonant);
     const double t = 1440.0;
     const Mean out = at(r, t);
-    const double theta = std::fmod(kGeostationary.gst + t * kRptim, kTwoPi);
+    const double theta = std::fmod(kOneDayResonant.gst + t * kRptim, kTwoPi);
     const double xl = out.m + out.node + out.argp - theta;
     const double dn = out.n - r.xnodp;
     ASSERT_NE(dn, 0.0);
@@ -316,7 +315,7 @@ TEST(DeepSpaceSecular, GeostationaryLongitudeDriftHasTheKnownEquilibria) {
     double previous = 0.0;
     double largest = 0.0;
     for (int longitude = 0; longitude <= 360; ++longitude) {
-        Orbit o = kGeostationary;
+        Orbit o = kOneDayResonant;
         o.incl = 0.001;
         o.mean_anomaly = longitude * (3.141592653589793 / 180.0) - o.raan - o.argp + o.gst;
         SatelliteRecord r = prepared(o);

@@ -8,7 +8,7 @@
 #include "earth_fixed/utc_calendar.h"
 #include "propagation/propagator.h"
 #include "propagation/time_scales.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {
@@ -79,8 +79,8 @@ TEST(RotateToEarthFixed, AtAngleZeroKeepsTheInertialAxes) {
     EXPECT_EQ(s.x, r.x * 1000.0);
     EXPECT_EQ(s.y, r.y * 1000.0);
     EXPECT_EQ(s.z, r.z * 1000.0);
-    EXPECT_DOUBLE_EQ(s.vx, (v.x + EARTH_ROTATION_RATE * r.y) * 1000.0);
-    EXPECT_DOUBLE_EQ(s.vy, (v.y - EARTH_ROTATION_RATE * r.x) * 1000.0);
+    EXPECT_DOUBLE_EQ(s.vx, (v.x + kEarthRotationRate * r.y) * 1000.0);
+    EXPECT_DOUBLE_EQ(s.vy, (v.y - kEarthRotationRate * r.x) * 1000.0);
     EXPECT_EQ(s.vz, v.z * 1000.0);
 }
 
@@ -92,7 +92,7 @@ TEST(RotateToEarthFixed, TurnsAboutThePolarAxisTheWayTheEarthTurns) {
     EXPECT_NEAR(s.x, 0.0, 1e-6);
     EXPECT_NEAR(s.y, -7.0e6, 1e-6);
     // A point at rest in inertial space moves eastward-opposite at ω·r.
-    EXPECT_NEAR(std::hypot(s.vx, s.vy), EARTH_ROTATION_RATE * 7.0e6, 1e-9);
+    EXPECT_NEAR(std::hypot(s.vx, s.vy), kEarthRotationRate * 7.0e6, 1e-9);
 }
 
 TEST(RotateToEarthFixed, ReportsNonFiniteNumbersAsFailure) {
@@ -144,7 +144,7 @@ TEST(EarthFixedStateAt, EvaluatesTheWholeCalendarRangeAndNothingBeyond) {
 }
 
 TEST(EarthFixedStateAt, FailsOnceTheOrbitHasDecayed) {
-    SatelliteRecord record = read(testing::kDecaying);
+    SatelliteRecord record = read(testing::kDecayingLowPerigee);
     EXPECT_TRUE(earth_fixed_state_at(record, record.epoch_unix + 3600).success);
     EXPECT_FALSE(earth_fixed_state_at(record, record.epoch_unix + 86400).success);
 }

@@ -6,22 +6,18 @@
 #include <string>
 
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {
 
 using testing::LineBuffers;
 
-// A line 1 with every field filled, and a line 2; columns as distributed.
-const std::string kLine1 = "1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992";
-const std::string kLine2 = "2 99001  51.6400 120.0000 0005000  90.0000 270.0000 15.50000000123459";
+using testing::with_columns;
 
-// Replaces the characters from column `column` (1-based) on.
-std::string with_columns(std::string line, int column, const std::string& text) {
-    line.replace(static_cast<std::size_t>(column - 1), text.size(), text);
-    return line;
-}
+// The low orbit: a line 1 with every field filled, and a line 2.
+const std::string kLine1 = testing::kLowOrbit.line1;
+const std::string kLine2 = testing::kLowOrbit.line2;
 
 SatelliteRecord read(const std::string& line1, const std::string& line2) {
     LineBuffers lines(line1, line2);

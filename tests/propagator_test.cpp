@@ -2,10 +2,11 @@
 
 #include <cmath>
 #include <cstring>
+#include <ios>
 #include <vector>
 
 #include "propagation/propagator.h"
-#include "sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {
@@ -122,10 +123,15 @@ TEST(InitPropagator, PeriodOf225MinutesOrMoreIsDeepSpace) {
 }
 
 TEST(InitPropagator, RetrogradeEquatorialOrbitHasFiniteCoefficients) {
+    // 1 + cos i vanishes at i = 180°: the long-period coefficient divides by
+    // 1.5e-12 instead. Values recorded bit for bit from this implementation.
     const SatelliteRecord r = initialise({0.001, 180.0, 15.0, 1e-4});
     EXPECT_TRUE(std::isfinite(r.xlcof));
-    EXPECT_EQ(r.xlcof, -0.25 * r.gravity.j3oj2 * std::sin(180.0 * kDeg) *
-                           (3.0 + 5.0 * std::cos(180.0 * kDeg)) / 1.5e-12);
+    EXPECT_TRUE(testing::same_bits(r.xlcof, -0x1.9a123fba69149p-24)) << std::hexfloat << r.xlcof;
+    EXPECT_TRUE(testing::same_bits(r.aycof, 0x1.52289aa199243p-63)) << std::hexfloat << r.aycof;
+    EXPECT_TRUE(testing::same_bits(r.xnodot, 0x1.793f6cbc8c30dp-14)) << std::hexfloat << r.xnodot;
+    EXPECT_TRUE(testing::same_bits(r.c1, 0x1.b4b7923cc4ffap-32)) << std::hexfloat << r.c1;
+    EXPECT_EQ(r.x3thm1, 2.0);  // 3 cos²i - 1 with cos i = -1
 }
 
 TEST(InitPropagator, SetsTheResonanceKind) {

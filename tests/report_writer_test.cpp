@@ -27,7 +27,7 @@ std::string printf_fixed(double value) {
 
 std::string entry_text(std::string_view catalog, std::int64_t epoch, std::int64_t instant,
                        const EarthFixedState& state, EntryForm form) {
-    char buffer[sgp4ecef::REPORT_ENTRY_CAPACITY];
+    char buffer[sgp4ecef::kReportEntryCapacity];
     const std::size_t length =
         sgp4ecef::format_report_entry(buffer, sizeof buffer, catalog, epoch, instant, state, form);
     return std::string(buffer, length);
@@ -187,7 +187,7 @@ TEST(ReportWriter, WritesTheSameAsPrintfOfTheWholeEntry) {
 TEST(ReportWriter, ReportsZeroWhenTheEntryDoesNotFit) {
     const EarthFixedState state{1.0, 2.0, 3.0, 4.0, 5.0, 6.0, true};
     const std::string full = entry_text("25544", 1, 2, state, EntryForm::series);
-    char buffer[sgp4ecef::REPORT_ENTRY_CAPACITY];
+    char buffer[sgp4ecef::kReportEntryCapacity];
     EXPECT_EQ(sgp4ecef::format_report_entry(buffer, full.size(), "25544", 1, 2, state,
                                             EntryForm::series),
               full.size());
@@ -202,7 +202,7 @@ TEST(ReportWriter, ReportsZeroWhenTheEntryDoesNotFit) {
 TEST(ReportWriter, FitsTheLongestPossibleEntryIntoTheAdvertisedCapacity) {
     const double big = -std::numeric_limits<double>::max();
     const EarthFixedState state{big, big, big, big, big, big, true};
-    const std::string catalog(sgp4ecef::REPORT_CATALOG_MAX_LENGTH, '9');
+    const std::string catalog(sgp4ecef::kReportCatalogMaxLength, '9');
     EXPECT_NE(entry_text(catalog, INT64_MIN, INT64_MIN, state, EntryForm::series).size(), 0u);
 }
 

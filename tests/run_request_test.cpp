@@ -8,13 +8,15 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/element_sets.h"
+
 namespace {
 
 using sgp4ecef::RunRequest;
 
-// 69-character lines of the element-set shape; their content is not read here.
-const std::string kLine1 = "1 25544U 98067A   24001.50000000  .00016717  00000-0  10270-3 0  9005";
-const std::string kLine2 = "2 25544  51.6416 247.4627 0006703 130.5360 325.0288 15.72125391563537";
+// 69-character lines of an element set; their content is not read here.
+const std::string kLine1 = sgp4ecef::testing::kLowOrbit.line1;
+const std::string kLine2 = sgp4ecef::testing::kLowOrbit.line2;
 
 struct DecimalCase {
     const char* text;
@@ -106,6 +108,13 @@ const std::vector<RejectCase>& reject_cases() {
         {"line 2 after the terminator", {"-a", kLine1, "--", "-b", kLine2, "-t", "1700000000"}},
         {"line 2 after a lone -", {"-a", kLine1, "-t", "1700000000", "-", "-b", kLine2}},
         {"-t taken as the value of -b leaves the start missing", {"-a", kLine1, "-b", "-t", "1700000000"}},
+        {"line 1 of 70 characters (a trailing blank)", {"-a", kLine1 + " ", "-b", kLine2, "-t", "1700000000"}},
+        {"empty lines", {"-a", "", "-b", "", "-t", "1700000000"}},
+        {"count beyond 32 bits is held at the bottom of the range",
+         {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-p", "60", "-c", "-99999999999"}},
+        {"non-ASCII bytes as an option", {"-\xff", "x", "-a", kLine1, "-b", kLine2, "-t", "1700000000"}},
+        {"undefined option with its value attached", {"-a", kLine1, "-b", kLine2, "-t", "1700000000", "-x1"}},
+        {"long option without its value at the end", {"-a", kLine1, "-b", kLine2, "--tt"}},
     };
     return cases;
 }

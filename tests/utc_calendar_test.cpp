@@ -12,11 +12,12 @@
 #include <cstring>
 
 #include "propagation/time_scales.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef {
 namespace {
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using sgp4ecef::testing::same_bits;
 
 TEST(UtcCalendar, GivesTheCivilDateOfEveryDayInRange) {
     const std::int64_t first_day = -1;  // 1969-12-31

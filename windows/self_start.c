@@ -28,6 +28,13 @@
 
 #include <windows.h>
 
+/* The loader-structure offsets below (PEB at gs:0x60, its fields, the module
+ * list entries) are those of 64-bit Windows; a 32-bit build would read the
+ * wrong memory. */
+#if !defined(_WIN64)
+#error "self_start.c supports 64-bit Windows only: its loader offsets are those of x86-64"
+#endif
+
 #include "windows/self_start.h"
 
 /* First byte of this image (its DOS header); the linker defines it. */

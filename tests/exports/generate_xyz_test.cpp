@@ -14,12 +14,12 @@
 #include <thread>
 #include <vector>
 
-#include "element_sets.h"
+#include "tests/support/exported_slots.h"
 #include "sgp4ecef.h"
 
 namespace {
 
-using namespace sgp4ecef_test;
+using namespace sgp4ecef::testing;
 
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
@@ -197,136 +197,23 @@ const EditedLines kEditedLines[] = {
      "2 99002   0.0500  90.0000.0001000 180.0000 180.0000  1.00270000 12345"},
 };
 
-TEST(GenerateXYZ, NoCountWritesNoSlotButLeavesTheLinesEdited) {
-    const std::int64_t times[] = {kLowOrbit.epoch};
-    for (const EditedLines& e : kEditedLines) {
-        for (const std::int32_t count : {0, -1, std::numeric_limits<std::int32_t>::min()}) {
-            SCOPED_TRACE(std::string(e.set.name) + ", count " + std::to_string(count));
-            {
-                std::vector<char> line1 = line_buffer(e.set.line1);
-                std::vector<char> line2 = line_buffer(e.set.line2);
-                std::vector<double> slots = marked_slots(2);
-                GenerateXYZByPeriod(line1.data(), line2.data(), kLowOrbit.epoch, 60, count,
-                                    slots.data());
-                EXPECT_EQ(slots, marked_slots(2));
-                EXPECT_EQ(text_of(line1), e.line1);
-                EXPECT_EQ(text_of(line2), e.line2);
-            }
-            {
-                std::vector<char> line1 = line_buffer(e.set.line1);
-                std::vector<char> line2 = line_buffer(e.set.line2);
-                std::vector<double> slots = marked_slots(2);
-                GenerateXYZByTimes(line1.data(), line2.data(), times, count, slots.data());
-                EXPECT_EQ(slots, marked_slots(2));
-                EXPECT_EQ(text_of(line1), e.line1);
-                EXPECT_EQ(text_of(line2), e.line2);
-            }
-        }
-    }
-}
-
-TEST(GenerateXYZ, NoCountAcceptsNullArraysAndStillEditsTheLines) {
-    const EditedLines& e = kEditedLines[0];
-    std::vector<char> line1 = line_buffer(e.set.line1);
-    std::vector<char> line2 = line_buffer(e.set.line2);
-    GenerateXYZByPeriod(line1.data(), line2.data(), kLowOrbit.epoch, 60, 0, nullptr);
-    EXPECT_EQ(text_of(line1), e.line1);
-    EXPECT_EQ(text_of(line2), e.line2);
-
-    line1 = line_buffer(e.set.line1);
-    line2 = line_buffer(e.set.line2);
-    GenerateXYZByTimes(line1.data(), line2.data(), nullptr, 0, nullptr);
-    EXPECT_EQ(text_of(line1), e.line1);
-    EXPECT_EQ(text_of(line2), e.line2);
-}
-
 TEST(GenerateXYZ, LinesAreReadInPlaceAndMayEndInALineBreak) {
     // Longer buffers are accepted: the line as distributed followed by CR LF.
-    std::vector<char> line1 = line_buffer((std::string(kLowOrbit.line1) + "\r\n").c_str());
-    std::vector<char> line2 = line_buffer((std::string(kLowOrbit.line2) + "\r\n").c_str());
-    std::vector<double> slots = marked_slots(1);
-    GenerateXYZByPeriod(line1.data(), line2.data(), kLowOrbit.epoch, 0, 1, slots.data());
-    EXPECT_EQ(text_of(line1), std::string(kEditedLines[0].line1) + "\r\n");
-    EXPECT_EQ(text_of(line2), std::string(kEditedLines[0].line2) + "\r\n");
-    EXPECT_TRUE(same_slot(slots, 0, times_slots(kLowOrbit, {kLowOrbit.epoch}), 0));
-}
-
-// ---------------------------------------------------------------------------
-// Refused input: nothing read, nothing edited, nothing written
-
-enum class Fault { kShortLine1, kShortLine2, kEmptyLine1, kNullLine1, kNullLine2, kNullOutput,
-                   kNullTimes };
-
-struct RefusalCase {
-    const char* what;
-    Fault fault;
-};
-
-const RefusalCase kRefusalCases[] = {
-    {"line 1 of 68 characters", Fault::kShortLine1},
-    {"line 2 of 68 characters", Fault::kShortLine2},
-    {"empty line 1", Fault::kEmptyLine1},
-    {"null line 1", Fault::kNullLine1},
-    {"null line 2", Fault::kNullLine2},
-    {"null output with a count", Fault::kNullOutput},
-    {"null times with a count", Fault::kNullTimes},
-};
-
-TEST(GenerateXYZ, RefusedInputLeavesLinesAndSlotsUntouched) {
-    for (const RefusalCase& c : kRefusalCases) {
-        for (const bool by_times : {false, true}) {
-            if (c.fault == Fault::kNullTimes && !by_times) continue;
-            SCOPED_TRACE(std::string(c.what) + (by_times ? ", by times" : ", by period"));
-
-            // Buffers sized to their text, so reading past a short line's NUL
-            // is an overread the sanitizers report.
-            std::string text1 = kLowOrbit.line1;
-            std::string text2 = kLowOrbit.line2;
-            if (c.fault == Fault::kShortLine1) text1.pop_back();
-            if (c.fault == Fault::kShortLine2) text2.pop_back();
-            if (c.fault == Fault::kEmptyLine1) text1.clear();
-            std::vector<char> line1 = line_buffer(text1.c_str());
-            std::vector<char> line2 = line_buffer(text2.c_str());
-            std::vector<double> slots = marked_slots(3);
-            const std::int64_t times[] = {kLowOrbit.epoch, kLowOrbit.epoch + 60, kLowOrbit.epoch + 120};
-
-            char* l1 = c.fault == Fault::kNullLine1 ? nullptr : line1.data();
-            char* l2 = c.fault == Fault::kNullLine2 ? nullptr : line2.data();
-            double* out = c.fault == Fault::kNullOutput ? nullptr : slots.data();
-            const std::int64_t* ts = c.fault == Fault::kNullTimes ? nullptr : times;
-            if (by_times) {
-                GenerateXYZByTimes(l1, l2, ts, 3, out);
-            } else {
-                GenerateXYZByPeriod(l1, l2, kLowOrbit.epoch, 60, 3, out);
-            }
-
-            EXPECT_EQ(text_of(line1), text1);
-            EXPECT_EQ(text_of(line2), text2);
-            EXPECT_EQ(slots, marked_slots(3));
-        }
+    for (const EditedLines& e : kEditedLines) {
+        SCOPED_TRACE(e.set.name);
+        std::vector<char> line1 = line_buffer(std::string(e.set.line1) + "\r\n");
+        std::vector<char> line2 = line_buffer(std::string(e.set.line2) + "\r\n");
+        std::vector<double> slots = marked_slots(1);
+        GenerateXYZByPeriod(line1.data(), line2.data(), e.set.epoch, 0, 1, slots.data());
+        EXPECT_EQ(text_of(line1), std::string(e.line1) + "\r\n");
+        EXPECT_EQ(text_of(line2), std::string(e.line2) + "\r\n");
+        EXPECT_TRUE(same_slot(slots, 0, times_slots(e.set, {e.set.epoch}), 0));
     }
 }
 
-TEST(GenerateXYZByPeriod, InstantsBeyondSixtyFourBitsLeaveTheirSlotsUntouched) {
-    struct Case {
-        const char* what;
-        std::int64_t start;
-        std::int32_t step;
-    };
-    const Case cases[] = {
-        {"upwards past the largest instant", kInt64Max - 90, 60},
-        {"downwards past the smallest instant", kInt64Min + 90, -60},
-        {"largest step from the largest instant", kInt64Max, std::numeric_limits<std::int32_t>::max()},
-        {"smallest step from the smallest instant", kInt64Min, std::numeric_limits<std::int32_t>::min()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.what);
-        EXPECT_EQ(period_slots(kLowOrbit, c.start, c.step, 4), marked_slots(4));
-    }
-    // The same call shape from a representable start writes every slot.
-    const std::vector<double> near_epoch = period_slots(kLowOrbit, kLowOrbit.epoch, 60, 4);
-    for (int i = 0; i < 4; ++i) EXPECT_FALSE(slot_is_marked(near_epoch, i)) << "slot " << i;
-}
+// Refused calls (short, empty or NULL lines, NULL arrays, no count, instants
+// beyond 64 bits) are in one table with the other bad inputs:
+// tests/bad_inputs_test.cpp.
 
 // ---------------------------------------------------------------------------
 // Physics of the written states

@@ -1,6 +1,8 @@
 #pragma once
-// Deep-space orbits for the tests of the resonance set-up and the integrator:
-// epoch elements with the gravity rates that the initialisation would derive.
+// Deep-space orbits for the tests of the lunar-solar terms, the resonance
+// set-up and the integrator: epoch elements with the gravity rates that the
+// initialisation would derive. They are given as numbers, not element lines,
+// and are not the element sets of tests/support/element_sets.h.
 
 #include "propagation/satellite_record.h"
 
@@ -16,13 +18,13 @@ struct Orbit {
     double gst;                             // rad, sidereal angle at epoch
 };
 
-// Geostationary (one-day resonance), 2024-01-01 00:00 UT, J2 rates of a
+// One-day (geostationary) resonance, 2024-01-01 00:00 UT, J2 rates of a
 // 42164 km orbit.
-constexpr Orbit kGeostationary{27029.0, 0.0002, 1.2,     0.1,      0.7,     2.5,
+constexpr Orbit kOneDayResonant{27029.0, 0.0002, 1.2,     0.1,      0.7,     2.5,
                                0.004375, 0.004375, -1.63e-7, 3.25e-7, 1.75};
-// Twelve-hour Molniya-like orbit (half-day resonance) at the critical
+// Twelve-hour eccentric orbit (half-day resonance) at the critical
 // inclination.
-constexpr Orbit kMolniya{27029.0, 0.7,     4.71,   1.1065,  2.0, 0.3,
+constexpr Orbit kHalfDayResonant{27029.0, 0.7,     4.71,   1.1065,  2.0, 0.3,
                          0.00875, 0.00875, -1.6e-6, 1.0e-9, 1.75};
 // Eccentric orbit of about 1050 minutes, in neither resonance window.
 constexpr Orbit kNonResonant{27029.0, 0.1,   0.4,     0.9,    1.1, 5.0,

@@ -1,63 +1,15 @@
 #pragma once
-// Element sets and buffers for the tests of the exported batch functions.
-//
-// The sets are made up for these tests, in the fixed columns of the two-line
-// format, 69 characters a line with a valid checksum in column 69.
+// Output slots of the exported batch functions: marked arrays, the calls on
+// fresh copies of an element set's lines, and byte comparison of slots.
 
 #include <cstdint>
 #include <cstring>
-#include <string>
 #include <vector>
 
 #include "sgp4ecef.h"
+#include "tests/support/element_sets.h"
 
-namespace sgp4ecef_test {
-
-struct ElementSet {
-    const char* name;
-    const char* line1;
-    const char* line2;
-    std::int64_t epoch;  // s since 1970-01-01 00:00:00 UTC
-};
-
-// About 420 km high, 51.6 degrees, nearly circular; epoch 2024-03-15 12:00 UTC
-// (Unix 1710504000).
-inline constexpr ElementSet kLowOrbit = {
-    "low orbit",
-    "1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992",
-    "2 99001  51.6400 120.0000 0005000  90.0000 270.0000 15.50000000123459",
-    1710504000};
-
-// Geostationary: one turn per sidereal day, 0.05 degrees inclined; epoch
-// 2024-03-15 00:00 UTC (Unix 1710460800). Deep space, synchronous resonance.
-inline constexpr ElementSet kGeostationary = {
-    "geostationary",
-    "1 99002U 24002A   24075.00000000 -.00000100  00000-0  00000-0 0  9998",
-    "2 99002   0.0500  90.0000 0001000 180.0000 180.0000  1.00270000 12345",
-    1710460800};
-
-// About 190 km high with a heavy drag term (B* 0.05): fine at its epoch,
-// decayed within six hours of it.
-inline constexpr ElementSet kDecaying = {
-    "decaying",
-    "1 99003U 24003A   24075.50000000  .05000000  00000-0  50000-1 0  9994",
-    "2 99003  51.6400 120.0000 0005000  90.0000 270.0000 16.30000000  1231",
-    1710504000};
-
-// A mean motion of zero: the elements describe no orbit at all.
-inline constexpr ElementSet kNoMeanMotion = {
-    "no mean motion",
-    "1 99004U 24004A   24075.50000000  .00000000  00000-0  00000-0 0  9995",
-    "2 99004  51.6400 120.0000 0005000  90.0000 270.0000  0.00000000  1232",
-    1710504000};
-
-// A writable line buffer of exactly the text and its NUL, so that a read or a
-// write past the end is a fault the sanitizers see.
-inline std::vector<char> line_buffer(const char* text) {
-    return std::vector<char>(text, text + std::strlen(text) + 1);
-}
-
-inline std::string text_of(const std::vector<char>& buffer) { return std::string(buffer.data()); }
+namespace sgp4ecef::testing {
 
 // Doubles in one output slot.
 inline constexpr int kSlotDoubles = 6;
@@ -109,4 +61,4 @@ inline std::vector<double> times_slots(const ElementSet& set, const std::vector<
     return slots;
 }
 
-}  // namespace sgp4ecef_test
+}  // namespace sgp4ecef::testing
