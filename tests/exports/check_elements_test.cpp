@@ -11,9 +11,9 @@
 #include <string_view>
 #include <vector>
 
-#include "element_sets.h"
 #include "propagation/element_check.h"
 #include "sgp4ecef.h"
+#include "tests/support/element_sets.h"
 
 namespace {
 
@@ -22,8 +22,8 @@ using sgp4ecef::ElementFinding;
 using sgp4ecef::ElementFindingCode;
 
 // The low orbit of element_sets.h: every field filled, checksums right.
-const std::string kGood1 = sgp4ecef_test::kLowOrbit.line1;
-const std::string kGood2 = sgp4ecef_test::kLowOrbit.line2;
+const std::string kGood1 = sgp4ecef::testing::kLowOrbit.line1;
+const std::string kGood2 = sgp4ecef::testing::kLowOrbit.line2;
 
 // Replaces characters of a line from a 1-based column on.
 struct Edit {
@@ -161,8 +161,8 @@ TEST(ElementCheck, AcceptsTheFormsTheReaderReadsAsMeant) {
         {"as distributed", kGood1, kGood2},
         {"CR LF line ends", kGood1 + "\r\n", kGood2 + "\r\n"},
         {"LF and trailing blanks", kGood1 + "   \n", kGood2 + "    "},
-        {"deep space, one integer digit of mean motion", sgp4ecef_test::kGeostationary.line1,
-         sgp4ecef_test::kGeostationary.line2},
+        {"deep space, one integer digit of mean motion", sgp4ecef::testing::kGeostationary.line1,
+         sgp4ecef::testing::kGeostationary.line2},
         {"blank n-ddot and ephemeris type",
          with_checksum(kGood1.substr(0, 44) + "        " + kGood1.substr(52, 10) + " " +
                        kGood1.substr(63)),

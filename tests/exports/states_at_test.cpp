@@ -15,32 +15,17 @@
 #include <thread>
 #include <vector>
 
-#include "element_sets.h"
 #include "sgp4ecef.h"
+#include "tests/support/element_sets.h"
+#include "tests/support/exported_slots.h"
 
 namespace {
 
-using namespace sgp4ecef_test;
+using namespace sgp4ecef::testing;
 
 constexpr std::int64_t kInt64Min = std::numeric_limits<std::int64_t>::min();
 constexpr std::int64_t kInt64Max = std::numeric_limits<std::int64_t>::max();
 constexpr std::int32_t kStatusMarker = -12345;
-
-// Perigee 600 km below the surface (a = 6940 km, e = 0.1), no drag: above
-// ground at the epoch (apogee, mean anomaly 180°), below it around the
-// perigee half a 96-minute turn later, above it again after that.
-constexpr ElementSet kSubsurfacePerigee = {
-    "sub-surface perigee",
-    "1 99005U 24005A   24075.50000000  .00000000  00000-0  00000-0 0  9997",
-    "2 99005  51.6400 120.0000 1000000  90.0000 180.0000 15.00000000  1235",
-    1710504000};
-
-// Half-day resonance, e = 0.7 at 63.4°: deep space, fast near perigee.
-constexpr ElementSet kEccentric12Hour = {
-    "12-hour eccentric",
-    "1 99003U 24003A   24075.25000000  .00000100  00000-0  10000-3 0  9990",
-    "2 99003  63.4000 300.0000 7000000 270.0000  10.0000  2.00600000123450",
-    1710482400};
 
 // The low orbit with its epoch moved to day -200000 of 1957, in the year
 // 1409: the instants of the year 3000 lie 8.4e8 minutes from it.

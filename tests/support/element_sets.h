@@ -26,6 +26,7 @@
 //   99018  12-hour, e 0.7
 //   99019  epoch 1965-04-10
 //   99020  sun-synchronous           (fuzz seeds)
+//   99021  perigee below the surface
 //   99998  epoch 1969-12-31 12:00
 //   99999  epoch 2037-12-31
 
@@ -115,6 +116,15 @@ inline constexpr ElementSet kEpoch1969 = {
     "1969 epoch",
     "1 99998U 69001A   69365.50000000  .00000000  00000-0  00000-0 0  9994",
     "2 99998  28.5000  75.0000 0010000 100.0000 200.0000  1.00270000    18", -43200};
+
+// Perigee 600 km below the surface (a = 6940 km, e = 0.1), no drag: above
+// ground at the epoch (apogee, mean anomaly 180°), below it around the
+// perigee half a 96-minute turn later, above it again after that.
+// Epoch 2024-03-15 12:00 UTC.
+inline constexpr ElementSet kSubsurfacePerigee = {
+    "sub-surface perigee",
+    "1 99021U 24021A   24075.50000000  .00000000  00000-0  00000-0 0  9993",
+    "2 99021  51.6400 120.0000 1000000  90.0000 180.0000 15.00000000  1233", 1710504000};
 
 // Writable copies of an element set's lines, as the reader needs them:
 // at most 69 characters each, the rest NUL.
