@@ -125,13 +125,14 @@ def read_catalogue(source: Source, *, strict: bool = False,
              if text.strip()]
     catalogue = Catalogue(source=name)
 
-    def report(line: int, message: str, skipped: bool) -> None:
+    def report(line: int, message: str, skipped: bool, depth: int = 3) -> None:
         problem = Problem(name, line, message, skipped)
         if strict:
             raise CatalogueError(str(problem))
         catalogue.problems.append(problem)
         if warn:
-            warnings.warn(str(problem), ElementSetWarning, stacklevel=3)
+            # depth: the frames between here and the caller of read_catalogue.
+            warnings.warn(str(problem), ElementSetWarning, stacklevel=depth)
 
     def label(title: str | None, line1: str) -> str:
         return f'"{title}"' if title else f'"{line1[2:7].strip()}"'
@@ -142,7 +143,7 @@ def read_catalogue(source: Source, *, strict: bool = False,
         for index, (number, text) in enumerate((first, second), start=1):
             if len(text) != _LINE_LENGTH:
                 report(number, f"line {index} of {entry} has {len(text)} characters, "
-                               f"expected {_LINE_LENGTH}", True)
+                               f"expected {_LINE_LENGTH}", True, 4)
                 bad = True
         if bad:
             return
@@ -153,7 +154,7 @@ def read_catalogue(source: Source, *, strict: bool = False,
                 where = f"line {finding.line} of {entry}" if finding.line else entry
                 if finding.column:
                     where += f", column {finding.column}"
-                report(number, f"{where}: {finding.message}", False)
+                report(number, f"{where}: {finding.message}", False, 4)
         catalogue.append(made)
 
     i, n = 0, len(lines)

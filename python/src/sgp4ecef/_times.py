@@ -84,13 +84,13 @@ def unix_seconds(times: Any) -> np.ndarray:
     if kind in "iu":
         if kind == "u" and array.size and array.max() > np.iinfo(np.int64).max:
             raise ValueError("an instant does not fit in 64-bit Unix seconds")
-        return np.ascontiguousarray(array, dtype=np.int64)
+        return np.asarray(array, dtype=np.int64, order="C")
     if kind == "M":
-        return np.ascontiguousarray(_datetime64_seconds(array))
+        return np.asarray(_datetime64_seconds(array), order="C")
     if kind == "f":
         if not np.isfinite(array).all() or (array != np.floor(array)).any():
             raise ValueError("an instant is not a whole number of Unix seconds")
-        return np.ascontiguousarray(array, dtype=np.int64)
+        return np.asarray(array, dtype=np.int64, order="C")
     if kind == "O":
         flat = [_scalar_seconds(value) for value in array.ravel()]
         return np.asarray(flat, dtype=np.int64).reshape(array.shape)
