@@ -97,3 +97,28 @@ def console_program(library_path: Path) -> str:
                         "sgp4ecef or set SGP4ECEF_CONSOLE")
         return found
     return str(candidate)
+
+
+# In CI (SGP4ECEF_NO_SKIPS=1) a skipped test or module is a failure: a
+# missing dependency must not pass for a green run.
+_skipped: list[str] = []
+
+
+def _no_skips() -> bool:
+    return os.environ.get("SGP4ECEF_NO_SKIPS") == "1"
+
+
+def pytest_runtest_logreport(report):
+    if report.skipped and not hasattr(report, "wasxfail"):
+        _skipped.append(report.nodeid)
+
+
+def pytest_collectreport(report):
+    if report.skipped:
+        _skipped.append(report.nodeid)
+
+
+def pytest_sessionfinish(session, exitstatus):
+    if _no_skips() and _skipped:
+        print(f"\nskipped, and skips are failures here: {', '.join(_skipped)}")
+        session.exitstatus = 1
