@@ -2,7 +2,6 @@
 
 from __future__ import annotations
 
-import ctypes
 import dataclasses
 import warnings
 from typing import Any
@@ -196,8 +195,40 @@ class ElementSet:
                         item.message.decode("utf-8", "replace"))
                 for item in buffer[:max(0, min(count, _FINDINGS_CAPACITY))]]
 
+    def __post_init__(self) -> None:
+        # The lines as the library reads them, encoded once.
+        object.__setattr__(self, "_encoded", (_encode(self.line1), _encode(self.line2)))
+
+    def __getstate__(self) -> dict:
+        return {"line1": self.line1, "line2": self.line2, "name": self.name}
+
+    def __setstate__(self, state: dict) -> None:
+        for key, value in state.items():
+            object.__setattr__(self, key, value)
+        self.__post_init__()
+
+    def _evaluate(self, times_address: int, count: int, output_address: int,
+                  status_address: int) -> int:
+        # count instants at times_address (int64) into output_address (6
+        # doubles each) and status_address (int32 each); one C call per
+        # 2**31 - 1 instants. ctypes releases the GIL for each call.
+        call = library().sgp4ecef_states_at
+        line1, line2 = self._encoded
+        successes = 0
+        done = 0
+        while True:
+            part = min(count - done, _MAX_CALL)
+            result = call(line1, line2, times_address + 8 * done, part,
+                          output_address + 48 * done, status_address + 4 * done)
+            if result < 0:
+                raise ValueError(f"the library refused element set {self.label}")
+            successes += result
+            done += part
+            if done >= count:
+                return successes
+
     def states_into(self, seconds: np.ndarray, output: np.ndarray, status: np.ndarray) -> int:
-        """Evaluate into arrays the caller owns (no copies, no checks of shape).
+        """Evaluate into arrays the caller owns, without copies.
 
         Parameters
         ----------
@@ -214,27 +245,16 @@ class ElementSet:
         int
             Number of instants evaluated successfully.
         """
-        call = library().sgp4ecef_states_at
-        line1, line2 = _encode(self.line1), _encode(self.line2)
-        total = seconds.size
-        done = 0
-        successes = 0
-        p_int64 = ctypes.POINTER(ctypes.c_int64)
-        p_double = ctypes.POINTER(ctypes.c_double)
-        p_int32 = ctypes.POINTER(ctypes.c_int32)
-        while True:
-            count = min(total - done, _MAX_CALL)
-            # ctypes releases the GIL for the length of the call.
-            result = call(line1, line2,
-                          seconds[done:].ctypes.data_as(p_int64), count,
-                          output.reshape(-1)[6 * done:].ctypes.data_as(p_double),
-                          status[done:].ctypes.data_as(p_int32))
-            if result < 0:
-                raise ValueError(f"the library refused element set {self.label}")
-            successes += result
-            done += count
-            if done >= total:
-                return successes
+        for array, dtype, size in ((seconds, np.int64, seconds.size),
+                                   (output, np.float64, 6 * seconds.size),
+                                   (status, np.int32, seconds.size)):
+            if array.dtype != dtype or not array.flags.c_contiguous or array.size != size:
+                raise ValueError(f"states_into needs C-contiguous {np.dtype(dtype)} arrays "
+                                 "of n, 6 n and n elements")
+        if not (output.flags.writeable and status.flags.writeable):
+            raise ValueError("states_into needs writeable output arrays")
+        return self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                              status.ctypes.data)
 
     def states(self, times: Any) -> tuple[np.ndarray, np.ndarray]:
         """Earth-fixed position and velocity at each instant.
@@ -261,8 +281,7 @@ class ElementSet:
             An instant with a fraction of a second, or one that is no instant.
         """
         seconds = unix_seconds(times)
-        flat = seconds.reshape(-1)
-        output = np.empty((flat.size, 6), dtype=np.float64)
-        status = np.empty(flat.size, dtype=np.int32)
-        self.states_into(flat, output, status)
-        return output.reshape(seconds.shape + (6,)), status.reshape(seconds.shape)
+        output = np.empty(seconds.shape + (6,), dtype=np.float64)
+        status = np.empty(seconds.shape, dtype=np.int32)
+        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data, status.ctypes.data)
+        return output, status

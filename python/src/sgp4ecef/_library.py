@@ -67,11 +67,10 @@ def _candidates() -> list[tuple[str, Path | str | None]]:
 
 
 def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
-    p_int64 = ctypes.POINTER(ctypes.c_int64)
-    p_double = ctypes.POINTER(ctypes.c_double)
-    p_int32 = ctypes.POINTER(ctypes.c_int32)
-    lib.sgp4ecef_states_at.argtypes = [ctypes.c_char_p, ctypes.c_char_p, p_int64,
-                                       ctypes.c_int32, p_double, p_int32]
+    # The arrays go in as plain addresses (ndarray.ctypes.data): no copy, and
+    # no pointer objects to build on every call of a catalogue's thousands.
+    lib.sgp4ecef_states_at.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_void_p,
+                                       ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
     lib.sgp4ecef_states_at.restype = ctypes.c_int32
     lib.sgp4ecef_status_text.argtypes = [ctypes.c_int32]
     lib.sgp4ecef_status_text.restype = ctypes.c_char_p

@@ -49,14 +49,27 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
     if workers < 1:
         raise ValueError(f"threads must be at least 1, not {workers}")
 
-    def evaluate(index: int) -> None:
-        sets[index].states_into(seconds, states[index], status[index])
+    count = seconds.size
+    times_address = seconds.ctypes.data
+    output_address = states.ctypes.data
+    status_address = status.ctypes.data
+
+    def evaluate(block: range) -> None:
+        # Set i writes row i of both arrays: 6 n doubles and n codes.
+        for index in block:
+            sets[index]._evaluate(times_address, count, output_address + 48 * count * index,
+                                  status_address + 4 * count * index)
 
     if workers == 1 or len(sets) <= 1:
-        for index in range(len(sets)):
-            evaluate(index)
+        evaluate(range(len(sets)))
     else:
-        with ThreadPoolExecutor(max_workers=min(workers, len(sets))) as pool:
+        # Blocks of sets rather than single sets: fewer tasks to hand out
+        # under the GIL, still small enough (8 per thread) that slow
+        # deep-space sets do not leave threads idle at the end.
+        size = max(1, len(sets) // (8 * workers))
+        blocks = [range(start, min(start + size, len(sets)))
+                  for start in range(0, len(sets), size)]
+        with ThreadPoolExecutor(max_workers=min(workers, len(blocks))) as pool:
             # list() re-raises the first exception of any call.
-            list(pool.map(evaluate, range(len(sets))))
+            list(pool.map(evaluate, blocks))
     return states, status
