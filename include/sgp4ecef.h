@@ -147,7 +147,9 @@ enum {
  *
  * The instants are evaluated in index order on one working record, as
  * GenerateXYZByTimes does: the successful slots are bit for bit those that
- * GenerateXYZByTimes writes for the same lines and instants.
+ * GenerateXYZByTimes writes for the same lines, cut after column 69, and
+ * instants. (GenerateXYZByTimes reads up to the NUL, so on a line with text
+ * past column 69 its scans may read that text.)
  *
  * returns the number of instants evaluated successfully (0 .. count), or
  * SGP4ECEF_REFUSED, writing nothing, when a line is NULL or shorter than 69
