@@ -37,3 +37,26 @@ def test_no_sets_and_bad_thread_counts():
     assert states.shape == (0, TIMES.size, 6) and status.shape == (0, TIMES.size)
     with pytest.raises(ValueError):
         sgp4ecef.catalogue_states([], TIMES, threads=0)
+
+
+def test_element_sets_travel_by_pickle_to_other_processes():
+    import pickle
+    one = sgp4ecef.ElementSet.from_lines(*ALL_SETS["low orbit"], name="LOW")
+    copy = pickle.loads(pickle.dumps(one))
+    assert copy == one and copy.name == "LOW"
+    assert copy.states(TIMES)[0].tobytes() == one.states(TIMES)[0].tobytes()
+
+
+def test_states_into_refuses_arrays_it_cannot_write_through():
+    one = sgp4ecef.ElementSet.from_lines(*ALL_SETS["low orbit"])
+    seconds = TIMES.copy()
+    with pytest.raises(ValueError):
+        one.states_into(seconds, np.empty((seconds.size, 6), dtype=np.float32),
+                        np.empty(seconds.size, dtype=np.int32))
+    with pytest.raises(ValueError):
+        one.states_into(seconds, np.empty((seconds.size, 12))[:, ::2],
+                        np.empty(seconds.size, dtype=np.int32))
+    output = np.empty((seconds.size, 6))
+    status = np.empty(seconds.size, dtype=np.int32)
+    assert one.states_into(seconds, output, status) == int((status == 0).sum())
+    assert output.tobytes() == one.states(seconds)[0].tobytes()
