@@ -16,7 +16,6 @@ from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
 from ._library import LibraryNotFoundError, library_path
 from ._parallel import catalogue_states
 from ._times import unix_seconds
-from .geometry import geodetic, look_angles
 
 __version__ = "1.0.0"
 
@@ -26,3 +25,12 @@ __all__ = [
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
     "read_catalogue", "status_text", "unix_seconds", "version",
 ]
+
+
+def __getattr__(name: str):
+    # geodetic and look_angles need pyproj: imported when first used, so
+    # that the rest of the package needs numpy only.
+    if name in ("geodetic", "look_angles"):
+        from . import geometry
+        return getattr(geometry, name)
+    raise AttributeError(f"module 'sgp4ecef' has no attribute {name!r}")
