@@ -27,25 +27,32 @@ CATALOGUE_CASES = [
      [("LOW ORBIT", "99001"), (None, "99002")], []),
     ("blank lines and trailing blanks", f"\n\nLOW ORBIT   \n\n{A1}   \n{A2}\t\n\n \n{B1}\n{B2}  \n\n",
      [("LOW ORBIT", "99001"), (None, "99002")], []),
-    ("name lines that look like element lines", f"1 WEB\n{A1}\n{A2}\n2 GEO\n{B1}\n{B2}\n",
-     [("1 WEB", "99001"), ("2 GEO", "99002")], []),
+    ("the 0 NAME form", f"0 LOW ORBIT\n{A1}\n{A2}\n", [("LOW ORBIT", "99001")], []),
+    ("name lines that look like element lines: ambiguous, skipped",
+     f"1 WEB\n{A1}\n{A2}\n2 GEO\n{B1}\n{B2}\n{A1}\n{A2}\n", [(None, "99001")],
+     ['1: name line "1 WEB" looks like an element line (it starts with "1 "); set skipped',
+      '4: name line "2 GEO" looks like an element line (it starts with "2 "); set skipped']),
     ("non-ASCII name", f"ÉTOILE Ø 1\n{A1}\n{A2}\n",
      [("ÉTOILE Ø 1", "99001")], []),
     ("truncated last set", f"LOW ORBIT\n{A1}\n{A2}\nGEO\n{B1}\n",
-     [("LOW ORBIT", "99001")], ['5: "GEO" ends after line 1, expected line 2']),
+     [("LOW ORBIT", "99001")], ['5: line 1 of "GEO" at the end of the input without line 2 (truncated set)']),
     ("truncated last two-line set", f"{A1}\n{A2}\n{B1}",
-     [(None, "99001")], ['3: "99002" ends after line 1, expected line 2']),
+     [(None, "99001")], ["3: line 1 of 99002 at the end of the input without line 2 (truncated set)"]),
     ("short line two", f"ISS (ZARYA)\n{A1}\n{A2[:68]}\nGEO\n{B1}\n{B2}\n",
-     [("GEO", "99002")], ['3: line 2 of "ISS (ZARYA)" has 68 characters, expected 69']),
+     [("GEO", "99002")], ['3: line 2 of "ISS (ZARYA)" has 68 characters, expected 69; set skipped']),
     ("long line one", f"{A1}0\n{A2}\n{B1}\n{B2}\n",
-     [(None, "99002")], ['1: line 1 of "99001" has 70 characters, expected 69']),
+     [(None, "99002")], ["1: line 1 of 99001 has 70 characters, expected 69; set skipped"]),
     ("line one without line two", f"LOW ORBIT\n{A1}\nGEO\n{B1}\n{B2}\n",
-     [("GEO", "99002")], ["3: line 1 of \"LOW ORBIT\" is followed by 'GEO', expected line 2"]),
+     [("GEO", "99002")], ['2: line 1 of "LOW ORBIT" is not followed by line 2; skipped']),
     ("stray text between sets", f"{A1}\n{A2}\nNAME\nMORE TEXT\n{B1}\n{B2}\n",
      [(None, "99001"), ("MORE TEXT", "99002")],
-     ["3: expected a name or line 1 of an element set, found 'NAME'"]),
+     ['3: name line "NAME" is not followed by line 1; skipped']),
+    ("line 2 without line 1", f"{A2}\n{B1}\n{B2}\n", [(None, "99002")],
+     ["1: line 2 of 99001 without line 1 before it; skipped"]),
+    ("name at the end", f"{A1}\n{A2}\nLAST\n", [(None, "99001")],
+     ['3: name line "LAST" at the end of the input without its element lines']),
     ("bad checksum: warned, kept", f"LOW ORBIT\n{A1[:68]}{(int(A1[68]) + 1) % 10}\n{A2}\n",
-     [("LOW ORBIT", "99001")], ['2: line 1 of "LOW ORBIT", column 69: checksum is']),
+     [("LOW ORBIT", "99001")], ['2: warning: line 1 column 69 of "LOW ORBIT": checksum is']),
 ]
 
 
@@ -85,10 +92,10 @@ def test_text_streams_and_streams_without_names():
     assert catalogue.source == "<stream>" and len(catalogue) == 1
 
 
-def test_bytes_that_are_not_utf8_in_a_name_are_kept():
-    catalogue = sgp4ecef.read_catalogue(io.BytesIO(b"SAT \xe9\xff\n" + f"{A1}\n{A2}\n".encode()))
+def test_bytes_that_are_not_utf8_in_a_name_become_replacement_characters():
+    catalogue = sgp4ecef.read_catalogue(io.BytesIO(b"SAT \xe9\xff\x01X\n" + f"{A1}\n{A2}\n".encode()))
     assert len(catalogue) == 1 and catalogue.problems == []
-    assert catalogue[0].name.encode("utf-8", "surrogateescape") == b"SAT \xe9\xff"
+    assert catalogue[0].name == "SAT \ufffd\ufffd X"
 
 
 def test_strict_reading_raises_at_the_first_problem(tmp_path):
@@ -96,7 +103,7 @@ def test_strict_reading_raises_at_the_first_problem(tmp_path):
     path.write_text(f"ISS (ZARYA)\n{A1}\n{A2[:68]}\n")
     with pytest.raises(sgp4ecef.CatalogueError,
                        match=r'catalogue\.tle:3: line 2 of "ISS \(ZARYA\)" has 68 characters, '
-                             r"expected 69$"):
+                             r"expected 69; set skipped$"):
         sgp4ecef.read_catalogue(path, strict=True)
 
 

@@ -114,7 +114,7 @@ def test_status_texts():
 
 
 def test_a_short_line_is_refused_with_the_command_line_wording():
-    with pytest.raises(ValueError, match=r'line 2 of "99001" has 68 characters, expected 69'):
+    with pytest.raises(ValueError, match=r"line 2 of 99001 has 68 characters, expected 69"):
         sgp4ecef.ElementSet.from_lines(LOW_ORBIT[0], LOW_ORBIT[1][:68])
 
 

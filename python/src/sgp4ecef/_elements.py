@@ -126,8 +126,8 @@ class ElementSet:
         Parameters
         ----------
         line1, line2 : str or bytes
-            The element lines, 69 characters each; a trailing CR, LF or
-            blanks are removed.
+            The element lines, 69 characters each; a line end (CR, LF) and
+            blanks past column 69 are removed.
         name : str or bytes, optional
             The satellite's name (the first line of a three-line set).
         check : bool, default True
@@ -151,7 +151,7 @@ class ElementSet:
                                  f"expected {_LINE_LENGTH}")
         if check:
             for finding in made.check():
-                warnings.warn(f"{made.label}: {made.describe(finding)}", ElementSetWarning,
+                warnings.warn(made.describe(finding), ElementSetWarning,
                               stacklevel=2)
         return made
 
@@ -175,16 +175,18 @@ class ElementSet:
 
     @property
     def label(self) -> str:
-        """The name in quotes, or the catalogue number when there is no name."""
-        return f'"{self.name}"' if self.name else f'"{self.catalogue_number}"'
+        """The name in quotes, or the catalogue number when there is no name
+        (as messages show the set)."""
+        from ._catalogue import set_label
+        return set_label(self.name, self.line1)
 
-    @staticmethod
-    def describe(finding: Finding) -> str:
-        """A finding as text: ``line 1, column 69: checksum is 7, ...``."""
-        where = "" if finding.line == 0 else f"line {finding.line}"
-        if finding.column:
-            where += f", column {finding.column}"
-        return f"{where}: {finding.message}" if where else finding.message
+    def describe(self, finding: Finding) -> str:
+        """A finding as the command-line tools word it:
+        ``line 1 column 69 of "NAME": checksum is 7, the digits sum to 2 (mod 10)``."""
+        where = "the lines" if finding.line == 0 else f"line {finding.line}"
+        if finding.column > 0:
+            where += f" column {finding.column}"
+        return f"{where} of {self.label}: {finding.message}"
 
     def check(self) -> list[Finding]:
         """Findings of the library's element-set check (empty: well formed)."""
