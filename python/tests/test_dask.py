@@ -14,6 +14,7 @@ from conftest import ALL_SETS, MARCH_15
 pytestmark = pytest.mark.filterwarnings("ignore:make_current is deprecated:DeprecationWarning")
 
 TIMES = MARCH_15 + 120 * np.arange(-100, 400, dtype=np.int64)
+DAY_LATER = MARCH_15 + 86400 * np.arange(3, dtype=np.int64)
 
 
 @pytest.fixture(scope="module")
@@ -51,13 +52,19 @@ def test_partitions_written_to_files_equal_the_serial_result(client, sets, tmp_p
 
 def test_csv_partitions_hold_the_console_text(client, sets, tmp_path):
     bag = sgp4ecef.dask.catalogue_bag(sets[:6], npartitions=2)
-    paths = sgp4ecef.dask.write_states(bag, TIMES[:3], tmp_path / "csv", format="csv")
+    paths = sgp4ecef.dask.write_states(bag, DAY_LATER - 12000, tmp_path / "csv", format="csv")
+    header = open(paths[0]).readline()
+    assert header == ("catalog_number,name,time_utc,time_unix,x_m,y_m,z_m,vx_m_s,vy_m_s,"
+                      "vz_m_s,status\n")
     rows = [line for p in paths for line in open(p).read().splitlines()[1:]]
     assert len(rows) == 6 * 3
-    serial, _ = sgp4ecef.catalogue_states(sets[:6], TIMES[:3])
+    serial, _ = sgp4ecef.catalogue_states(sets[:6], DAY_LATER - 12000)
     first = rows[0].split(",")
-    assert first[0] == "99001" and first[2] == str(TIMES[0]) and first[3] == "0"
-    assert first[4:] == ["%f" % v for v in serial[0, 0]]
+    assert first[:4] == ["99001", "low orbit 0", "2024-03-15T08:40:00Z", str(DAY_LATER[0] - 12000)]
+    assert first[4:] == ["%f" % v for v in serial[0, 0]] + ["ok"]
+    # The decaying set (the fifth) fails a day after its epoch.
+    failed = [row for row in rows if not row.endswith(",ok")]
+    assert failed and all(row.split(",")[4:10] == [""] * 6 for row in failed)
 
 
 def test_a_catalogue_file_becomes_a_bag_of_line_tuples(tmp_path):

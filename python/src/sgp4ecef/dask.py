@@ -19,6 +19,7 @@ the workers' environment, or the library in ``sgp4ecef/_lib/``).
 
 from __future__ import annotations
 
+import datetime as _dt
 import os
 from pathlib import Path
 from typing import Any, Iterable, Sequence
@@ -34,7 +35,20 @@ from ._times import unix_seconds
 
 __all__ = ["catalogue_bag", "states", "write_states"]
 
-_CSV_HEADER = "catalogue_number,name,unix_s,status,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s\n"
+# The columns of sgp4ecef-batch's CSV, less the element epoch.
+_CSV_HEADER = "catalog_number,name,time_utc,time_unix,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s,status\n"
+
+
+def _csv_field(text: str) -> str:
+    if not any(c in text for c in ',"\r\n'):
+        return text
+    return '"' + text.replace('"', '""') + '"'
+
+
+def _utc_text(instant: int) -> str:
+    moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(seconds=int(instant))
+    return moment.strftime("%Y-%m-%dT%H:%M:%SZ") if moment.year >= 1000 else \
+        f"{moment.year:04d}" + moment.strftime("-%m-%dT%H:%M:%SZ")
 
 
 def catalogue_bag(sets: Source | Iterable[ElementSet], *, npartitions: int | None = None,
@@ -109,14 +123,18 @@ def _write(partition: Iterable[Sequence[str | None]], index: int, seconds: np.nd
         np.save(f"{base}.npy", values)
         np.save(f"{base}.status.npy", status)
         return [f"{base}.npy", f"{base}.status.npy"]
+    from ._elements import status_text
     with open(f"{base}.csv", "w", encoding="utf-8", newline="\n") as out:
         out.write(_CSV_HEADER)
+        times_text = [f"{_utc_text(t)},{t}" for t in seconds.tolist()]
         for s, rows, codes in zip(sets, values, status):
-            name = (s.name or "").replace('"', '""')
-            for instant, row, code in zip(seconds, rows, codes):
-                # "%f": the console program's text of the same doubles.
-                numbers = ",".join("%f" % v for v in row) if code == 0 else ",,,,,"
-                out.write(f'{s.catalogue_number},"{name}",{instant},{code},{numbers}\n')
+            leading = f"{_csv_field(s.catalogue_number)},{_csv_field(s.name or '')},"
+            for when, row, code in zip(times_text, rows, codes.tolist()):
+                if code == 0:
+                    # "%f": the console program's text of the same doubles.
+                    out.write(f"{leading}{when},{','.join('%f' % v for v in row)},ok\n")
+                else:
+                    out.write(f"{leading}{when},,,,,,,{_csv_field(status_text(code))}\n")
     return [f"{base}.csv"]
 
 
@@ -139,8 +157,11 @@ def write_states(bag: dask.bag.Bag, times: Any, directory: str | os.PathLike[str
     format : {"npy", "csv"}
         ``npy``: ``part-NNNNN.npy`` (float64, (sets, n, 6), NaN rows for
         failed instants) and ``part-NNNNN.status.npy`` (int32, (sets, n)).
-        ``csv``: ``part-NNNNN.csv`` with a header row, one row per set and
-        instant, the numbers in ``%f`` (the console program's text).
+        ``csv``: ``part-NNNNN.csv``, the columns of ``sgp4ecef-batch``
+        (less the element epoch): ``catalog_number, name, time_utc,
+        time_unix, x_m ... vz_m_s, status``, one row per set and instant,
+        the numbers in ``%f`` (the console program's text), empty with the
+        reason in ``status`` for a failed instant.
     threads : int, optional
         Threads per task on the worker (see :func:`states`).
 
