@@ -22,6 +22,7 @@ import argparse
 import os
 import statistics
 import sys
+import time
 import timeit
 from pathlib import Path
 
@@ -112,13 +113,16 @@ def main() -> int:
     # 2. A catalogue on 1 and on 8 threads.
     catalogue = [sgp4ecef.ElementSet.from_lines(*SETS[i % len(SETS)])
                  for i in range(arguments.sets)]
-    serial_runs, threaded_runs = [], []
+    serial_runs, threaded_runs, cores = [], [], []
     for _ in range(max(3, arguments.repeat // 3)):
         serial_runs.append(timeit.timeit(
             lambda: sgp4ecef.catalogue_states(catalogue, times, threads=1), number=1))
+        cpu = time.process_time()
         threaded_runs.append(timeit.timeit(
             lambda: sgp4ecef.catalogue_states(catalogue, times, threads=arguments.threads),
             number=1))
+        # CPU time of all threads over wall time: the cores the run obtained.
+        cores.append((time.process_time() - cpu) / threaded_runs[-1])
     serial = statistics.median(serial_runs)
     threaded = statistics.median(threaded_runs)
     speedup = statistics.median(s / t for s, t in zip(serial_runs, threaded_runs))
@@ -135,6 +139,9 @@ def main() -> int:
     bound = 1.0 / (serial_share + (1.0 - serial_share) / arguments.threads)
     print(f"  under the GIL                 {serial_share * 100:10.2f} %  (bound on the "
           f"speed-up with {arguments.threads} free cores: {bound:.2f})")
+    print(f"  cores obtained, {arguments.threads} threads   {statistics.median(cores):10.2f}  "
+          "(CPU time of the process / wall time; below the thread count when the machine "
+          "is busy)")
     print(f"load average after the run: {' '.join(f'{v:.2f}' for v in os.getloadavg())}")
     return 0
 
