@@ -29,7 +29,7 @@ import dask.bag
 import numpy as np
 
 from ._catalogue import Source, read_catalogue
-from ._elements import ElementSet
+from ._elements import ElementSet, status_text
 from ._parallel import catalogue_states
 from ._times import unix_seconds
 
@@ -123,7 +123,6 @@ def _write(partition: Iterable[Sequence[str | None]], index: int, seconds: np.nd
         np.save(f"{base}.npy", values)
         np.save(f"{base}.status.npy", status)
         return [f"{base}.npy", f"{base}.status.npy"]
-    from ._elements import status_text
     with open(f"{base}.csv", "w", encoding="utf-8", newline="\n") as out:
         out.write(_CSV_HEADER)
         times_text = [f"{_utc_text(t)},{t}" for t in seconds.tolist()]
