@@ -67,6 +67,11 @@ def test_single_instant_and_array_shapes(console_program):
     assert states.shape == (3, 4, 6) and codes.shape == (3, 4)
     flat, _ = one.states(grid.ravel())
     assert states.reshape(-1, 6).tobytes() == flat.tobytes()
+    # A strided view and an empty list are instants too.
+    strided, _ = one.states(grid.T)
+    assert strided.tobytes() == np.ascontiguousarray(states.transpose(1, 0, 2)).tobytes()
+    empty, codes = one.states([])
+    assert empty.shape == (0, 6) and codes.shape == (0,)
 
 
 def unix(year, month, day, hour=0, minute=0, second=0) -> int:
