@@ -1,0 +1,36 @@
+"""Build hook: copy the C library into the package when asked.
+
+    SGP4ECEF_LIBRARY=/path/to/libsgp4ecef.so pip install --no-index --no-build-isolation ./python
+
+puts a copy of that library in sgp4ecef/_lib/ of the installed package, where
+the package looks for it before the build tree and the system's library path.
+Without the variable the package is installed alone and finds the library at
+run time (SGP4ECEF_LIBRARY, the build tree, the system library path).
+"""
+
+import os
+import shutil
+from pathlib import Path
+
+from setuptools import setup
+from setuptools.command.build_py import build_py
+
+
+class BuildWithLibrary(build_py):
+    def run(self):
+        super().run()
+        library = os.environ.get("SGP4ECEF_LIBRARY")
+        if not library:
+            return
+        source = Path(library)
+        if not source.is_file():
+            raise SystemExit(f"SGP4ECEF_LIBRARY={library}: no such file")
+        target = Path(self.build_lib) / "sgp4ecef" / "_lib"
+        target.mkdir(parents=True, exist_ok=True)
+        # The loader looks for the plain name (libsgp4ecef.so, sgp4ecef.dll).
+        name = "sgp4ecef.dll" if source.suffix == ".dll" else (
+            "libsgp4ecef.dylib" if source.suffix == ".dylib" else "libsgp4ecef.so")
+        shutil.copy2(source.resolve(), target / name)
+
+
+setup(cmdclass={"build_py": BuildWithLibrary})

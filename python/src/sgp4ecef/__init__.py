@@ -1,0 +1,36 @@
+"""Earth-fixed satellite states from two-line element sets, on numpy arrays.
+
+A thin layer over the C library libsgp4ecef (SGP4/SDP4, WGS-84, Earth-fixed
+axes): arrays are handed to it without copies and it runs without the GIL, so
+threads scale over the cores. Results equal the library's to the last bit.
+
+>>> import sgp4ecef, numpy as np
+>>> iss = sgp4ecef.ElementSet.from_lines(line1, line2)          # doctest: +SKIP
+>>> states, status = iss.states(1710504000 + 60 * np.arange(1440))  # doctest: +SKIP
+"""
+
+from ._catalogue import Catalogue, CatalogueError, Problem, read_catalogue
+from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
+                        TOO_FAR_FROM_EPOCH, ElementSet, ElementSetWarning, Finding,
+                        status_text, version)
+from ._library import LibraryNotFoundError, library_path
+from ._parallel import catalogue_states
+from ._times import unix_seconds
+
+__version__ = "1.0.0"
+
+__all__ = [
+    "Catalogue", "CatalogueError", "DECAYED", "ElementSet", "ElementSetWarning", "Finding",
+    "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "NOT_FINITE", "Problem", "SUCCESS",
+    "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
+    "read_catalogue", "status_text", "unix_seconds", "version",
+]
+
+
+def __getattr__(name: str):
+    # geodetic and look_angles need pyproj: imported when first used, so
+    # that the rest of the package needs numpy only.
+    if name in ("geodetic", "look_angles"):
+        from . import geometry
+        return getattr(geometry, name)
+    raise AttributeError(f"module 'sgp4ecef' has no attribute {name!r}")

@@ -1,0 +1,289 @@
+"""One element set and its Earth-fixed states."""
+
+from __future__ import annotations
+
+import dataclasses
+import warnings
+from typing import Any
+
+import numpy as np
+
+from ._library import CheckFinding, library
+from ._times import unix_seconds
+
+__all__ = ["ElementSet", "ElementSetWarning", "Finding", "status_text", "version",
+           "SUCCESS", "DECAYED", "INSTANT_OUTSIDE_CALENDAR", "TOO_FAR_FROM_EPOCH",
+           "NOT_FINITE"]
+
+# Status codes of the C library (include/sgp4ecef.h).
+SUCCESS = 0
+MEAN_ECCENTRICITY_OUT_OF_RANGE = 1
+MEAN_MOTION_NOT_POSITIVE = 2
+PERTURBED_ECCENTRICITY_OUT_OF_RANGE = 3
+SEMI_LATUS_RECTUM_NEGATIVE = 4
+DECAYED = 6
+INSTANT_OUTSIDE_CALENDAR = 10
+TOO_FAR_FROM_EPOCH = 11
+NOT_FINITE = 12
+
+_LINE_LENGTH = 69            # characters of an element line
+_MAX_CALL = 2**31 - 1        # instants one C call takes (int32 count)
+_FINDINGS_CAPACITY = 16      # findings read back from one check
+
+
+class ElementSetWarning(UserWarning):
+    """An element set, or a catalogue entry, that is not well formed."""
+
+
+@dataclasses.dataclass(frozen=True)
+class Finding:
+    """One finding of the element-set check.
+
+    Attributes
+    ----------
+    code : int
+        What is wrong (``SGP4ECEF_CHECK_*`` of the C header).
+    line : int
+        1 or 2; 0 when it concerns the pair.
+    column : int
+        1-based column; 0 when it concerns the whole line.
+    message : str
+        English text, e.g. ``"checksum is 7, the line sums to 2"``.
+    """
+
+    code: int
+    line: int
+    column: int
+    message: str
+
+
+def status_text(code: int) -> str:
+    """Short English text of a status code (``"success"``, ``"decayed"``, ...).
+
+    Parameters
+    ----------
+    code : int
+        A status as returned by :meth:`ElementSet.states`.
+
+    Returns
+    -------
+    str
+        The library's text; ``"unknown status"`` for a code it does not know.
+    """
+    return library().sgp4ecef_status_text(int(code)).decode("ascii")
+
+
+def version() -> str:
+    """Version of the loaded C library, ``"MAJOR.MINOR.PATCH"``."""
+    return library().sgp4ecef_version().decode("ascii")
+
+
+def _encode(line: str | bytes) -> bytes:
+    if isinstance(line, bytes):
+        return line
+    # surrogateescape: bytes that were not UTF-8 in a file go back unchanged.
+    return line.encode("utf-8", "surrogateescape")
+
+
+def _decode(line: str | bytes) -> str:
+    if isinstance(line, str):
+        return line
+    return line.decode("utf-8", "surrogateescape")
+
+
+def _strip_end(line: str) -> str:
+    # A line end (CR, LF) goes; blanks go only past column 69, where nothing
+    # is read, so that a line whose last columns are blank keeps its length.
+    line = line.rstrip("\r\n")
+    return line[:_LINE_LENGTH] + line[_LINE_LENGTH:].rstrip()
+
+
+@dataclasses.dataclass(frozen=True)
+class ElementSet:
+    """A two-line element set, ready to evaluate.
+
+    Attributes
+    ----------
+    line1, line2 : str
+        The two element lines as given (line ends removed).
+    name : str or None
+        The name line of a three-line set, without trailing blanks.
+
+    Build one with :meth:`from_lines` or :meth:`from_text`; evaluate it with
+    :meth:`states`. Instances are immutable, hashable and picklable, so they
+    travel to threads and to Dask workers as they are.
+    """
+
+    line1: str
+    line2: str
+    name: str | None = None
+
+    @classmethod
+    def from_lines(cls, line1: str | bytes, line2: str | bytes, name: str | bytes | None = None,
+                   *, check: bool = True) -> "ElementSet":
+        """An element set from its two lines (and an optional name).
+
+        Parameters
+        ----------
+        line1, line2 : str or bytes
+            The element lines, 69 characters each; a line end (CR, LF) and
+            blanks past column 69 are removed.
+        name : str or bytes, optional
+            The satellite's name (the first line of a three-line set).
+        check : bool, default True
+            Run the library's element-set check (line numbers, checksums,
+            fixed blanks and points, matching catalogue numbers) and emit one
+            :class:`ElementSetWarning` per finding. The check is advice: the
+            set is evaluated as it is either way.
+
+        Raises
+        ------
+        ValueError
+            A line shorter than 69 characters (the library refuses it).
+        """
+        first = _strip_end(_decode(line1))
+        second = _strip_end(_decode(line2))
+        label = None if name is None else _decode(name).strip()
+        made = cls(first, second, label)
+        for number, text in ((1, first), (2, second)):
+            if len(_encode(text)) < _LINE_LENGTH:
+                raise ValueError(f"line {number} of {made.label} has {len(text)} characters, "
+                                 f"expected {_LINE_LENGTH}")
+        if check:
+            for finding in made.check():
+                warnings.warn(made.describe(finding), ElementSetWarning,
+                              stacklevel=2)
+        return made
+
+    @classmethod
+    def from_text(cls, text: str, *, check: bool = True) -> "ElementSet":
+        """An element set from two or three lines of text (name first).
+
+        Blank lines and CR LF line ends are accepted.
+        """
+        lines = [line for line in text.splitlines() if line.strip()]
+        if len(lines) == 2:
+            return cls.from_lines(lines[0], lines[1], check=check)
+        if len(lines) == 3:
+            return cls.from_lines(lines[1], lines[2], lines[0], check=check)
+        raise ValueError(f"an element set has two or three lines, not {len(lines)}")
+
+    @property
+    def catalogue_number(self) -> str:
+        """The catalogue number as written in columns 3-7 of line 1."""
+        return self.line1[2:7].strip()
+
+    @property
+    def label(self) -> str:
+        """The name in quotes, or the catalogue number when there is no name
+        (as messages show the set)."""
+        from ._catalogue import set_label
+        return set_label(self.name, self.line1)
+
+    def describe(self, finding: Finding) -> str:
+        """A finding as the command-line tools word it:
+        ``line 1 column 69 of "NAME": checksum is 7, the digits sum to 2 (mod 10)``."""
+        where = "the lines" if finding.line == 0 else f"line {finding.line}"
+        if finding.column > 0:
+            where += f" column {finding.column}"
+        return f"{where} of {self.label}: {finding.message}"
+
+    def check(self) -> list[Finding]:
+        """Findings of the library's element-set check (empty: well formed)."""
+        buffer = (CheckFinding * _FINDINGS_CAPACITY)()
+        count = library().sgp4ecef_check_elements(_encode(self.line1), _encode(self.line2),
+                                                  buffer, _FINDINGS_CAPACITY)
+        return [Finding(item.code, item.line, item.column,
+                        item.message.decode("utf-8", "replace"))
+                for item in buffer[:max(0, min(count, _FINDINGS_CAPACITY))]]
+
+    def __post_init__(self) -> None:
+        # The lines as the library reads them, encoded once.
+        object.__setattr__(self, "_encoded", (_encode(self.line1), _encode(self.line2)))
+
+    def __getstate__(self) -> dict:
+        return {"line1": self.line1, "line2": self.line2, "name": self.name}
+
+    def __setstate__(self, state: dict) -> None:
+        for key, value in state.items():
+            object.__setattr__(self, key, value)
+        self.__post_init__()
+
+    def _evaluate(self, times_address: int, count: int, output_address: int,
+                  status_address: int) -> int:
+        # count instants at times_address (int64) into output_address (6
+        # doubles each) and status_address (int32 each); one C call per
+        # 2**31 - 1 instants. ctypes releases the GIL for each call.
+        call = library().sgp4ecef_states_at
+        line1, line2 = self._encoded
+        successes = 0
+        done = 0
+        while True:
+            part = min(count - done, _MAX_CALL)
+            result = call(line1, line2, times_address + 8 * done, part,
+                          output_address + 48 * done, status_address + 4 * done)
+            if result < 0:
+                raise ValueError(f"the library refused element set {self.label}")
+            successes += result
+            done += part
+            if done >= count:
+                return successes
+
+    def states_into(self, seconds: np.ndarray, output: np.ndarray, status: np.ndarray) -> int:
+        """Evaluate into arrays the caller owns, without copies.
+
+        Parameters
+        ----------
+        seconds : numpy.ndarray
+            int64, C-contiguous, n Unix seconds.
+        output : numpy.ndarray
+            float64, C-contiguous, 6 n values: receives x, y, z (m) and
+            vx, vy, vz (m/s) per instant, NaN for a failed instant.
+        status : numpy.ndarray
+            int32, C-contiguous, n codes.
+
+        Returns
+        -------
+        int
+            Number of instants evaluated successfully.
+        """
+        for array, dtype, size in ((seconds, np.int64, seconds.size),
+                                   (output, np.float64, 6 * seconds.size),
+                                   (status, np.int32, seconds.size)):
+            if array.dtype != dtype or not array.flags.c_contiguous or array.size != size:
+                raise ValueError(f"states_into needs C-contiguous {np.dtype(dtype)} arrays "
+                                 "of n, 6 n and n elements")
+        if not (output.flags.writeable and status.flags.writeable):
+            raise ValueError("states_into needs writeable output arrays")
+        return self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                              status.ctypes.data)
+
+    def states(self, times: Any) -> tuple[np.ndarray, np.ndarray]:
+        """Earth-fixed position and velocity at each instant.
+
+        Parameters
+        ----------
+        times : array_like
+            Instants: Unix seconds (integers), numpy ``datetime64`` of any
+            unit, or ``datetime`` objects (naive = UTC); scalar or any shape.
+
+        Returns
+        -------
+        states : numpy.ndarray
+            float64, shape ``times.shape + (6,)``: x, y, z in m and vx, vy,
+            vz in m/s in the Earth-fixed frame; a row of NaN where the
+            instant failed.
+        status : numpy.ndarray
+            int32, shape ``times.shape``: 0 where the state is valid, else
+            the reason (see :func:`status_text`).
+
+        Raises
+        ------
+        ValueError
+            An instant with a fraction of a second, or one that is no instant.
+        """
+        seconds = unix_seconds(times)
+        output = np.empty(seconds.shape + (6,), dtype=np.float64)
+        status = np.empty(seconds.shape, dtype=np.int32)
+        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data, status.ctypes.data)
+        return output, status

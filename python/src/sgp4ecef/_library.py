@@ -1,0 +1,130 @@
+"""Finding and loading the C library, and the declarations of its functions.
+
+The library is looked for, in this order:
+
+1. the path in the environment variable ``SGP4ECEF_LIBRARY``;
+2. a copy installed beside the package, in ``sgp4ecef/_lib/``;
+3. the build tree of the checkout the package is imported from
+   (``build/default`` and ``build/tests`` under the repository root);
+4. the system's library path (``ctypes.util.find_library("sgp4ecef")``).
+
+The first that exists is loaded; when none does, the error lists every place
+that was tried.
+"""
+
+from __future__ import annotations
+
+import ctypes
+import ctypes.util
+import os
+import sys
+import threading
+from pathlib import Path
+
+__all__ = ["CheckFinding", "LibraryNotFoundError", "library", "library_path"]
+
+if sys.platform == "win32":
+    _FILE_NAMES = ("sgp4ecef.dll",)
+elif sys.platform == "darwin":
+    _FILE_NAMES = ("libsgp4ecef.dylib",)
+else:
+    _FILE_NAMES = ("libsgp4ecef.so", "libsgp4ecef.so.1")
+
+_PACKAGE_DIR = Path(__file__).resolve().parent
+# python/src/sgp4ecef -> the repository root, when imported from a checkout.
+_CHECKOUT_ROOT = _PACKAGE_DIR.parents[2] if len(_PACKAGE_DIR.parents) > 2 else None
+_BUILD_TREES = ("build/default", "build/tests")
+
+
+class LibraryNotFoundError(OSError):
+    """The C library (libsgp4ecef.so, sgp4ecef.dll) was found nowhere."""
+
+
+class CheckFinding(ctypes.Structure):
+    """One finding of the element-set check (``sgp4ecef_check_finding``)."""
+
+    _fields_ = [
+        ("code", ctypes.c_int32),
+        ("line", ctypes.c_int32),
+        ("column", ctypes.c_int32),
+        ("message", ctypes.c_char * 128),
+    ]
+
+
+def _candidates() -> list[tuple[str, Path | str | None]]:
+    """Places to look, in order, as (description, path or None) pairs."""
+    places: list[tuple[str, Path | str | None]] = []
+    env = os.environ.get("SGP4ECEF_LIBRARY")
+    places.append(("SGP4ECEF_LIBRARY", Path(env) if env else None))
+    for name in _FILE_NAMES:
+        places.append(("beside the package", _PACKAGE_DIR / "_lib" / name))
+    if _CHECKOUT_ROOT is not None and (_CHECKOUT_ROOT / "include" / "sgp4ecef.h").is_file():
+        for tree in _BUILD_TREES:
+            for name in _FILE_NAMES:
+                places.append(("build tree", _CHECKOUT_ROOT / tree / name))
+    places.append(("system library path", ctypes.util.find_library("sgp4ecef")))
+    return places
+
+
+def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
+    # The arrays go in as plain addresses (ndarray.ctypes.data): no copy, and
+    # no pointer objects to build on every call of a catalogue's thousands.
+    lib.sgp4ecef_states_at.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_void_p,
+                                       ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
+    lib.sgp4ecef_states_at.restype = ctypes.c_int32
+    lib.sgp4ecef_status_text.argtypes = [ctypes.c_int32]
+    lib.sgp4ecef_status_text.restype = ctypes.c_char_p
+    lib.sgp4ecef_version.argtypes = []
+    lib.sgp4ecef_version.restype = ctypes.c_char_p
+    lib.sgp4ecef_check_elements.argtypes = [ctypes.c_char_p, ctypes.c_char_p,
+                                            ctypes.POINTER(CheckFinding), ctypes.c_int32]
+    lib.sgp4ecef_check_elements.restype = ctypes.c_int32
+    return lib
+
+
+_lock = threading.Lock()
+_loaded: tuple[ctypes.CDLL, str] | None = None
+
+
+def _load() -> tuple[ctypes.CDLL, str]:
+    global _loaded
+    with _lock:
+        if _loaded is not None:
+            return _loaded
+        tried = []
+        for where, path in _candidates():
+            if path is None:
+                tried.append(f"{where}: not set" if where == "SGP4ECEF_LIBRARY"
+                             else f"{where}: nothing found")
+                continue
+            if isinstance(path, Path) and not path.is_file():
+                tried.append(f"{where}: {path} (no such file)")
+                if where == "SGP4ECEF_LIBRARY":
+                    # A path given on purpose that does not exist is an error,
+                    # not a reason to pick some other copy silently.
+                    break
+                continue
+            try:
+                lib = ctypes.CDLL(str(path))
+            except OSError as error:
+                tried.append(f"{where}: {path} ({error})")
+                if where == "SGP4ECEF_LIBRARY":
+                    break
+                continue
+            _loaded = (_declare(lib), str(path))
+            return _loaded
+        raise LibraryNotFoundError(
+            "the sgp4ecef C library was not found; looked in:\n  "
+            + "\n  ".join(tried)
+            + "\nbuild it (cmake --preset default && cmake --build --preset default) "
+              "and set SGP4ECEF_LIBRARY to the path of libsgp4ecef.so (sgp4ecef.dll on Windows)")
+
+
+def library() -> ctypes.CDLL:
+    """The loaded C library, with argument and result types declared."""
+    return (_loaded or _load())[0]
+
+
+def library_path() -> str:
+    """Path (or name) of the C library that was loaded."""
+    return (_loaded or _load())[1]

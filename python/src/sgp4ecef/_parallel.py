@@ -1,0 +1,75 @@
+"""Many element sets at the same instants, on every core."""
+
+from __future__ import annotations
+
+import os
+from concurrent.futures import ThreadPoolExecutor
+from typing import Any, Sequence
+
+import numpy as np
+
+from ._elements import ElementSet
+from ._times import unix_seconds
+
+__all__ = ["catalogue_states"]
+
+
+def catalogue_states(sets: Sequence[ElementSet], times: Any,
+                     threads: int | None = None) -> tuple[np.ndarray, np.ndarray]:
+    """States of every element set at the same instants.
+
+    One C call per set writes straight into its row of the result; the calls
+    run on a pool of threads and release the GIL, so they use the cores
+    without copies. The result is the same, bit for bit, for any number of
+    threads.
+
+    Parameters
+    ----------
+    sets : sequence of ElementSet
+        For example a :class:`Catalogue`.
+    times : array_like
+        n instants (see :meth:`ElementSet.states`), one-dimensional or scalar.
+    threads : int, optional
+        Worker threads; default ``os.cpu_count()``. 1 evaluates in the
+        calling thread.
+
+    Returns
+    -------
+    states : numpy.ndarray
+        float64, shape (sets, n, 6): x, y, z in m, vx, vy, vz in m/s,
+        Earth-fixed; NaN rows for failed instants.
+    status : numpy.ndarray
+        int32, shape (sets, n): 0 or the reason the row is NaN.
+    """
+    seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
+    sets = list(sets)
+    states = np.empty((len(sets), seconds.size, 6), dtype=np.float64)
+    status = np.empty((len(sets), seconds.size), dtype=np.int32)
+    workers = threads if threads is not None else (os.cpu_count() or 1)
+    if workers < 1:
+        raise ValueError(f"threads must be at least 1, not {workers}")
+
+    count = seconds.size
+    times_address = seconds.ctypes.data
+    output_address = states.ctypes.data
+    status_address = status.ctypes.data
+
+    def evaluate(block: range) -> None:
+        # Set i writes row i of both arrays: 6 n doubles and n codes.
+        for index in block:
+            sets[index]._evaluate(times_address, count, output_address + 48 * count * index,
+                                  status_address + 4 * count * index)
+
+    if workers == 1 or len(sets) <= 1:
+        evaluate(range(len(sets)))
+    else:
+        # Blocks of sets rather than single sets: fewer tasks to hand out
+        # under the GIL, still small enough (8 per thread) that slow
+        # deep-space sets do not leave threads idle at the end.
+        size = max(1, len(sets) // (8 * workers))
+        blocks = [range(start, min(start + size, len(sets)))
+                  for start in range(0, len(sets), size)]
+        with ThreadPoolExecutor(max_workers=min(workers, len(blocks))) as pool:
+            # list() re-raises the first exception of any call.
+            list(pool.map(evaluate, blocks))
+    return states, status

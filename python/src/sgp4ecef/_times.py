@@ -1,0 +1,98 @@
+"""Instants as the C library wants them: whole Unix seconds in int64."""
+
+from __future__ import annotations
+
+import datetime as _dt
+from typing import Any
+
+import numpy as np
+
+__all__ = ["unix_seconds"]
+
+_EPOCH = _dt.datetime(1970, 1, 1, tzinfo=_dt.timezone.utc)
+_ONE_SECOND = np.timedelta64(1, "s")
+
+
+def _datetime_seconds(value: _dt.datetime) -> int:
+    # Naive datetimes are UTC; aware ones are converted. Integer arithmetic
+    # throughout, so instants far from 1970 stay exact.
+    if value.tzinfo is None or value.tzinfo.utcoffset(value) is None:
+        value = value.replace(tzinfo=_dt.timezone.utc)
+    delta = value - _EPOCH
+    if delta.microseconds:
+        raise ValueError(f"{value.isoformat()} has a fraction of a second; "
+                         "the theory is evaluated at whole seconds")
+    return delta.days * 86400 + delta.seconds
+
+
+def _datetime64_seconds(values: np.ndarray) -> np.ndarray:
+    if np.isnat(values).any():
+        raise ValueError("NaT is not an instant")
+    unit, _ = np.datetime_data(values.dtype)
+    if unit in ("Y", "M", "W", "D", "h", "m", "s", "generic"):
+        return values.astype("datetime64[s]").astype(np.int64)
+    # Finer than a second: keep only whole seconds, refuse fractions.
+    seconds = values.astype("datetime64[s]")
+    if (seconds.astype(values.dtype) != values).any():
+        raise ValueError("an instant has a fraction of a second; "
+                         "the theory is evaluated at whole seconds")
+    return seconds.astype(np.int64)
+
+
+def _scalar_seconds(value: Any) -> int:
+    if isinstance(value, _dt.datetime):
+        return _datetime_seconds(value)
+    if isinstance(value, _dt.date):
+        raise TypeError(f"{value!r} is a date, not an instant: give a datetime")
+    if isinstance(value, np.datetime64):
+        return int(_datetime64_seconds(np.asarray(value)))
+    if isinstance(value, (bool, np.bool_)):
+        raise TypeError("a boolean is not an instant")
+    if isinstance(value, (int, np.integer)):
+        return int(value)
+    if isinstance(value, (float, np.floating)) and float(value).is_integer():
+        return int(value)
+    raise ValueError(f"{value!r} is not an instant in whole Unix seconds")
+
+
+def unix_seconds(times: Any) -> np.ndarray:
+    """Instants as a C-contiguous int64 array of Unix seconds (UTC).
+
+    Parameters
+    ----------
+    times : array_like
+        Unix seconds (integers, or floats holding whole numbers), numpy
+        ``datetime64`` of any unit, or Python ``datetime`` objects (naive ones
+        are taken as UTC, aware ones are converted); a scalar or an array of
+        any shape.
+
+    Returns
+    -------
+    numpy.ndarray
+        int64 seconds since 1970-01-01 00:00:00 UTC, the shape of ``times``.
+
+    Raises
+    ------
+    ValueError
+        An instant with a fraction of a second (the theory is evaluated at
+        whole seconds), NaT, NaN, or a value that is no instant.
+    """
+    if isinstance(times, _dt.datetime):
+        return np.asarray(_datetime_seconds(times), dtype=np.int64)
+    array = np.asarray(times)
+    kind = array.dtype.kind
+    if kind in "iu":
+        if kind == "u" and array.size and array.max() > np.iinfo(np.int64).max:
+            raise ValueError("an instant does not fit in 64-bit Unix seconds")
+        return np.asarray(array, dtype=np.int64, order="C")
+    if kind == "M":
+        return np.asarray(_datetime64_seconds(array), order="C")
+    if kind == "f":
+        if not np.isfinite(array).all() or (array != np.floor(array)).any():
+            raise ValueError("an instant is not a whole number of Unix seconds")
+        return np.asarray(array, dtype=np.int64, order="C")
+    if kind == "O":
+        flat = [_scalar_seconds(value) for value in array.ravel()]
+        return np.asarray(flat, dtype=np.int64).reshape(array.shape)
+    raise ValueError(f"instants of dtype {array.dtype} are not understood: "
+                     "give Unix seconds, datetime64 or datetime")

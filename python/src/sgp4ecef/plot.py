@@ -1,0 +1,190 @@
+"""Pictures: ground tracks, and height and speed against time.
+
+Command line::
+
+    /usr/bin/python3 -m sgp4ecef.plot CATALOGUE --start 2024-03-15T12:00:00 \\
+        --minutes 180 --step 30 --ground-track track.png --profile profile.svg
+
+The format follows the output file's suffix (.png, .svg, .pdf). matplotlib
+draws with its Agg backend, off screen; nothing is downloaded (the ground
+track is a plain longitude/latitude frame with a graticule, no coastlines).
+"""
+
+from __future__ import annotations
+
+import argparse
+import datetime as _dt
+import os
+import sys
+from typing import Any, Sequence
+
+import matplotlib
+
+matplotlib.use("Agg")
+import matplotlib.pyplot as plt  # noqa: E402
+import numpy as np  # noqa: E402
+
+from ._catalogue import read_catalogue  # noqa: E402
+from ._elements import ElementSet  # noqa: E402
+from ._parallel import catalogue_states  # noqa: E402
+from ._times import unix_seconds  # noqa: E402
+from .geometry import geodetic  # noqa: E402
+
+__all__ = ["ground_track", "height_speed", "main"]
+
+
+def _label(s: ElementSet) -> str:
+    return s.name or s.catalogue_number
+
+
+def _break_at_antimeridian(lon: np.ndarray, lat: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
+    # A NaN between two points that lie on either side of ±180° keeps the
+    # line from crossing the whole map.
+    jumps = np.nonzero(np.abs(np.diff(lon)) > 180.0)[0] + 1
+    return np.insert(lon, jumps, np.nan), np.insert(lat, jumps, np.nan)
+
+
+def ground_track(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike[str], *,
+                 title: str | None = None, dpi: int = 80) -> str:
+    """Draw the ground tracks of element sets over the given instants.
+
+    Parameters
+    ----------
+    sets : sequence of ElementSet
+    times : array_like
+        Instants (see :meth:`ElementSet.states`).
+    path : path
+        Output file; its suffix chooses the format (.png, .svg, .pdf).
+    title : str, optional
+    dpi : int, default 80
+        Resolution of raster formats.
+
+    Returns
+    -------
+    str
+        The path written.
+    """
+    seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
+    states, _ = catalogue_states(sets, seconds)
+    lat, lon, _ = geodetic(states)
+    figure, axes = plt.subplots(figsize=(9, 4.8))
+    for index, s in enumerate(sets):
+        x, y = _break_at_antimeridian(lon[index], lat[index])
+        line, = axes.plot(x, y, linewidth=1.2, label=_label(s))
+        first = np.flatnonzero(np.isfinite(lon[index]))
+        if first.size:
+            axes.plot(lon[index, first[0]], lat[index, first[0]], "o",
+                      color=line.get_color(), markersize=4)
+    axes.set_xlim(-180, 180)
+    axes.set_ylim(-90, 90)
+    axes.set_xticks(np.arange(-180, 181, 30))
+    axes.set_yticks(np.arange(-90, 91, 30))
+    axes.grid(True, linewidth=0.5, alpha=0.6)
+    axes.set_aspect("equal")
+    axes.set_xlabel("longitude (deg)")
+    axes.set_ylabel("geodetic latitude (deg)")
+    axes.set_title(title or _span_title("Ground track", seconds))
+    axes.legend(loc="lower left", fontsize="small", framealpha=0.8)
+    figure.tight_layout()
+    figure.savefig(path, dpi=dpi)
+    plt.close(figure)
+    return os.fspath(path)
+
+
+def height_speed(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike[str], *,
+                 title: str | None = None, dpi: int = 80) -> str:
+    """Plot height above the ellipsoid (km) and Earth-fixed speed (km/s) against time.
+
+    Parameters are those of :func:`ground_track`; the time axis is in
+    minutes from the first instant.
+    """
+    seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
+    states, _ = catalogue_states(sets, seconds)
+    _, _, height = geodetic(states)
+    speed = np.sqrt(np.sum(states[..., 3:] * states[..., 3:], axis=-1))
+    minutes = (seconds - seconds[0]) / 60.0
+    figure, (upper, lower) = plt.subplots(2, 1, sharex=True, figsize=(8, 5.5))
+    for index, s in enumerate(sets):
+        upper.plot(minutes, height[index] / 1000.0, linewidth=1.2, label=_label(s))
+        lower.plot(minutes, speed[index] / 1000.0, linewidth=1.2, label=_label(s))
+    upper.set_ylabel("height (km)")
+    lower.set_ylabel("Earth-fixed speed (km/s)")
+    lower.set_xlabel("minutes after " + _utc(seconds[0]))
+    for axes in (upper, lower):
+        axes.grid(True, linewidth=0.5, alpha=0.6)
+    upper.legend(fontsize="small")
+    upper.set_title(title or _span_title("Height and speed", seconds))
+    figure.tight_layout()
+    figure.savefig(path, dpi=dpi)
+    plt.close(figure)
+    return os.fspath(path)
+
+
+def _utc(second: int) -> str:
+    moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(seconds=int(second))
+    return moment.strftime("%Y-%m-%d %H:%M:%S UTC")
+
+
+def _span_title(what: str, seconds: np.ndarray) -> str:
+    return f"{what}, {_utc(seconds[0])} + {(seconds[-1] - seconds[0]) / 60:g} min"
+
+
+def _instant(text: str) -> int:
+    if text.lstrip("-").isdigit():
+        return int(text)
+    moment = _dt.datetime.fromisoformat(text.replace("Z", "+00:00"))
+    return int(unix_seconds(moment))
+
+
+def main(argv: Sequence[str] | None = None) -> int:
+    """The command line ``python -m sgp4ecef.plot``; returns the exit status."""
+    parser = argparse.ArgumentParser(
+        prog="python3 -m sgp4ecef.plot",
+        description="Ground tracks, and height and speed against time, of element sets "
+                    "from a catalogue.",
+        epilog="example: python3 -m sgp4ecef.plot examples.tle --start 2024-03-15T12:00:00 "
+               "--minutes 180 --ground-track track.png --profile profile.svg")
+    parser.add_argument("catalogue", help="two- or three-line element file")
+    parser.add_argument("--start", required=True, type=_instant,
+                        help="first instant: ISO date and time (UTC unless it says) "
+                             "or Unix seconds")
+    parser.add_argument("--minutes", type=float, default=180.0,
+                        help="length of the span, minutes (default 180)")
+    parser.add_argument("--step", type=int, default=30, help="seconds between points (default 30)")
+    parser.add_argument("--set", dest="select", action="append", default=[],
+                        metavar="NAME_OR_NUMBER",
+                        help="draw only this set (name or catalogue number); repeatable")
+    parser.add_argument("--ground-track", metavar="FILE", help="ground-track picture to write")
+    parser.add_argument("--profile", metavar="FILE",
+                        help="height and speed against time, picture to write")
+    parser.add_argument("--dpi", type=int, default=80, help="raster resolution (default 80)")
+    arguments = parser.parse_args(argv)
+    if not arguments.ground_track and not arguments.profile:
+        parser.error("nothing to draw: give --ground-track FILE and/or --profile FILE")
+    if arguments.step < 1:
+        parser.error("--step must be at least 1 second")
+    try:
+        catalogue = read_catalogue(arguments.catalogue, warn=False)
+    except OSError as error:
+        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+        return 2
+    for problem in catalogue.problems:
+        print(problem, file=sys.stderr)
+    sets = list(catalogue)
+    if arguments.select:
+        wanted = set(arguments.select)
+        sets = [s for s in sets if s.name in wanted or s.catalogue_number in wanted]
+    if not sets:
+        print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
+        return 1
+    count = int(arguments.minutes * 60 // arguments.step) + 1
+    times = arguments.start + arguments.step * np.arange(count, dtype=np.int64)
+    if arguments.ground_track:
+        ground_track(sets, times, arguments.ground_track, dpi=arguments.dpi)
+    if arguments.profile:
+        height_speed(sets, times, arguments.profile, dpi=arguments.dpi)
+    return 1 if any(p.skipped for p in catalogue.problems) else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,119 @@
+"""The catalogue reader: layouts, line ends, and malformed entries reported
+as file:line: reason."""
+
+from __future__ import annotations
+
+import io
+import warnings
+
+import pytest
+
+import sgp4ecef
+from conftest import GEOSTATIONARY, LOW_ORBIT
+
+A1, A2 = LOW_ORBIT
+B1, B2 = GEOSTATIONARY
+
+# (what, file content, expected (name, catalogue number) per set kept,
+#  expected problems as "line: message", in file order)
+CATALOGUE_CASES = [
+    ("two-line sets", f"{A1}\n{A2}\n{B1}\n{B2}\n",
+     [(None, "99001"), (None, "99002")], []),
+    ("three-line sets", f"LOW ORBIT\n{A1}\n{A2}\nGEO\n{B1}\n{B2}\n",
+     [("LOW ORBIT", "99001"), ("GEO", "99002")], []),
+    ("two- and three-line sets mixed", f"{A1}\n{A2}\nGEO\n{B1}\n{B2}\n",
+     [(None, "99001"), ("GEO", "99002")], []),
+    ("CR LF, no final line end", f"LOW ORBIT\r\n{A1}\r\n{A2}\r\n{B1}\r\n{B2}",
+     [("LOW ORBIT", "99001"), (None, "99002")], []),
+    ("blank lines and trailing blanks", f"\n\nLOW ORBIT   \n\n{A1}   \n{A2}\t\n\n \n{B1}\n{B2}  \n\n",
+     [("LOW ORBIT", "99001"), (None, "99002")], []),
+    ("the 0 NAME form", f"0 LOW ORBIT\n{A1}\n{A2}\n", [("LOW ORBIT", "99001")], []),
+    ("name lines that look like element lines: ambiguous, skipped",
+     f"1 WEB\n{A1}\n{A2}\n2 GEO\n{B1}\n{B2}\n{A1}\n{A2}\n", [(None, "99001")],
+     ['1: name line "1 WEB" looks like an element line (it starts with "1 "); set skipped',
+      '4: name line "2 GEO" looks like an element line (it starts with "2 "); set skipped']),
+    ("non-ASCII name", f"ÉTOILE Ø 1\n{A1}\n{A2}\n",
+     [("ÉTOILE Ø 1", "99001")], []),
+    ("truncated last set", f"LOW ORBIT\n{A1}\n{A2}\nGEO\n{B1}\n",
+     [("LOW ORBIT", "99001")], ['5: line 1 of "GEO" at the end of the input without line 2 (truncated set)']),
+    ("truncated last two-line set", f"{A1}\n{A2}\n{B1}",
+     [(None, "99001")], ["3: line 1 of 99002 at the end of the input without line 2 (truncated set)"]),
+    ("short line two", f"ISS (ZARYA)\n{A1}\n{A2[:68]}\nGEO\n{B1}\n{B2}\n",
+     [("GEO", "99002")], ['3: line 2 of "ISS (ZARYA)" has 68 characters, expected 69; set skipped']),
+    ("long line one", f"{A1}0\n{A2}\n{B1}\n{B2}\n",
+     [(None, "99002")], ["1: line 1 of 99001 has 70 characters, expected 69; set skipped"]),
+    ("line one without line two", f"LOW ORBIT\n{A1}\nGEO\n{B1}\n{B2}\n",
+     [("GEO", "99002")], ['2: line 1 of "LOW ORBIT" is not followed by line 2; skipped']),
+    ("stray text between sets", f"{A1}\n{A2}\nNAME\nMORE TEXT\n{B1}\n{B2}\n",
+     [(None, "99001"), ("MORE TEXT", "99002")],
+     ['3: name line "NAME" is not followed by line 1; skipped']),
+    ("line 2 without line 1", f"{A2}\n{B1}\n{B2}\n", [(None, "99002")],
+     ["1: line 2 of 99001 without line 1 before it; skipped"]),
+    ("name at the end", f"{A1}\n{A2}\nLAST\n", [(None, "99001")],
+     ['3: name line "LAST" at the end of the input without its element lines']),
+    ("bad checksum: warned, kept", f"LOW ORBIT\n{A1[:68]}{(int(A1[68]) + 1) % 10}\n{A2}\n",
+     [("LOW ORBIT", "99001")], ['2: warning: line 1 column 69 of "LOW ORBIT": checksum is']),
+]
+
+
+def _problems(catalogue):
+    return [f"{p.line}: {p.message}" for p in catalogue.problems]
+
+
+@pytest.mark.parametrize("what, content, sets, problems", CATALOGUE_CASES,
+                         ids=[c[0] for c in CATALOGUE_CASES])
+def test_catalogue_layouts_and_problems(tmp_path, what, content, sets, problems):
+    path = tmp_path / "catalogue.tle"
+    path.write_bytes(content.encode("utf-8"))
+    with warnings.catch_warnings(record=True) as caught:
+        warnings.simplefilter("always")
+        catalogue = sgp4ecef.read_catalogue(path)
+    assert [(s.name, s.catalogue_number) for s in catalogue] == sets
+    found = _problems(catalogue)
+    assert len(found) == len(problems), found
+    for got, expected in zip(found, problems):
+        assert got.startswith(expected), (got, expected)
+    # Every problem is also a warning "file:line: reason".
+    assert [str(w.message) for w in caught if w.category is sgp4ecef.ElementSetWarning] == \
+        [f"{path}:{p}" for p in found]
+    for s in catalogue:
+        assert len(s.line1) == len(s.line2) == 69
+
+
+def test_the_sets_read_evaluate_as_the_lines_given_directly():
+    catalogue = sgp4ecef.read_catalogue(io.BytesIO(f"X\r\n{A1}  \r\n{A2}\r\n".encode()))
+    direct = sgp4ecef.ElementSet.from_lines(A1, A2)
+    assert catalogue[0].states([1710504000])[0].tobytes() == \
+        direct.states([1710504000])[0].tobytes()
+
+
+def test_text_streams_and_streams_without_names():
+    catalogue = sgp4ecef.read_catalogue(io.StringIO(f"{A1}\n{A2}\n"))
+    assert catalogue.source == "<stream>" and len(catalogue) == 1
+
+
+def test_bytes_that_are_not_utf8_in_a_name_become_replacement_characters():
+    catalogue = sgp4ecef.read_catalogue(io.BytesIO(b"SAT \xe9\xff\x01X\n" + f"{A1}\n{A2}\n".encode()))
+    assert len(catalogue) == 1 and catalogue.problems == []
+    assert catalogue[0].name == "SAT \ufffd\ufffd X"
+
+
+def test_strict_reading_raises_at_the_first_problem(tmp_path):
+    path = tmp_path / "catalogue.tle"
+    path.write_text(f"ISS (ZARYA)\n{A1}\n{A2[:68]}\n")
+    with pytest.raises(sgp4ecef.CatalogueError,
+                       match=r'catalogue\.tle:3: line 2 of "ISS \(ZARYA\)" has 68 characters, '
+                             r"expected 69; set skipped$"):
+        sgp4ecef.read_catalogue(path, strict=True)
+
+
+def test_check_findings_of_a_single_set_are_warnings():
+    bad = A1[:68] + str((int(A1[68]) + 1) % 10)
+    with pytest.warns(sgp4ecef.ElementSetWarning, match="checksum"):
+        made = sgp4ecef.ElementSet.from_lines(bad, A2, "LOW ORBIT")
+    # The check is advice: the set evaluates all the same.
+    _, status = made.states([1710504000])
+    assert status[0] == sgp4ecef.SUCCESS
+    with warnings.catch_warnings():
+        warnings.simplefilter("error")
+        sgp4ecef.ElementSet.from_lines(A1, A2)

@@ -1,0 +1,63 @@
+"""The package installed the ordinary way, and found (or not) the library."""
+
+from __future__ import annotations
+
+import os
+import subprocess
+import sys
+from pathlib import Path
+
+import sgp4ecef
+from conftest import LOW_ORBIT, MARCH_15, PYTHON_DIR
+
+PROBE = ("import sgp4ecef, sys; "
+         f"s = sgp4ecef.ElementSet.from_lines({LOW_ORBIT[0]!r}, {LOW_ORBIT[1]!r}); "
+         f"states, _ = s.states([{MARCH_15}]); "
+         "print(sgp4ecef.library_path()); print(states.tobytes().hex())")
+
+
+def _clean_environment(**extra: str) -> dict[str, str]:
+    environment = {k: v for k, v in os.environ.items()
+                   if k not in ("SGP4ECEF_LIBRARY", "PYTHONPATH")}
+    environment.update(extra)
+    return environment
+
+
+def test_venv_install_with_the_library_beside_the_package(tmp_path, library_path):
+    venv = tmp_path / "venv"
+    # The interpreter that has Debian's numpy: /usr/bin/python3 in CI.
+    subprocess.run([sys.executable, "-m", "venv", "--system-site-packages", str(venv)],
+                   check=True)
+    python = venv / ("Scripts" if os.name == "nt" else "bin") / "python"
+    install = subprocess.run(
+        [str(python), "-m", "pip", "install", "--no-index", "--no-build-isolation", "--quiet",
+         str(PYTHON_DIR)], capture_output=True, text=True, cwd=tmp_path,
+        env=_clean_environment(SGP4ECEF_LIBRARY=str(library_path)))
+    assert install.returncode == 0, install.stdout + install.stderr
+    # Run away from the checkout, without SGP4ECEF_LIBRARY: the copy in
+    # sgp4ecef/_lib/ is what it finds.
+    run = subprocess.run([str(python), "-c", PROBE], capture_output=True, text=True,
+                         cwd=tmp_path, env=_clean_environment())
+    assert run.returncode == 0, run.stderr
+    found, states_hex = run.stdout.split()
+    assert Path(found).parent.name == "_lib" and str(venv) in found
+    expected, _ = sgp4ecef.ElementSet.from_lines(*LOW_ORBIT).states([MARCH_15])
+    assert states_hex == expected.tobytes().hex()
+    assert run.stderr == ""
+
+
+def test_a_missing_library_is_an_error_that_lists_where_it_looked(tmp_path):
+    run = subprocess.run([sys.executable, "-c", PROBE], capture_output=True, text=True,
+                         cwd=tmp_path,
+                         env=_clean_environment(SGP4ECEF_LIBRARY=str(tmp_path / "none.so"),
+                                                PYTHONPATH=str(PYTHON_DIR / "src")))
+    assert run.returncode != 0
+    assert "LibraryNotFoundError" in run.stderr
+    assert f"SGP4ECEF_LIBRARY: {tmp_path / 'none.so'} (no such file)" in run.stderr
+
+
+def test_the_library_is_the_one_named_and_of_the_project_version(library_path):
+    import re
+    assert Path(sgp4ecef.library_path()).resolve() == library_path.resolve()
+    project = (PYTHON_DIR.parent / "CMakeLists.txt").read_text()
+    assert sgp4ecef.version() == re.search(r"project\(sgp4ecef VERSION ([0-9.]+)", project)[1]
