@@ -30,15 +30,51 @@ library libsgp4ecef.so.1 with its C header, CMake package and pkg-config
 file, the manual pages and examples.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git")
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git(/|$)")
 
 set(SGP4ECEF_PACKAGE_MAINTAINER "the sgp4ecef authors <sgp4ecef@example.org>"
     CACHE STRING "Maintainer field of the Debian package: a packager puts in his own name and address")
 
+# The date of this version's entry in CHANGELOG.md ("## [1.2.3] - 2026-12-14"),
+# or today when it has none, in the form of a Debian changelog:
+# "Mon, 14 Dec 2026 00:00:00 +0000".
+function(sgp4ecef_release_date result)
+    file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md changes)
+    string(REPLACE "." "\\." version_pattern "${PROJECT_VERSION}")
+    if(changes MATCHES "\n## \\[${version_pattern}\\] - ([0-9]+)-0*([0-9]+)-0*([0-9]+)")
+        set(year ${CMAKE_MATCH_1})
+        set(month ${CMAKE_MATCH_2})
+        set(day ${CMAKE_MATCH_3})
+    else()
+        string(TIMESTAMP year "%Y" UTC)
+        string(TIMESTAMP month "%m" UTC)
+        string(TIMESTAMP day "%d" UTC)
+        string(REGEX REPLACE "^0" "" month "${month}")
+        string(REGEX REPLACE "^0" "" day "${day}")
+    endif()
+    # Day of the week in the Gregorian calendar, 0 for Sunday (Sakamoto's
+    # rule: January and February count as months of the year before).
+    set(month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
+    set(month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
+    set(weekday_names Sun Mon Tue Wed Thu Fri Sat)
+    math(EXPR index "${month} - 1")
+    list(GET month_offsets ${index} offset)
+    list(GET month_names ${index} month_name)
+    set(y ${year})
+    if(month LESS 3)
+        math(EXPR y "${year} - 1")
+    endif()
+    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
+    list(GET weekday_names ${weekday} weekday_name)
+    if(day LESS 10)
+        set(day "0${day}")
+    endif()
+    set(${result} "${weekday_name}, ${day} ${month_name} ${year} 00:00:00 +0000" PARENT_SCOPE)
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
+endfunction()
+
 if(NOT WIN32)
     set(SGP4ECEF_DOC_DIR ${CMAKE_INSTALL_DATAROOTDIR}/doc/sgp4ecef)
-    set(sgp4ecef_weekday_names Sun Mon Tue Wed Thu Fri Sat)
-    set(sgp4ecef_month_names Jan Feb Mar Apr May Jun Jul Aug Sep Oct Nov Dec)
 
     # Debian's copyright file in its machine-readable form, made from
     # LICENSE: the copyright line, then the licence text, each line
@@ -58,37 +94,9 @@ if(NOT WIN32)
     # reads changelog.gz as a Debian changelog: an entry for this version
     # that points to CHANGELOG.md, dated as the release in CHANGELOG.md
     # (today while the version has no entry there).
-    file(READ ${PROJECT_SOURCE_DIR}/CHANGELOG.md sgp4ecef_changes)
-    string(REPLACE "." "\\." sgp4ecef_version_pattern "${PROJECT_VERSION}")
-    if(sgp4ecef_changes MATCHES "\n## \\[${sgp4ecef_version_pattern}\\] - ([0-9]+)-0*([0-9]+)-0*([0-9]+)")
-        set(year ${CMAKE_MATCH_1})
-        set(month ${CMAKE_MATCH_2})
-        set(day ${CMAKE_MATCH_3})
-    else()
-        string(TIMESTAMP year "%Y" UTC)
-        string(TIMESTAMP month "%m" UTC)
-        string(TIMESTAMP day "%d" UTC)
-        string(REGEX REPLACE "^0" "" month "${month}")
-        string(REGEX REPLACE "^0" "" day "${day}")
-    endif()
-    # Day of the week in the Gregorian calendar (0 Sunday; Sakamoto's rule).
-    set(sgp4ecef_month_offsets 0 3 2 5 0 3 5 1 4 6 2 4)
-    math(EXPR index "${month} - 1")
-    list(GET sgp4ecef_month_offsets ${index} offset)
-    set(y ${year})
-    if(month LESS 3)
-        math(EXPR y "${year} - 1")
-    endif()
-    math(EXPR weekday "(${y} + ${y} / 4 - ${y} / 100 + ${y} / 400 + ${offset} + ${day}) % 7")
-    list(GET sgp4ecef_weekday_names ${weekday} weekday)
-    list(GET sgp4ecef_month_names ${index} month_name)
-    if(day LESS 10)
-        set(day "0${day}")
-    endif()
-    set(SGP4ECEF_RELEASE_DATE "${weekday}, ${day} ${month_name} ${year} 00:00:00 +0000")
+    sgp4ecef_release_date(SGP4ECEF_RELEASE_DATE)
     configure_file(${SGP4ECEF_PACKAGING_DIR}/debian/changelog.in
         ${PROJECT_BINARY_DIR}/packaging/changelog @ONLY)
-    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
 
     set(sgp4ecef_doc_files ${PROJECT_BINARY_DIR}/packaging/copyright
         ${PROJECT_SOURCE_DIR}/README.md ${PROJECT_SOURCE_DIR}/CHANGELOG.md)
@@ -120,7 +128,6 @@ if(NOT WIN32)
         DESTINATION ${CMAKE_INSTALL_DATAROOTDIR}/lintian/overrides RENAME sgp4ecef)
 
     set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)  # sgp4ecef_<version>_<arch>.deb
     set(CPACK_DEBIAN_PACKAGE_MAINTAINER "${SGP4ECEF_PACKAGE_MAINTAINER}")
     set(CPACK_DEBIAN_PACKAGE_SECTION science)
