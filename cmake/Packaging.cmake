@@ -30,7 +30,9 @@ library libsgp4ecef.so.1 with its C header, CMake package and pkg-config
 file, the manual pages and examples.")
 set(CPACK_RESOURCE_FILE_LICENSE ${PROJECT_SOURCE_DIR}/LICENSE)
 set(CPACK_STRIP_FILES ON)
-set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\.git(/|$)")
+# Regular expressions, read twice (here and in CPackSourceConfig.cmake):
+# "\\\\." is a literal point.
+set(CPACK_SOURCE_IGNORE_FILES "/build/" "/\\\\.git(/|$)")
 
 set(SGP4ECEF_PACKAGE_MAINTAINER "the sgp4ecef authors <sgp4ecef@example.org>"
     CACHE STRING "Maintainer field of the Debian package: a packager puts in his own name and address")
@@ -141,7 +143,8 @@ if(NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${SGP4ECEF_PACKAGING_DIR}/debian/triggers)
 else()
     # The Windows zip: programs and DLL in bin, the import library in lib,
-    # the headers, and the text files with DOS line ends for Notepad.
+    # the headers, the sample element sets and the C# example, and the text
+    # files with DOS line ends for Notepad.
     install(TARGETS sgp4ecef RUNTIME DESTINATION bin)
     install(TARGETS sgp4ecef_dll RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
     install(FILES ${PROJECT_SOURCE_DIR}/include/sgp4ecef.h
@@ -158,6 +161,13 @@ else()
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})
         install(FILES ${PROJECT_BINARY_DIR}/packaging/${target} DESTINATION .)
     endforeach()
+
+    install(FILES ${PROJECT_SOURCE_DIR}/examples/low_orbit.tle
+        ${PROJECT_SOURCE_DIR}/examples/geostationary.tle
+        DESTINATION examples)
+    install(FILES ${PROJECT_SOURCE_DIR}/examples/csharp/Sgp4Ecef.cs
+        ${PROJECT_SOURCE_DIR}/examples/csharp/Program.cs
+        DESTINATION examples/csharp)
 
     set(CPACK_GENERATOR ZIP)
     set(CPACK_PACKAGE_FILE_NAME sgp4ecef-${PROJECT_VERSION}-win64)
