@@ -1,7 +1,7 @@
 // The sgp4ecef library from C#: states of one element set, printed the way
 // the console program prints them.
 //
-//   Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT   GenerateXYZByPeriod
+//   Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT   GenerateXYZByPeriod (and ByTimes)
 //   Sgp4EcefExample.exe ELEMENT_FILE --at T...          sgp4ecef_states_at
 //   Sgp4EcefExample.exe --version                       the library's version
 //
@@ -48,15 +48,31 @@ public static class Program
     }
 
     // Evenly spaced instants through GenerateXYZByPeriod; the slots that
-    // stay NaN are the instants that failed.
+    // stay NaN are the instants that failed. The same instants listed one
+    // by one through GenerateXYZByTimes must give the same slots.
     static int Period(string elementFile, long start, int step, int count)
     {
         string[] lines = ReadElementLines(elementFile);
-        var output = new double[Sgp4Ecef.SlotDoubles * count];
-        for (int i = 0; i < output.Length; i++)
-            output[i] = double.NaN;
+        var output = NaNs(Sgp4Ecef.SlotDoubles * count);
         Sgp4Ecef.GenerateXYZByPeriod(Sgp4Ecef.Line(lines[0]), Sgp4Ecef.Line(lines[1]),
                                      start, step, count, output);
+
+        var times = new long[count];
+        for (int i = 0; i < count; i++)
+            times[i] = start + (long)i * step;
+        var listed = NaNs(Sgp4Ecef.SlotDoubles * count);
+        Sgp4Ecef.GenerateXYZByTimes(Sgp4Ecef.Line(lines[0]), Sgp4Ecef.Line(lines[1]),
+                                    times, count, listed);
+        for (int k = 0; k < output.Length; k++)
+        {
+            if (BitConverter.DoubleToInt64Bits(output[k]) != BitConverter.DoubleToInt64Bits(listed[k]))
+            {
+                Console.Error.WriteLine("slot " + k / Sgp4Ecef.SlotDoubles +
+                                        " differs between GenerateXYZByPeriod and GenerateXYZByTimes");
+                return 1;
+            }
+        }
+
         int failed = 0;
         var text = new StringBuilder();
         for (int i = 0; i < count; i++)
@@ -93,6 +109,14 @@ public static class Program
         }
         Console.Out.Write(text.ToString());
         return evaluated == times.Length ? 0 : 1;
+    }
+
+    static double[] NaNs(int length)
+    {
+        var values = new double[length];
+        for (int i = 0; i < length; i++)
+            values[i] = double.NaN;
+        return values;
     }
 
     static string[] ReadElementLines(string path)
