@@ -1,0 +1,184 @@
+// The sgp4ecef library from C#: states of one element set, printed the way
+// the console program prints them.
+//
+//   Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT   GenerateXYZByPeriod (and ByTimes)
+//   Sgp4EcefExample.exe ELEMENT_FILE --at T...          sgp4ecef_states_at
+//   Sgp4EcefExample.exe --version                       the library's version
+//
+// Each state is printed as one line "t,x,y,z,vx,vy,vz": the instant in Unix
+// seconds, then metres and metres per second with six decimals, the same
+// text as fields 3 to 9 of the console program's entries. An instant that
+// fails is reported on standard error with its status; the exit status is 0
+// when every instant was evaluated, 1 when one failed, 2 on a usage error.
+
+using System;
+using System.Globalization;
+using System.IO;
+using System.Numerics;
+using System.Text;
+
+public static class Program
+{
+    public static int Main(string[] args)
+    {
+        try
+        {
+            if (args.Length == 1 && args[0] == "--version")
+            {
+                Console.WriteLine(Sgp4Ecef.Version());
+                return 0;
+            }
+            if (args.Length >= 3 && args[1] == "--at")
+                return At(args[0], ParseInstants(args, 2));
+            if (args.Length == 4)
+                return Period(args[0], long.Parse(args[1], CultureInfo.InvariantCulture),
+                              int.Parse(args[2], CultureInfo.InvariantCulture),
+                              int.Parse(args[3], CultureInfo.InvariantCulture));
+        }
+        catch (Exception error) when (error is FormatException || error is OverflowException ||
+                                      error is IOException || error is ArgumentException)
+        {
+            Console.Error.WriteLine("sgp4ecef example: " + error.Message);
+            return 2;
+        }
+        Console.Error.WriteLine("usage: Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT\n" +
+                                "       Sgp4EcefExample.exe ELEMENT_FILE --at T...\n" +
+                                "       Sgp4EcefExample.exe --version");
+        return 2;
+    }
+
+    // Evenly spaced instants through GenerateXYZByPeriod; the slots that
+    // stay NaN are the instants that failed. The same instants listed one
+    // by one through GenerateXYZByTimes must give the same slots.
+    static int Period(string elementFile, long start, int step, int count)
+    {
+        string[] lines = ReadElementLines(elementFile);
+        var output = NaNs(Sgp4Ecef.SlotDoubles * count);
+        Sgp4Ecef.GenerateXYZByPeriod(Sgp4Ecef.Line(lines[0]), Sgp4Ecef.Line(lines[1]),
+                                     start, step, count, output);
+
+        var times = new long[count];
+        for (int i = 0; i < count; i++)
+            times[i] = start + (long)i * step;
+        var listed = NaNs(Sgp4Ecef.SlotDoubles * count);
+        Sgp4Ecef.GenerateXYZByTimes(Sgp4Ecef.Line(lines[0]), Sgp4Ecef.Line(lines[1]),
+                                    times, count, listed);
+        for (int k = 0; k < output.Length; k++)
+        {
+            if (BitConverter.DoubleToInt64Bits(output[k]) != BitConverter.DoubleToInt64Bits(listed[k]))
+            {
+                Console.Error.WriteLine("slot " + k / Sgp4Ecef.SlotDoubles +
+                                        " differs between GenerateXYZByPeriod and GenerateXYZByTimes");
+                return 1;
+            }
+        }
+
+        int failed = 0;
+        var text = new StringBuilder();
+        for (int i = 0; i < count; i++)
+        {
+            long instant = start + (long)i * step;
+            if (double.IsNaN(output[Sgp4Ecef.SlotDoubles * i]))
+            {
+                Console.Error.WriteLine("instant " + instant + ": no state");
+                failed++;
+                continue;
+            }
+            AppendState(text, instant, output, i);
+        }
+        Console.Out.Write(text.ToString());
+        return failed == 0 ? 0 : 1;
+    }
+
+    // Listed instants through sgp4ecef_states_at: every instant gets a
+    // status, and a failed one six NaN.
+    static int At(string elementFile, long[] times)
+    {
+        string[] lines = ReadElementLines(elementFile);
+        var output = new double[Sgp4Ecef.SlotDoubles * times.Length];
+        var status = new int[times.Length];
+        int evaluated = Sgp4Ecef.StatesAt(lines[0], lines[1], times, output, status);
+        var text = new StringBuilder();
+        for (int i = 0; i < times.Length; i++)
+        {
+            if (status[i] == Sgp4Ecef.Success)
+                AppendState(text, times[i], output, i);
+            else
+                Console.Error.WriteLine("instant " + times[i] + ": " +
+                    Sgp4Ecef.StatusText(status[i]) + " (status " + status[i] + ")");
+        }
+        Console.Out.Write(text.ToString());
+        return evaluated == times.Length ? 0 : 1;
+    }
+
+    static double[] NaNs(int length)
+    {
+        var values = new double[length];
+        for (int i = 0; i < length; i++)
+            values[i] = double.NaN;
+        return values;
+    }
+
+    static string[] ReadElementLines(string path)
+    {
+        string[] lines = File.ReadAllLines(path, Encoding.ASCII);
+        if (lines.Length < 2)
+            throw new FormatException(path + ": expected two element lines");
+        // A file with DOS line ends would leave a CR on each line.
+        return new[] { lines[0].TrimEnd('\r'), lines[1].TrimEnd('\r') };
+    }
+
+    static long[] ParseInstants(string[] args, int first)
+    {
+        var times = new long[args.Length - first];
+        for (int i = 0; i < times.Length; i++)
+            times[i] = long.Parse(args[first + i], CultureInfo.InvariantCulture);
+        return times;
+    }
+
+    static void AppendState(StringBuilder text, long instant, double[] output, int slot)
+    {
+        text.Append(instant.ToString(CultureInfo.InvariantCulture));
+        for (int k = 0; k < Sgp4Ecef.SlotDoubles; k++)
+            text.Append(',').Append(FixedSix(output[Sgp4Ecef.SlotDoubles * slot + k]));
+        text.Append('\n');
+    }
+
+    // The text of C's printf("%f") for a finite double: the exact binary
+    // value rounded to six decimals, ties to even, and a minus sign for
+    // every negative value, -0.0 and values that round to zero included.
+    // ToString("F6") is not that: Mono rounds from 15 significant digits
+    // (about one value in 200 of the size of these states then differs in
+    // the last decimal) and drops the sign of a negative zero.
+    public static string FixedSix(double value)
+    {
+        if (double.IsNaN(value))
+            return "nan";
+        if (double.IsInfinity(value))
+            return value > 0 ? "inf" : "-inf";
+        long bits = BitConverter.DoubleToInt64Bits(value);
+        int exponent = (int)((bits >> 52) & 0x7FF);
+        long mantissa = bits & 0xFFFFFFFFFFFFFL;
+        if (exponent == 0)
+            exponent = 1;  // subnormal: no implicit leading bit
+        else
+            mantissa |= 1L << 52;
+        exponent -= 1075;  // |value| = mantissa * 2^exponent exactly
+
+        BigInteger numerator = new BigInteger(mantissa) * 1000000;
+        BigInteger denominator = BigInteger.One;
+        if (exponent >= 0)
+            numerator <<= exponent;
+        else
+            denominator <<= -exponent;
+        BigInteger remainder;
+        BigInteger millionths = BigInteger.DivRem(numerator, denominator, out remainder);
+        int half = (remainder * 2).CompareTo(denominator);
+        if (half > 0 || (half == 0 && !millionths.IsEven))
+            millionths += 1;
+
+        string digits = millionths.ToString(CultureInfo.InvariantCulture).PadLeft(7, '0');
+        return (bits < 0 ? "-" : "") + digits.Substring(0, digits.Length - 6) + "." +
+               digits.Substring(digits.Length - 6);
+    }
+}

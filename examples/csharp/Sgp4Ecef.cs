@@ -1,0 +1,83 @@
+// P/Invoke declarations of the sgp4ecef library (include/sgp4ecef.h).
+//
+// "sgp4ecef" names the library the way each platform looks for it:
+// sgp4ecef.dll on Windows (.NET), libsgp4ecef.so on Linux (Mono and .NET
+// probe the lib prefix and the .so suffix; the directory must be on the
+// loader's path, e.g. LD_LIBRARY_PATH). The calling convention is the
+// platform's default for exports (stdcall on 32-bit Windows, where the
+// header declares __stdcall; the one C convention elsewhere), which is also
+// DllImport's default.
+//
+// Units: instants in Unix seconds (UTC); each state slot is six doubles,
+// x, y, z in metres and vx, vy, vz in metres per second, Earth-fixed.
+
+using System;
+using System.Runtime.InteropServices;
+using System.Text;
+
+public static class Sgp4Ecef
+{
+    const string Library = "sgp4ecef";
+
+    /// Doubles per state slot: x, y, z (m), vx, vy, vz (m/s).
+    public const int SlotDoubles = 6;
+
+    /// Status of one instant of StatesAt (the enum of sgp4ecef.h).
+    public const int Success = 0;
+    public const int InstantOutsideCalendar = 10;
+
+    /// Return value of a refused call (NULL pointer, short line, negative count).
+    public const int Refused = -1;
+
+    // The two batch functions. The element lines are EDITED IN PLACE: pass a
+    // fresh buffer from Line() on every call. A slot whose evaluation fails
+    // is left as it was: fill the output with NaN first to tell it apart.
+
+    [DllImport(Library, ExactSpelling = true)]
+    public static extern void GenerateXYZByPeriod(byte[] line1, byte[] line2,
+        long start, int step, int count, [Out] double[] output);
+
+    [DllImport(Library, ExactSpelling = true)]
+    public static extern void GenerateXYZByTimes(byte[] line1, byte[] line2,
+        long[] times, int count, [Out] double[] output);
+
+    // States with a status per instant; the lines are read, not edited.
+    // Returns the number of instants evaluated, or Refused; a failed slot
+    // holds six NaN and status[i] tells why.
+    [DllImport(Library, ExactSpelling = true)]
+    static extern int sgp4ecef_states_at(byte[] line1, byte[] line2,
+        long[] times, int count, [Out] double[] output, [Out] int[] status);
+
+    // Static texts owned by the library: returned as pointers, so that the
+    // marshaller does not try to free them.
+    [DllImport(Library, ExactSpelling = true)]
+    static extern IntPtr sgp4ecef_status_text(int status);
+
+    [DllImport(Library, ExactSpelling = true)]
+    static extern IntPtr sgp4ecef_version();
+
+    /// A writable, NUL-terminated ASCII copy of an element line.
+    public static byte[] Line(string text) => Encoding.ASCII.GetBytes(text + "\0");
+
+    /// States at the listed instants: output receives 6 doubles per instant
+    /// (NaN where an instant failed), status a code per instant. Returns
+    /// the number of instants evaluated.
+    public static int StatesAt(string line1, string line2, long[] times,
+        double[] output, int[] status)
+    {
+        if (output.Length < SlotDoubles * times.Length || status.Length < times.Length)
+            throw new ArgumentException("output needs 6 doubles and status 1 code per instant");
+        int evaluated = sgp4ecef_states_at(Line(line1), Line(line2), times, times.Length,
+                                           output, status);
+        if (evaluated == Refused)
+            throw new ArgumentException("refused: each element line needs 69 characters");
+        return evaluated;
+    }
+
+    /// A short English text for a status code, e.g. "decayed".
+    public static string StatusText(int status) =>
+        Marshal.PtrToStringAnsi(sgp4ecef_status_text(status));
+
+    /// The library's version, "MAJOR.MINOR.PATCH".
+    public static string Version() => Marshal.PtrToStringAnsi(sgp4ecef_version());
+}
