@@ -79,7 +79,13 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
                 slot[k] = std::numeric_limits<double>::quiet_NaN();
             }
         }
-        status[i] = static_cast<std::int32_t>(reason);
+        // A failed slot never carries the success code, whatever the core
+        // reports: NaN and SGP4ECEF_SUCCESS together would contradict.
+        std::int32_t code = static_cast<std::int32_t>(reason);
+        if (state.success != (code == SGP4ECEF_SUCCESS)) {
+            code = state.success ? SGP4ECEF_SUCCESS : SGP4ECEF_NOT_FINITE;
+        }
+        status[i] = code;
     }
     return succeeded;
 }

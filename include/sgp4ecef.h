@@ -18,7 +18,9 @@
  *
  * Both functions keep no state between calls and touch nothing but their
  * arguments, so calls on different buffers may run on different threads at
- * the same time.
+ * the same time. The functions further below (sgp4ecef_*) read the lines
+ * without editing them, so calls on the same lines may run at once too; they
+ * give every instant a status and write NaN into the slots that failed.
  */
 #ifndef SGP4ECEF_H
 #define SGP4ECEF_H
@@ -131,14 +133,21 @@ enum {
  * line1, line2  the two element lines, NUL-terminated, NOT edited (the call
  *               works on its own copy of the first 69 characters). A line
  *               may be longer than 69 characters (a trailing CR, LF or
- *               blanks is fine; nothing past column 69 is read) but not
- *               shorter.
+ *               blanks; nothing past column 69 is read) but not shorter.
+ *               The lines are not checked: see sgp4ecef_check_elements.
  * times         count instants, Unix seconds, in any order
  * count         number of instants, 0 or more
  * output        room for count slots (6 * count doubles): slot i receives the
  *               state at times[i], or six NaN when that instant failed
  * status        room for count codes: status[i] is SGP4ECEF_SUCCESS or the
- *               reason slot i is NaN (see the enum above)
+ *               reason slot i is NaN (see the enum above); elements the
+ *               theory cannot use give the same failing code at every
+ *               instant, a decayed orbit only at the instants it is below
+ *               the surface
+ *
+ * The instants are evaluated in index order on one working record, as
+ * GenerateXYZByTimes does: the successful slots are bit for bit those that
+ * GenerateXYZByTimes writes for the same lines and instants.
  *
  * returns the number of instants evaluated successfully (0 .. count), or
  * SGP4ECEF_REFUSED, writing nothing, when a line is NULL or shorter than 69
@@ -160,9 +169,10 @@ SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void);
 /* One finding of the element-set check. */
 typedef struct {
     int32_t code;      /* what is wrong: one of SGP4ECEF_CHECK_* */
-    int32_t line;      /* 1 or 2; 0 when it concerns the pair */
-    int32_t column;    /* 1-based column, 0 when it concerns the whole line */
-    char message[128]; /* English, NUL-terminated, e.g. "checksum is 7, the line sums to 2" */
+    int32_t line;      /* 1 or 2 (catalogue numbers that differ: 2) */
+    int32_t column;    /* 1-based column; 0 when it concerns the whole line */
+    char message[128]; /* English, one line, NUL-terminated, e.g.
+                          "checksum is 7, the digits sum to 2 (mod 10)" */
 } sgp4ecef_check_finding;
 
 /* Codes of the element-set check. */
@@ -182,11 +192,14 @@ enum {
  * Checks two element lines as distributed: line numbers in column 1,
  * checksums in column 69 (the sum of the digits modulo 10, '-' counting 1),
  * matching catalogue numbers, the fixed blanks and decimal points, printable
- * ASCII. The check is advice: the readers above stay as lenient as they are.
+ * ASCII, the length, and the numeric fields (digits where digits belong).
+ * The check is advice: the readers above stay as lenient as they are.
  *
- * line1, line2  NUL-terminated; not edited; read up to the NUL
- * findings      room for capacity findings (may be NULL when capacity is 0)
- * capacity      the most findings written, in the order found
+ * line1, line2  NUL-terminated; not edited; read up to the NUL (a trailing
+ *               CR, LF or blanks past column 69 is no finding)
+ * findings      room for capacity findings (may be NULL when capacity is 0),
+ *               written in line and column order, at most one per column
+ * capacity      the most findings written; the rest are counted only
  *
  * returns the number of findings (0: the set is well formed), which may be
  * larger than capacity, or SGP4ECEF_REFUSED when a line is NULL, capacity

@@ -25,14 +25,16 @@ enum class ElementFindingCode : int {
 
 struct ElementFinding {
     ElementFindingCode code;
-    int line;             // 1 or 2; 0 for the pair
-    int column;           // 1-based; 0 for the whole line
+    int line;             // 1 or 2 (catalogue numbers that differ: 2)
+    int column;           // 1-based; 0 for the whole line (too short)
     std::string message;  // English, at most 127 characters, no line break
 };
 
-// line1, line2  the text of the lines (a trailing CR, LF or blanks is not a
-//               finding); read in full, never edited
-// returns the findings in line and column order; empty when well formed
+// line1, line2  the text of the lines (a trailing CR, LF or blanks past
+//               column 69 is not a finding); read up to the end of the view
+//               and no further, never edited
+// returns the findings in line and column order, at most one per column;
+//         empty when well formed
 std::vector<ElementFinding> check_element_set(std::string_view line1, std::string_view line2);
 
 }  // namespace sgp4ecef
