@@ -126,7 +126,10 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
     app.footer(kExamples);
     app.add_option("FILE", options.files,
                    "Catalogues of two- or three-line element sets ('-' or none: standard input)");
-    app.add_option("--at", at_texts, "An instant; repeatable")->type_name("T");
+    app.add_option("--at", at_texts, "An instant; repeatable")
+        ->type_name("T")
+        ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--from", from_text, "First instant of an evenly spaced series")->type_name("T");
     app.add_option("--to", to_text, "Last instant of the series (included when on a step)")
         ->type_name("T");
