@@ -112,15 +112,29 @@ TEST(Geodesy, RangeRateAgreesWithACentredDifferenceOfTheRange) {
     for (const ElementSet& set : {sgp4ecef::testing::kLowOrbit, sgp4ecef::testing::kEccentric12Hour}) {
         SCOPED_TRACE(set.name);
         SatelliteRecord record = record_of(set);
+        const bool near_earth = record.method == 'n';
         for (std::int64_t t = 1710504000; t < 1710504000 + kDay; t += 1234) {
-            const double before = station.look_at(state_at(record, t - 1)).range_m;
-            const double after = station.look_at(state_at(record, t + 1)).range_m;
-            const LookAngles now = station.look_at(state_at(record, t));
-            // Over ±1 s the third derivative of a close pass's range leaves
-            // up to about 0.1 m/s, and the theory's velocity is the
-            // derivative of its position only to a few cm/s; a wrong sign,
-            // frame or unit would be off by hundreds of m/s.
-            EXPECT_NEAR(now.range_rate_m_s, (after - before) / 2.0, 0.2) << t;
+            const EarthFixedState before = state_at(record, t - 1);
+            const EarthFixedState after = state_at(record, t + 1);
+            EarthFixedState now = state_at(record, t);
+            const double difference =
+                (station.look_at(after).range_m - station.look_at(before).range_m) / 2.0;
+            // The third derivative of a close pass's range leaves up to
+            // about 0.1 m/s over ±1 s; a wrong sign, frame or unit would be
+            // off by hundreds of m/s.
+            if (near_earth) {
+                // The near-Earth theory's velocity is the derivative of its
+                // position to a few cm/s.
+                EXPECT_NEAR(station.look_at(now).range_rate_m_s, difference, 0.2) << t;
+            }
+            // The deep-space velocity leaves out the rates of the lunar-solar
+            // periodic terms (up to about 1 m/s here): with the centred
+            // difference of the positions as the velocity, the range rate
+            // is the range's derivative for any orbit.
+            now.vx = (after.x - before.x) / 2.0;
+            now.vy = (after.y - before.y) / 2.0;
+            now.vz = (after.z - before.z) / 2.0;
+            EXPECT_NEAR(station.look_at(now).range_rate_m_s, difference, 0.2) << t;
         }
     }
 }
