@@ -215,7 +215,9 @@ Catalogue read_catalogue(std::istream& in) {
             if (text.size() >= 2 && text[0] == '0' && text[1] == ' ') {
                 text = trim(text.substr(2));  // the "0 NAME" form of some catalogues
             }
-            set_name = clean_name(text);
+            // Cleaned first: a control character at either end becomes a
+            // blank, which the trim then takes off.
+            set_name = std::string(trim(clean_name(text)));
         }
         const std::string label = set_label(set_name, line1.text);
         const std::size_t begins = name ? name->number : line1.number;

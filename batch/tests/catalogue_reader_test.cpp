@@ -53,6 +53,8 @@ const ReaderCase kReaderCases[] = {
      "line 1 of \"LOW\" is not followed by line 2"},
     {"non-ASCII bytes in a name (invalid UTF-8 replaced)", "SAT \xff\xc3\xa9\n" + L1 + "\n" + L2 + "\n",
      {"SAT \xef\xbf\xbd\xc3\xa9"}, 0, ""},
+    {"control characters in a name: blanks inside, trimmed at the ends",
+     "\x01SAT\tONE\x7f\x02\n" + L1 + "\n" + L2 + "\n", {"SAT ONE"}, 0, ""},
     {"empty input", "", {}, 0, ""},
 };
 
