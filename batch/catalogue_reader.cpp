@@ -179,7 +179,7 @@ Catalogue read_catalogue(std::istream& in) {
                 starts_like(after->text, '1')) {
                 problem(first->number, "name line " + quoted(first->text) +
                                            " looks like an element line (it starts with \"" +
-                                           first->text.substr(0, 2) + "\"); set skipped");
+                                           first->text.substr(0, 2) + "\")");
                 // Its set follows; it is skipped with it when complete.
                 source.next();
                 if (const Line* l2 = source.peek(); l2 != nullptr && starts_like(l2->text, '2')) {
@@ -189,7 +189,7 @@ Catalogue read_catalogue(std::istream& in) {
             }
             if (starts_like(first->text, '2')) {
                 problem(first->number, "line 2 of " + set_label({}, first->text) +
-                                           " without line 1 before it; skipped");
+                                           " without line 1 before it");
                 continue;
             }
             line1 = std::move(*first);
@@ -203,7 +203,7 @@ Catalogue read_catalogue(std::istream& in) {
             }
             if (!starts_like(after->text, '1')) {
                 problem(name->number, "name line " + quoted(trim(name->text)) +
-                                          " is not followed by line 1; skipped");
+                                          " is not followed by line 1");
                 continue;  // the line after it starts the next set
             }
             line1 = *source.next();
@@ -229,19 +229,19 @@ Catalogue read_catalogue(std::istream& in) {
             break;
         }
         if (!starts_like(after->text, '2')) {
-            problem(line1.number, "line 1 of " + label + " is not followed by line 2; skipped");
+            problem(line1.number, "line 1 of " + label + " is not followed by line 2");
             continue;
         }
         Line line2 = *source.next();
 
         std::string wrong = length_problem(line1, 1, label);
         if (!wrong.empty()) {
-            problem(line1.number, wrong + "; set skipped");
+            problem(line1.number, wrong);
             continue;
         }
         wrong = length_problem(line2, 2, label);
         if (!wrong.empty()) {
-            problem(line2.number, wrong + "; set skipped");
+            problem(line2.number, wrong);
             continue;
         }
         catalogue.entries.push_back({std::move(set_name), std::move(line1.text),

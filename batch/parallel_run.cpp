@@ -159,6 +159,9 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
         return unit;
     };
     const auto work = [&](Unit& unit) {
+        // Room for the unit's rows at once (a CSV row with every column is
+        // about 260 bytes), so the buffer does not grow step by step.
+        unit.rows.reserve(unit.instants->size() * (unit.end_set - unit.first_set) * 192);
         for (std::size_t s = unit.first_set; s < unit.end_set; ++s) {
             const std::uint64_t failed_before = unit.totals.failed_instants;
             evaluate_set(sets[s], unit.instants->data(), unit.instants->size(), settings,
