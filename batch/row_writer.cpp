@@ -100,13 +100,20 @@ void append_status(std::string& out, const RowLayout& layout, std::string_view s
     }
 }
 
+// Longest text of one fixed number: sign, 309 integer digits, point, 9
+// decimals.
+constexpr std::size_t kFixedTextCapacity = 400;
+
+// Room for a row after its leading columns: the times, the console's entry
+// (at most REPORT_ENTRY_CAPACITY), seven more numbers and the keys.
+constexpr std::size_t kRowTailCapacity = 64 + REPORT_ENTRY_CAPACITY + 7 * kFixedTextCapacity + 512;
+
 constexpr std::uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
 
 }  // namespace
 
-void append_fixed(std::string& out, double value, int decimals) {
-    char text[400];
+char* write_fixed(char* text, double value, int decimals) {
     // Below 10^(18 - decimals) the value times 10^decimals fits in 64 bits:
     // round exactly in integers from the double's bits, a halfway case to
     // the even neighbour, as printf does. Anything else through to_chars,
@@ -114,9 +121,9 @@ void append_fixed(std::string& out, double value, int decimals) {
     const double limit = static_cast<double>(kPowersOfTen[9]) *
                          static_cast<double>(kPowersOfTen[9 - decimals]);
     if (!(std::fabs(value) < limit)) {
-        const auto result = std::to_chars(text, text + sizeof text, value, std::chars_format::fixed, decimals);
-        out.append(text, static_cast<std::size_t>(result.ptr - text));
-        return;
+        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
+                             decimals)
+            .ptr;
     }
     __extension__ typedef unsigned __int128 Wide;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
@@ -147,7 +154,7 @@ void append_fixed(std::string& out, double value, int decimals) {
     if (negative) {
         *cursor++ = '-';  // "%f" keeps the sign of values that round to zero
     }
-    cursor = std::to_chars(cursor, text + sizeof text, units / kPowersOfTen[decimals]).ptr;
+    cursor = std::to_chars(cursor, text + kFixedTextCapacity, units / kPowersOfTen[decimals]).ptr;
     if (decimals > 0) {
         *cursor++ = '.';
         std::uint64_t fraction = units % kPowersOfTen[decimals];
@@ -157,7 +164,12 @@ void append_fixed(std::string& out, double value, int decimals) {
         }
         cursor += decimals;
     }
-    out.append(text, static_cast<std::size_t>(cursor - text));
+    return cursor;
+}
+
+void append_fixed(std::string& out, double value, int decimals) {
+    char text[kFixedTextCapacity];
+    out.append(text, static_cast<std::size_t>(write_fixed(text, value, decimals) - text));
 }
 
 std::string_view status_text(EvaluationStatus status) {
@@ -215,46 +227,76 @@ SetColumns set_columns(const RowLayout& layout, std::string_view catalog_number,
 void append_state_row(std::string& out, const RowLayout& layout, const SetColumns& set,
                       std::int64_t instant, const EarthFixedState& state,
                       const GeodeticPosition& geodetic, const LookAngles& look) {
-    out.append(set.leading);
-    append_time_columns(out, layout, instant);
+    // The row after its leading columns is put together in one buffer and
+    // appended once: a row is written millions of times.
+    char row[kRowTailCapacity];
+    char* cursor = row;
+    char* const end = row + sizeof row;
+    const bool csv = layout.format == OutputFormat::csv;
+    const auto put = [&cursor](std::string_view text) {
+        std::memcpy(cursor, text.data(), text.size());
+        cursor += text.size();
+    };
+    const auto key = [&](const char* name) {
+        if (csv) {
+            *cursor++ = ',';
+        } else {
+            put(",\"");
+            put(name);
+            put("\":");
+        }
+    };
+
+    if (!csv) {
+        put("\"time_utc\":\"");
+    }
+    cursor += format_instant(instant, cursor);
+    put(csv ? "," : "\",\"time_unix\":");
+    cursor = std::to_chars(cursor, end, instant).ptr;
 
     // The console's own entry, with an empty catalogue and zero times:
     // ",0,0," and then the six numbers separated by ','.
-    char entry[REPORT_ENTRY_CAPACITY];
-    const std::size_t length =
-        format_report_entry(entry, sizeof entry, {}, 0, 0, state, EntryForm::single_instant);
     constexpr std::size_t kSkipped = 5;  // ",0,0,"
-    if (layout.format == OutputFormat::csv) {
-        out.push_back(',');
-        out.append(entry + kSkipped, length - kSkipped);
+    if (csv) {
+        const std::size_t length = format_report_entry(
+            cursor, static_cast<std::size_t>(end - cursor), {}, 0, 0, state, EntryForm::single_instant);
+        if (length > kSkipped) {  // always: the buffer has room for any entry
+            std::memmove(cursor + 1, cursor + kSkipped, length - kSkipped);  // keep the first ','
+            cursor += length - (kSkipped - 1);
+        }
     } else {
+        char entry[REPORT_ENTRY_CAPACITY];
+        const std::size_t length =
+            format_report_entry(entry, sizeof entry, {}, 0, 0, state, EntryForm::single_instant);
         std::string_view numbers(entry + kSkipped, length - kSkipped);
-        for (const char* key : kStateKeys) {
+        for (const char* name : kStateKeys) {
             const std::size_t comma = numbers.find(',');
-            open_column(out, layout, key);
-            out.append(numbers.substr(0, comma));
+            key(name);
+            put(numbers.substr(0, comma));
             numbers.remove_prefix(comma == std::string_view::npos ? numbers.size() : comma + 1);
         }
     }
     if (layout.geodetic) {
-        open_column(out, layout, kGeodeticKeys[0]);
-        append_fixed(out, geodetic.lat_deg, kAngleDecimals);
-        open_column(out, layout, kGeodeticKeys[1]);
-        append_fixed(out, geodetic.lon_deg, kAngleDecimals);
-        open_column(out, layout, kGeodeticKeys[2]);
-        append_fixed(out, geodetic.height_m, kLengthDecimals);
+        key(kGeodeticKeys[0]);
+        cursor = write_fixed(cursor, geodetic.lat_deg, kAngleDecimals);
+        key(kGeodeticKeys[1]);
+        cursor = write_fixed(cursor, geodetic.lon_deg, kAngleDecimals);
+        key(kGeodeticKeys[2]);
+        cursor = write_fixed(cursor, geodetic.height_m, kLengthDecimals);
     }
     if (layout.observer) {
-        open_column(out, layout, kLookKeys[0]);
-        append_fixed(out, look.azimuth_deg, kAngleDecimals);
-        open_column(out, layout, kLookKeys[1]);
-        append_fixed(out, look.elevation_deg, kAngleDecimals);
-        open_column(out, layout, kLookKeys[2]);
-        append_fixed(out, look.range_m, kLengthDecimals);
-        open_column(out, layout, kLookKeys[3]);
-        append_fixed(out, look.range_rate_m_s, kLengthDecimals);
+        key(kLookKeys[0]);
+        cursor = write_fixed(cursor, look.azimuth_deg, kAngleDecimals);
+        key(kLookKeys[1]);
+        cursor = write_fixed(cursor, look.elevation_deg, kAngleDecimals);
+        key(kLookKeys[2]);
+        cursor = write_fixed(cursor, look.range_m, kLengthDecimals);
+        key(kLookKeys[3]);
+        cursor = write_fixed(cursor, look.range_rate_m_s, kLengthDecimals);
     }
-    append_status(out, layout, "ok");
+    put(csv ? ",ok\n" : ",\"status\":\"ok\"}\n");
+    out.append(set.leading);
+    out.append(row, static_cast<std::size_t>(cursor - row));
 }
 
 void append_failed_row(std::string& out, const RowLayout& layout, const SetColumns& set,
