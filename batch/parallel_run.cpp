@@ -133,8 +133,16 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
     std::size_t next_set = 0;
     std::optional<InstantSchedule::Cursor> chunk_cursor;
     bool first_chunk = true;
+    // Row buffers of written units are used again, so that a long run does
+    // not map and fault in fresh memory for every unit.
+    std::vector<std::string> spare_buffers;
     const auto make_unit = [&]() -> std::unique_ptr<Unit> {
         auto unit = std::make_unique<Unit>();
+        if (!spare_buffers.empty()) {
+            unit->rows = std::move(spare_buffers.back());
+            spare_buffers.pop_back();
+            unit->rows.clear();
+        }
         unit->first_set = next_set;
         if (short_schedule) {
             unit->end_set = std::min(sets.size(), next_set + sets_per_unit);
@@ -196,6 +204,7 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
         }
         evaluations += unit.evaluations;
         progress.update(evaluations);
+        spare_buffers.push_back(std::move(unit.rows));
     };
 
     if (settings.threads <= 1) {
