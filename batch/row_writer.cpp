@@ -6,7 +6,6 @@
 #include <cstring>
 
 #include "batch/instant_text.h"
-#include "cli/report_writer.h"
 #include "sgp4ecef.h"
 
 namespace sgp4ecef::batch {
@@ -104,30 +103,28 @@ void append_status(std::string& out, const RowLayout& layout, std::string_view s
 // decimals.
 constexpr std::size_t kFixedTextCapacity = 400;
 
-// Room for a row after its leading columns: the times, the console's entry
-// (at most REPORT_ENTRY_CAPACITY), seven more numbers and the keys.
-constexpr std::size_t kRowTailCapacity = 64 + REPORT_ENTRY_CAPACITY + 7 * kFixedTextCapacity + 512;
+// Room for a row after its leading columns: the times, thirteen numbers and
+// the keys.
+constexpr std::size_t kRowTailCapacity = 64 + 13 * kFixedTextCapacity + 512;
 
 constexpr std::uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
                                             100000, 1000000, 10000000, 100000000, 1000000000};
 
 }  // namespace
 
-char* write_fixed(char* text, double value, int decimals) {
-    // Below 10^(18 - decimals) the value times 10^decimals fits in 64 bits:
-    // round exactly in integers from the double's bits, a halfway case to
-    // the even neighbour, as printf does. Anything else through to_chars,
-    // whose fixed form with a precision is printf's text too.
-    const double limit = static_cast<double>(kPowersOfTen[9]) *
-                         static_cast<double>(kPowersOfTen[9 - decimals]);
-    if (!(std::fabs(value) < limit)) {
-        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
-                             decimals)
-            .ptr;
-    }
+namespace {
+
+// "00" to "99": two digits at a time.
+constexpr char kDigitPairs[] =
+    "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+    "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+    "8081828384858687888990919293949596979899";
+
+// The value in units of 10^-decimals, rounded to nearest, halfway to even,
+// exactly from the double's bits; |value| * 10^decimals below 2^63.
+std::uint64_t exact_units(double value, int decimals) {
     __extension__ typedef unsigned __int128 Wide;
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
     const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = -1074;  // value = mantissa * 2^exponent
@@ -136,23 +133,109 @@ char* write_fixed(char* text, double value, int decimals) {
         exponent = biased_exponent - 1075;
     }
     const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];  // below 2^83
-    std::uint64_t units = 0;  // value in units of 10^-decimals
     if (exponent >= 0) {
-        units = static_cast<std::uint64_t>(scaled << exponent);
-    } else if (exponent > -120) {
-        const int shift = -exponent;
-        Wide quotient = scaled >> shift;
-        const Wide remainder = scaled - (quotient << shift);
-        const Wide half = static_cast<Wide>(1) << (shift - 1);
-        if (remainder > half || (remainder == half && (quotient & 1u) != 0)) {
-            quotient = quotient + 1u;
-        }
-        units = static_cast<std::uint64_t>(quotient);
-    }  // else below 2^-119 * 2^83: rounds to 0
+        return static_cast<std::uint64_t>(scaled << exponent);
+    }
+    if (exponent <= -120) {
+        return 0;  // below 2^-119 * 2^83
+    }
+    const int shift = -exponent;
+    Wide quotient = scaled >> shift;
+    const Wide remainder = scaled - (quotient << shift);
+    const Wide half = static_cast<Wide>(1) << (shift - 1);
+    if (remainder > half || (remainder == half && (quotient & 1u) != 0)) {
+        quotient = quotient + 1u;
+    }
+    return static_cast<std::uint64_t>(quotient);
+}
 
-    char* cursor = text;
+template <int Decimals>
+char* write_fixed_of(char* text, double value) {
+    constexpr std::uint64_t kScale = kPowersOfTen[Decimals];
+    constexpr double kLimit = 1.0e18 / static_cast<double>(kScale);  // units below 10^18
+    const double magnitude = std::fabs(value);
+    if (!(magnitude < kLimit)) {
+        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
+                             Decimals)
+            .ptr;
+    }
+    // Units by one multiplication when that is provably the exact rounding:
+    // the product is within half an ulp (at most p * 2^-53) of the exact
+    // value, so unless its fraction lies within p * 2^-52 of one half, the
+    // exact value rounds to the same integer. Otherwise, and for products of
+    // 2^52 and more, the rounding is done exactly in integers.
+    std::uint64_t units = 0;
+    const double product = magnitude * static_cast<double>(kScale);
+    bool rounded = false;
+    if (product < 0x1p52) {
+        const auto whole = static_cast<std::uint64_t>(product);       // floor: product >= 0
+        const double fraction = product - static_cast<double>(whole);  // exact
+        if (std::fabs(fraction - 0.5) > product * 0x1p-52) {
+            units = whole + (fraction > 0.5 ? 1u : 0u);
+            rounded = true;
+        }
+    }
+    if (!rounded) {
+        units = exact_units(magnitude, Decimals);
+    }
+
+    // Digits from the right, two at a time, straight into place.
+    std::uint64_t integer = units / kScale;
+    std::uint64_t fraction = units % kScale;
+    std::size_t integer_digits = 1;
+    for (std::uint64_t bound = 10; integer >= bound && integer_digits < 19; bound *= 10) {
+        ++integer_digits;
+    }
+    const bool negative = std::signbit(value);  // "%f" keeps the sign of values that round to zero
+    char* const end = text + (negative ? 1 : 0) + integer_digits + 1 + Decimals;
+    char* p = end;
+    for (int i = 0; i < Decimals / 2; ++i) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (fraction % 100u), 2);
+        fraction /= 100u;
+    }
+    if (Decimals % 2 != 0) {
+        *--p = static_cast<char>('0' + fraction);
+    }
+    *--p = '.';
+    while (integer >= 100u) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * (integer % 100u), 2);
+        integer /= 100u;
+    }
+    if (integer >= 10u) {
+        p -= 2;
+        std::memcpy(p, kDigitPairs + 2 * integer, 2);
+    } else {
+        *--p = static_cast<char>('0' + integer);
+    }
     if (negative) {
-        *cursor++ = '-';  // "%f" keeps the sign of values that round to zero
+        *--p = '-';
+    }
+    return end;
+}
+
+}  // namespace
+
+char* write_fixed(char* text, double value, int decimals) {
+    switch (decimals) {
+        case kLengthDecimals:
+            return write_fixed_of<kLengthDecimals>(text, value);
+        case kAngleDecimals:
+            return write_fixed_of<kAngleDecimals>(text, value);
+        default:
+            break;
+    }
+    // Other precisions: the same exact rounding without the fast path.
+    if (!(std::fabs(value) < 1.0e18 / static_cast<double>(kPowersOfTen[decimals]))) {
+        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
+                             decimals)
+            .ptr;
+    }
+    const std::uint64_t units = exact_units(std::fabs(value), decimals);
+    char* cursor = text;
+    if (std::signbit(value)) {
+        *cursor++ = '-';
     }
     cursor = std::to_chars(cursor, text + kFixedTextCapacity, units / kPowersOfTen[decimals]).ptr;
     if (decimals > 0) {
@@ -254,27 +337,12 @@ void append_state_row(std::string& out, const RowLayout& layout, const SetColumn
     put(csv ? "," : "\",\"time_unix\":");
     cursor = std::to_chars(cursor, end, instant).ptr;
 
-    // The console's own entry, with an empty catalogue and zero times:
-    // ",0,0," and then the six numbers separated by ','.
-    constexpr std::size_t kSkipped = 5;  // ",0,0,"
-    if (csv) {
-        const std::size_t length = format_report_entry(
-            cursor, static_cast<std::size_t>(end - cursor), {}, 0, 0, state, EntryForm::single_instant);
-        if (length > kSkipped) {  // always: the buffer has room for any entry
-            std::memmove(cursor + 1, cursor + kSkipped, length - kSkipped);  // keep the first ','
-            cursor += length - (kSkipped - 1);
-        }
-    } else {
-        char entry[REPORT_ENTRY_CAPACITY];
-        const std::size_t length =
-            format_report_entry(entry, sizeof entry, {}, 0, 0, state, EntryForm::single_instant);
-        std::string_view numbers(entry + kSkipped, length - kSkipped);
-        for (const char* name : kStateKeys) {
-            const std::size_t comma = numbers.find(',');
-            key(name);
-            put(numbers.substr(0, comma));
-            numbers.remove_prefix(comma == std::string_view::npos ? numbers.size() : comma + 1);
-        }
+    // x..vz: "%f", the console program's text (six decimals, correctly
+    // rounded, "-" on negative values that round to zero).
+    const double numbers[6] = {state.x, state.y, state.z, state.vx, state.vy, state.vz};
+    for (int i = 0; i < 6; ++i) {
+        key(kStateKeys[i]);
+        cursor = write_fixed_of<kLengthDecimals>(cursor, numbers[i]);
     }
     if (layout.geodetic) {
         key(kGeodeticKeys[0]);

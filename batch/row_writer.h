@@ -5,10 +5,13 @@
 //   catalog_number,name,epoch_utc,time_utc,time_unix,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s
 //   [,lat_deg,lon_deg,height_m][,azimuth_deg,elevation_deg,range_m,range_rate_m_s],status
 //
-// x..vz are the console program's text (its "%f" formatting function);
-// angles have nine decimals, lengths and speeds six, all correctly rounded
-// from the binary value as "%.*f" would give them in the C locale. A failed
-// instant has empty numbers (JSON null) and the reason as its status.
+// x..vz are the console program's text, C's "%f" (six decimals); angles
+// have nine decimals, lengths and speeds six, all correctly rounded from the
+// binary value as "%.*f" gives them in the C locale ("-" kept on negative
+// values that round to zero). The console's formatter formats whole entries
+// only, so the rows have their own, checked against printf and against the
+// console's output. A failed instant has empty numbers (JSON null) and the
+// reason as its status.
 
 #include <cstddef>
 #include <cstdint>

@@ -28,7 +28,12 @@ std::string fixed(double value, int decimals) {
 TEST(RowWriter, FixedTextIsPrintfsForEdgeAndRandomValues) {
     const double edges[] = {0.0, -0.0, 0.5e-9, -0.5e-9, 1.5e-9, 2.5e-6, 0.0000005, -0.0000004,
                             359.9999999995, 1e9 - 1e-7, 1e9, 1e12, 1e300, -1e300, 5e-324,
-                            123456.5, 0.125, 90.0, -180.0};
+                            123456.5, 0.125, 90.0, -180.0,
+                            // Exact halfway cases (to even) and their neighbours.
+                            0.0078125, 0.0234375, -0.0234375, 0.0009765625, 0.0029296875,
+                            std::nextafter(0.0078125, 1.0), std::nextafter(0.0078125, 0.0),
+                            std::nextafter(0.0009765625, 1.0), std::nextafter(0.0009765625, 0.0),
+                            4503599627.3705595, 9007199.2547409935};
     for (const double v : edges) {
         for (const int d : {6, 9}) {
             EXPECT_EQ(fixed(v, d), printf_fixed(v, d)) << v;
