@@ -140,14 +140,16 @@ enum {
  * output        room for count slots (6 * count doubles): slot i receives the
  *               state at times[i], or six NaN when that instant failed
  * status        room for count codes: status[i] is SGP4ECEF_SUCCESS or the
- *               reason slot i is NaN (see the enum above); elements the
- *               theory cannot use give the same failing code at every
- *               instant, a decayed orbit only at the instants it is below
- *               the surface
+ *               reason slot i is NaN (see the enum above). The instant is
+ *               judged first (10, 11), then the elements: elements the
+ *               theory cannot use fail at every other instant, a decayed
+ *               orbit only at the instants it is below the surface
  *
  * The instants are evaluated in index order on one working record, as
  * GenerateXYZByTimes does: the successful slots are bit for bit those that
- * GenerateXYZByTimes writes for the same lines and instants.
+ * GenerateXYZByTimes writes for the same lines, cut after column 69, and
+ * instants. (GenerateXYZByTimes reads up to the NUL, so on a line with text
+ * past column 69 its scans may read that text.)
  *
  * returns the number of instants evaluated successfully (0 .. count), or
  * SGP4ECEF_REFUSED, writing nothing, when a line is NULL or shorter than 69

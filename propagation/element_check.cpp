@@ -286,7 +286,13 @@ std::vector<ElementFinding> check_element_set(std::string_view line1, std::strin
 
     std::string_view catalogue1;
     std::string_view catalogue2;
-    if (first.catalogue(catalogue1) && second.catalogue(catalogue2) && catalogue1 != catalogue2) {
+    // Reported at column 3 of line 2 unless that column has a finding of
+    // its own (a character that no catalogue number holds).
+    const bool column_taken =
+        std::any_of(findings.begin(), findings.end(),
+                    [](const ElementFinding& f) { return f.line == 2 && f.column == 3; });
+    if (first.catalogue(catalogue1) && second.catalogue(catalogue2) && catalogue1 != catalogue2 &&
+        !column_taken) {
         findings.push_back({ElementFindingCode::kCatalogueMismatch, 2, 3,
                             "catalogue number " + std::string(catalogue2) +
                                 " differs from line 1's " + std::string(catalogue1)});

@@ -1,6 +1,8 @@
 /*
  * Loads the shared library by path at run time, as a foreign program would,
- * finds both batch functions by their plain names and checks what they write.
+ * finds the exported functions by their plain names and checks what they
+ * write: the two batch functions, and the functions that explain themselves
+ * through the types and codes of the header compiled as C.
  *
  *   dlopen_host PATH/libsgp4ecef.so
  *
@@ -17,6 +19,12 @@
 
 typedef void(SGP4ECEF_CALL* PeriodFunction)(char*, char*, int64_t, int32_t, int32_t, double*);
 typedef void(SGP4ECEF_CALL* TimesFunction)(char*, char*, const int64_t*, int32_t, double*);
+typedef int32_t(SGP4ECEF_CALL* StatesAtFunction)(const char*, const char*, const int64_t*, int32_t,
+                                                 double*, int32_t*);
+typedef const char*(SGP4ECEF_CALL* StatusTextFunction)(int32_t);
+typedef const char*(SGP4ECEF_CALL* VersionFunction)(void);
+typedef int32_t(SGP4ECEF_CALL* CheckFunction)(const char*, const char*, sgp4ecef_check_finding*,
+                                              int32_t);
 
 /* A made-up low orbit (about 420 km, 51.6 degrees), epoch 2024-03-15 12:00 UTC. */
 static const char kLine1[] = "1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992";
@@ -91,6 +99,60 @@ int main(int argc, char** argv) {
         printf("%lld,%f,%f,%f,%f,%f,%f\n", (long long)times[i], s->x, s->y, s->z, s->vx, s->vy,
                s->vz);
     }
+
+    /* The functions that explain themselves. */
+    StatesAtFunction states_at;
+    StatusTextFunction status_text;
+    VersionFunction version;
+    CheckFunction check_elements;
+    symbol = dlsym(library, "sgp4ecef_states_at");
+    memcpy(&states_at, &symbol, sizeof states_at);
+    symbol = dlsym(library, "sgp4ecef_status_text");
+    memcpy(&status_text, &symbol, sizeof status_text);
+    symbol = dlsym(library, "sgp4ecef_version");
+    memcpy(&version, &symbol, sizeof version);
+    symbol = dlsym(library, "sgp4ecef_check_elements");
+    memcpy(&check_elements, &symbol, sizeof check_elements);
+    check(states_at != NULL && status_text != NULL && version != NULL && check_elements != NULL,
+          "the sgp4ecef_* functions are exported");
+    if (failures != 0) {
+        return 1;
+    }
+
+    /* The const lines themselves, once more with an instant before 1970 that
+     * the calendar does not hold. */
+    enum { kMore = kCount + 1 };
+    int64_t more_times[kMore];
+    sgp4ecef_state_slot states[kMore];
+    int32_t status[kMore];
+    memcpy(more_times, times, sizeof times);
+    more_times[kCount] = -43201;
+    check(states_at(kLine1, kLine2, more_times, kMore, &states[0].x, status) == kCount,
+          "sgp4ecef_states_at counts the successful instants");
+    check(memcmp(states, times_slots, sizeof times_slots) == 0,
+          "sgp4ecef_states_at writes the slots of GenerateXYZByTimes");
+    check(status[kCount] == SGP4ECEF_INSTANT_OUTSIDE_CALENDAR && isnan(states[kCount].x) &&
+              isnan(states[kCount].vz),
+          "an instant outside the calendar gives NaN and its status");
+    check(strlen(status_text(status[kCount])) > 0 &&
+              strcmp(status_text(status[kCount]), status_text(SGP4ECEF_SUCCESS)) != 0,
+          "the status has a text of its own");
+    check(strcmp(status_text(5), "unknown status") == 0, "code 5 is unknown");
+    check(states_at(kLine1, NULL, times, kCount, &states[0].x, status) == SGP4ECEF_REFUSED,
+          "a NULL line is refused");
+    check(strcmp(version(), SGP4ECEF_VERSION_STRING) == 0, "the version of the header");
+
+    sgp4ecef_check_finding findings[2];
+    check(check_elements(kLine1, kLine2, findings, 2) == 0, "the lines are well formed");
+    char bad_line2[sizeof kLine2];
+    memcpy(bad_line2, kLine2, sizeof kLine2);
+    bad_line2[68] = '0';
+    check(check_elements(kLine1, bad_line2, findings, 2) == 1 &&
+              findings[0].code == SGP4ECEF_CHECK_CHECKSUM && findings[0].line == 2 &&
+              findings[0].column == 69 && strlen(findings[0].message) > 0,
+          "a wrong checksum is found where it is");
+    printf("%s: %s\n", version(), findings[0].message);
+
     dlclose(library);
     return failures == 0 ? 0 : 1;
 }
