@@ -85,6 +85,7 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
 }
 
 int run(int argc, char** argv) {
+    std::ios::sync_with_stdio(false);  // before any use of std::cin: catalogues read with getline
     const CommandLine command_line =
         parse_command_line(argc, argv, std::thread::hardware_concurrency());
     if (command_line.outcome == CommandLineOutcome::finished) {
@@ -108,7 +109,6 @@ int run(int argc, char** argv) {
     const InstantSchedule schedule(std::move(listed), options.has_range, options.from, options.to,
                                    options.step);
 
-    std::ios::sync_with_stdio(false);
     int status = kExitSuccess;
     std::vector<SetToRun> sets;
     const std::vector<std::string> files =
