@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# The catalogue split into single three-line records and evaluated by two
-# processes at once, as GNU parallel spreads a catalogue over hosts
-# (--pipe -N3, one header kept), must give the rows of one whole run.
+# The catalogue split into three-line records and evaluated by two processes
+# at once, as GNU parallel spreads a catalogue over hosts (--pipe -L3, one
+# header kept), must give the rows of one whole run.
 #
 #   split_across_hosts.sh PROGRAM CATALOGUE
 set -euo pipefail
@@ -14,9 +14,10 @@ args=(--from 2024-03-15T00:00Z --to 2024-03-16T00:00Z --step 10m --geodetic)
 "$program" "${args[@]}" "$catalogue" >"$work/whole.csv"
 
 if command -v parallel >/dev/null && parallel --version 2>/dev/null | grep -q 'GNU parallel'; then
-    # --keep-order puts the blocks back in input order; each block's own
-    # header is dropped but the first one's.
-    parallel --pipe -N3 --keep-order -j2 "$program" "${args[@]}" - <"$catalogue" |
+    # Records of three lines, one set a job, two jobs at once; --keep-order
+    # puts the jobs' output back in input order, and each job's header but
+    # the first is dropped.
+    parallel --pipe -L3 -N1 --keep-order -j2 "$program" "${args[@]}" - <"$catalogue" |
         awk 'NR == 1 || $0 !~ /^catalog_number,/' >"$work/split.csv"
 else
     # Without GNU parallel: the same split done by hand, two processes at once.
