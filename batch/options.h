@@ -1,0 +1,64 @@
+#pragma once
+// The command line of sgp4ecef-batch, read into a plain request.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace sgp4ecef::batch {
+
+enum class OutputFormat { csv, jsonl };
+
+struct BatchOptions {
+    std::vector<std::string> files;   // catalogues; "-" is standard input (also when none is given)
+    std::vector<std::int64_t> at;     // --at instants, Unix s, as given
+    bool has_range = false;           // --from, --to and --step given
+    std::int64_t from = 0;            // Unix s
+    std::int64_t to = 0;              // Unix s, not before from
+    std::int64_t step = 0;            // s, at least 1
+    std::string times_file;           // --times; empty when not given
+    std::vector<std::string> select;  // catalogue numbers and name globs; empty: every set
+    OutputFormat format = OutputFormat::csv;
+    bool geodetic = false;            // lat_deg, lon_deg, height_m
+    bool has_observer = false;        // azimuth_deg, elevation_deg, range_m, range_rate_m_s
+    double observer_lat_deg = 0.0;    // geodetic latitude, deg, -90..90
+    double observer_lon_deg = 0.0;    // longitude, deg, east positive
+    double observer_height_m = 0.0;   // height above the WGS-84 ellipsoid, m
+    bool has_min_elevation = false;
+    double min_elevation_deg = 0.0;   // deg; rows below are left out
+    bool skip_failed = false;         // failed instants give no row
+    bool strict = false;              // sets the element check warns about are skipped
+    unsigned threads = 1;             // at least 1
+};
+
+enum class CommandLineOutcome {
+    run,          // options holds the request
+    finished,     // --help or --version: `text` goes to standard output, exit 0
+    usage_error,  // `text` goes to standard error, exit 2
+};
+
+struct CommandLine {
+    CommandLineOutcome outcome = CommandLineOutcome::usage_error;
+    BatchOptions options;
+    std::string text;  // ends with a line feed when not empty
+};
+
+// Reads the arguments (argv[0] is the program name). Never throws; reads no
+// files (the --times file is only named). The default thread count is
+// `cores` (at least 1).
+CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores);
+
+// Reads the instants of a --times file: one a line, in the forms of --at;
+// blank lines and everything after '#' are ignored.
+//
+// returns false with `error` ("FILE:LINE: why") at the first bad line or
+// when the file cannot be read; the instants are appended to `instants`
+bool read_times_file(const std::string& path, std::vector<std::int64_t>& instants,
+                     std::string& error);
+
+// The same for text already read; `name` is the file name used in messages.
+bool read_times_text(std::string_view text, const std::string& name,
+                     std::vector<std::int64_t>& instants, std::string& error);
+
+}  // namespace sgp4ecef::batch

@@ -1,0 +1,62 @@
+#pragma once
+// Evaluation of every selected set at every instant of the schedule, on
+// several threads, written in a fixed order: sets in input order, each with
+// its instants ascending. The output is the same bytes for any thread count.
+//
+// Work is cut into units: a group of sets at every instant when the schedule
+// is short, one set at a chunk of instants when it is long. Each unit is
+// formatted into its own buffer; finished buffers are written in unit order,
+// and only a bounded window of units is in flight, so memory does not grow
+// with the number of instants.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "batch/geodesy.h"
+#include "batch/instant_schedule.h"
+#include "batch/row_writer.h"
+
+namespace sgp4ecef::batch {
+
+// A set that passed the reader and the selection.
+struct SetToRun {
+    std::string line1;        // 69 characters
+    std::string line2;        // 69 characters
+    std::string catalog;      // catalogue number text
+    std::string name;         // empty for two-line sets
+    std::string where;        // "FILE:LINE" of the set, for messages
+    std::string label;        // the set in messages
+};
+
+struct RunSettings {
+    RowLayout layout;
+    std::optional<Observer> observer;          // when look angles are asked for
+    std::optional<double> min_elevation_deg;   // rows below are left out
+    bool skip_failed = false;
+    unsigned threads = 1;
+};
+
+struct RunTotals {
+    std::uint64_t rows = 0;              // rows written
+    std::uint64_t failed_instants = 0;   // evaluations that failed
+    std::uint64_t sets_with_failures = 0;
+};
+
+// Evaluates and writes. Messages (one warning per set evaluated more than 30
+// days from its epoch) go to `err` in set order, between the bar's redraws.
+RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& schedule,
+                   const RunSettings& settings, std::FILE* out, std::FILE* err,
+                   bool show_progress);
+
+// Rows of one set at some instants, appended to `rows`; a warning, when
+// warn_about_age and the schedule reaches beyond 30 days from the epoch, to
+// `messages`. The unit of work of run_sets, exposed for the benchmarks.
+void evaluate_set(const SetToRun& set, const std::int64_t* instants, std::size_t count,
+                  const RunSettings& settings, bool warn_about_age, std::int64_t first_instant,
+                  std::int64_t last_instant, std::string& rows, std::string& messages,
+                  RunTotals& totals);
+
+}  // namespace sgp4ecef::batch

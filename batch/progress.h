@@ -1,0 +1,38 @@
+#pragma once
+// A progress bar on standard error, drawn only when standard error is a
+// terminal and the run has lasted about a second.
+
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+
+namespace sgp4ecef::batch {
+
+class Progress {
+public:
+    // stream   where the bar is drawn; enabled  whether to draw at all
+    // total    rows (sets x instants) the run will evaluate at most
+    Progress(std::FILE* stream, bool enabled, std::uint64_t total);
+    ~Progress();
+    Progress(const Progress&) = delete;
+    Progress& operator=(const Progress&) = delete;
+
+    // done  evaluations finished so far
+    void update(std::uint64_t done);
+    // Takes the bar off the line, so that a message can be written.
+    void clear();
+
+    // Whether the stream is a terminal.
+    static bool is_terminal(std::FILE* stream);
+
+private:
+    using Clock = std::chrono::steady_clock;
+    std::FILE* stream_;
+    bool enabled_;
+    bool shown_ = false;
+    std::uint64_t total_;
+    Clock::time_point start_;
+    Clock::time_point last_draw_;
+};
+
+}  // namespace sgp4ecef::batch

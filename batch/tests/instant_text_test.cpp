@@ -1,0 +1,140 @@
+// Instants and steps as text: the forms accepted, the ones refused and why,
+// the text written back, and the schedule that merges them.
+
+#include "batch/instant_text.h"
+
+#include <gtest/gtest.h>
+
+#include <ctime>
+
+#include "batch/instant_schedule.h"
+
+namespace sgp4ecef::batch {
+namespace {
+
+struct InstantCase {
+    const char* text;
+    bool ok;
+    std::int64_t seconds;  // when ok
+    const char* error;     // part of the message when refused
+};
+
+const InstantCase kInstantCases[] = {
+    {"2026-12-14T12:00:00Z", true, 1797249600, ""},
+    {"2026-12-14T12:00:00", true, 1797249600, ""},          // no Z
+    {"2026-12-14T12:00Z", true, 1797249600, ""},            // no seconds
+    {"2026-12-14T12:00", true, 1797249600, ""},             // neither
+    {"2026-12-14 12:00:00", true, 1797249600, ""},          // blank for T
+    {"2026-12-14", true, 1797206400, ""},                   // midnight
+    {"@1700000000", true, 1700000000, ""},                  // as `date -d @...`
+    {"@-43200", true, -43200, ""},                          // first evaluable instant
+    {"1969-12-31T12:00:00Z", true, -43200, ""},
+    {"3001-01-01T20:59:59Z", true, 32535291599, ""},        // last evaluable instant
+    {"2038-01-19T03:14:08Z", true, 2147483648, ""},         // one past 32 bits
+    {"2100-02-28T23:59:59Z", true, 4107542399, ""},         // 2100 is no leap year
+    {"2024-02-29T00:00:00Z", true, 1709164800, ""},         // 2024 is
+    {"1969-12-31T11:59:59Z", false, 0, "outside the instants"},
+    {"3001-01-01T21:00:00Z", false, 0, "outside the instants"},
+    {"@32535291600", false, 0, "outside the instants"},
+    {"@99999999999999999999", false, 0, "outside the instants"},  // beyond 64 bits
+    {"2026-12-14T12:00:00.5Z", false, 0, "fractions of a second"},
+    {"2026-12-14T12:00:00,5", false, 0, "fractions of a second"},
+    {"@1700000000.25", false, 0, "fractions of a second"},
+    {"2026-12-14T12:00:00+01:00", false, 0, "only UTC"},
+    {"2026-12-14T12:00:60Z", false, 0, "leap seconds"},
+    {"2026-12-14T24:00:00Z", false, 0, "hour 24"},
+    {"2026-13-01T00:00:00Z", false, 0, "month 13"},
+    {"2100-02-29T00:00:00Z", false, 0, "day 29"},
+    {"2026-12-14T12", false, 0, "THH:MM"},
+    {"14.12.2026", false, 0, "ISO 8601"},
+    {"", false, 0, "empty"},
+    {"@", false, 0, "Unix seconds after '@'"},
+    {"@17e8", false, 0, "only digits"},
+};
+
+TEST(InstantText, ReadsTheDocumentedFormsAndRefusesTheRestWithAReason) {
+    for (const InstantCase& c : kInstantCases) {
+        SCOPED_TRACE(c.text);
+        const ParsedSeconds parsed = parse_instant(c.text);
+        ASSERT_EQ(parsed.ok, c.ok) << parsed.error;
+        if (c.ok) {
+            EXPECT_EQ(parsed.seconds, c.seconds);
+        } else {
+            EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
+        }
+    }
+}
+
+TEST(InstantText, WritesWhatTheCLibraryWritesForEveryDayOfTheRange) {
+    // One instant a day (plus a drift through the seconds of the day) from
+    // the first to the last evaluable instant, against gmtime and strftime.
+    for (std::int64_t t = kFirstInstant; t <= kLastInstant; t += 86400 * 7 + 3607) {
+        const std::time_t time = static_cast<std::time_t>(t);
+        std::tm fields{};
+        ASSERT_NE(gmtime_r(&time, &fields), nullptr);
+        char expected[64];
+        std::strftime(expected, sizeof expected, "%Y-%m-%dT%H:%M:%SZ", &fields);
+        ASSERT_EQ(instant_text(t), expected) << t;
+        const ParsedSeconds back = parse_instant(expected);
+        ASSERT_TRUE(back.ok) << expected;
+        ASSERT_EQ(back.seconds, t);
+    }
+}
+
+TEST(InstantText, WritesAnyInstantWithoutOverflow) {
+    EXPECT_EQ(instant_text(-1), "1969-12-31T23:59:59Z");
+    EXPECT_EQ(instant_text(-86400LL * 365 * 6), "1964-01-03T00:00:00Z");  // an epoch before 1970
+    EXPECT_FALSE(instant_text(INT64_MIN).empty());
+    EXPECT_FALSE(instant_text(INT64_MAX).empty());
+}
+
+struct StepCase {
+    const char* text;
+    std::int64_t seconds;  // 0: refused
+};
+
+const StepCase kStepCases[] = {
+    {"60", 60}, {"30s", 30}, {"10m", 600}, {"1h", 3600}, {"1d", 86400}, {"1", 1},
+    {"0", 0}, {"-5", 0}, {"1.5h", 0}, {"10x", 0}, {"m", 0}, {"", 0}, {"1000001d", 0},
+    {"99999999999999999999", 0},
+};
+
+TEST(InstantText, ReadsStepsInWholeSecondsMinutesHoursAndDays) {
+    for (const StepCase& c : kStepCases) {
+        SCOPED_TRACE(c.text);
+        const ParsedSeconds parsed = parse_step(c.text);
+        EXPECT_EQ(parsed.ok, c.seconds != 0);
+        if (c.seconds != 0) {
+            EXPECT_EQ(parsed.seconds, c.seconds);
+        }
+    }
+}
+
+std::vector<std::int64_t> all_instants(const InstantSchedule& schedule, std::size_t chunk) {
+    std::vector<std::int64_t> all;
+    std::vector<std::int64_t> part;
+    InstantSchedule::Cursor cursor(schedule);
+    while (cursor.next_chunk(chunk, part)) {
+        all.insert(all.end(), part.begin(), part.end());
+    }
+    return all;
+}
+
+TEST(InstantSchedule, MergesListedInstantsIntoTheSeriesAscendingWithoutRepeats) {
+    // Series 100, 130, ..., 220 (the end 230 is not on a step); listed ones
+    // before, inside, on and after it, with a repeat.
+    const InstantSchedule schedule({250, 130, 5, 145, 5, 220}, true, 100, 230, 30);
+    const std::vector<std::int64_t> expected = {5, 100, 130, 145, 160, 190, 220, 250};
+    EXPECT_EQ(schedule.size(), expected.size());
+    EXPECT_EQ(schedule.first(), 5);
+    EXPECT_EQ(schedule.last(), 250);
+    for (const std::size_t chunk : {1u, 3u, 100u}) {
+        EXPECT_EQ(all_instants(schedule, chunk), expected) << chunk;
+    }
+    const InstantSchedule series_only({}, true, 0, 86400, 600);
+    EXPECT_EQ(series_only.size(), 145u);
+    EXPECT_EQ(series_only.last(), 86400);
+}
+
+}  // namespace
+}  // namespace sgp4ecef::batch

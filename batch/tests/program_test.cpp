@@ -1,0 +1,246 @@
+// The program as users run it: bad catalogues and bad instants with their
+// messages and exit statuses, the output forms, and the same bytes for any
+// thread count.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "batch/tests/batch_test_support.h"
+
+namespace sgp4ecef::batch::testing {
+namespace {
+
+using sgp4ecef::testing::kDecaying;
+using sgp4ecef::testing::kEccentric12Hour;
+using sgp4ecef::testing::kGeostationary;
+using sgp4ecef::testing::kLowOrbit;
+
+const std::string L1 = kLowOrbit.line1;
+const std::string L2 = kLowOrbit.line2;
+const std::string kGood = three_lines("GEO", kGeostationary);
+constexpr const char* kNoon = "2024-03-15T12:00:00Z";
+
+int count_lines(const std::string& text) {
+    return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+}
+
+struct FileCase {
+    const char* what;
+    std::string bytes;
+    std::vector<std::string> extra_options;
+    int exit_status;
+    int data_rows;
+    const char* message;  // part of standard error; "" when it must be empty
+};
+
+const FileCase kFileCases[] = {
+    {"two-line form", L1 + "\n" + L2 + "\n", {}, 0, 1, ""},
+    {"three-line form, CR LF", "LOW\r\n" + L1 + "\r\n" + L2 + "\r\n", {}, 0, 1, ""},
+    {"blank lines and no final newline", "\n\nLOW\n\n" + L1 + "  \n" + L2, {}, 0, 1, ""},
+    {"truncated last set", kGood + "LOW\n" + L1 + "\n", {}, 1, 1,
+     ":5: line 1 of \"LOW\" at the end of the input without line 2"},
+    {"short line", "ISS (ZARYA)\n" + L1 + "\n" + L2.substr(0, 68) + "\n" + kGood, {}, 1, 1,
+     ":3: line 2 of \"ISS (ZARYA)\" has 68 characters, expected 69"},
+    {"line 2 without line 1", L2 + "\n" + kGood, {}, 1, 1, ":1: line 2 of 99001 without line 1"},
+    {"name line that looks like a number line", "1 LOW\n" + L1 + "\n" + L2 + "\n" + kGood, {}, 1, 1,
+     ":1: name line \"1 LOW\" looks like an element line"},
+    {"bad checksum: a warning, the set evaluated", "LOW\n" + L1.substr(0, 68) + "3\n" + L2 + "\n", {}, 0, 1,
+     ":2: warning: line 1 column 69 of \"LOW\": checksum"},
+    {"bad checksum with --strict: skipped", "LOW\n" + L1.substr(0, 68) + "3\n" + L2 + "\n" + kGood,
+     {"--strict"}, 1, 1, ":1: \"LOW\" skipped (--strict)"},
+    {"non-ASCII bytes in name and lines", "SAT \xff\xfe\n" + L1.substr(0, 30) + "\xe9" + L1.substr(31) + "\n" + L2 + "\n",
+     {}, 0, 1, "warning: line 1 column 31"},
+    {"binary garbage", std::string("\x00\x01\x02\xff\n1 \x80\n2 \x81\n", 13), {}, 1, 0, "has 3 characters, expected 69"},
+    {"decayed set: rows with the reason", three_lines("DECAYING", kDecaying),
+     {"--at", "2024-03-16T12:00:00Z"}, 1, 2, "1 instants failed in 1 set"},
+    {"decayed set with --skip-failed", three_lines("DECAYING", kDecaying),
+     {"--at", "2024-03-16T12:00:00Z", "--skip-failed"}, 1, 1, "(left out)"},
+};
+
+TEST(BatchProgram, ReportsBadCatalogueInputWithFileLineAndExitStatus) {
+    for (const FileCase& c : kFileCases) {
+        SCOPED_TRACE(c.what);
+        const ScratchFile file(c.bytes);
+        std::vector<std::string> arguments = {"--at", kNoon, "--threads", "2"};
+        arguments.insert(arguments.end(), c.extra_options.begin(), c.extra_options.end());
+        arguments.push_back(file.path());
+        const ProgramRun run = run_batch(arguments);
+        ASSERT_TRUE(run.started);
+        EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+        EXPECT_EQ(count_lines(run.out) - 1, c.data_rows) << run.out;
+        if (*c.message == '\0') {
+            EXPECT_EQ(run.err, "");
+        } else {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+        }
+        if (*c.message == ':') {
+            EXPECT_NE(run.err.find(file.path() + c.message), std::string::npos) << "names the file: " << run.err;
+        }
+    }
+}
+
+struct CommandCase {
+    std::vector<std::string> arguments;  // the catalogue is appended
+    int exit_status;
+    const char* message;  // part of standard error, or of standard output when exit 0
+};
+
+const CommandCase kCommandCases[] = {
+    {{"--at", "2024-03-15T12:00:00Z"}, 0, "2024-03-15T12:00:00Z,1710504000,"},
+    {{"--at", "2024-03-15T12:00"}, 0, "2024-03-15T12:00:00Z,1710504000,"},
+    {{"--at", "@1710504000"}, 0, "2024-03-15T12:00:00Z,1710504000,"},
+    {{"--at", "2040-01-01T00:00:00Z"}, 0, "2040-01-01T00:00:00Z,2208988800,"},  // beyond 2038
+    {{"--at", "3001-01-02T00:00:00Z"}, 2, "--at \"3001-01-02T00:00:00Z\": outside the instants"},
+    {{"--at", "@-50000"}, 2, "outside the instants that can be evaluated, 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z"},
+    {{"--at", "2024-03-15T12:00:00.5Z"}, 2, "fractions of a second are not accepted"},
+    {{"--from", "2024-03-16T00:00Z", "--to", "2024-03-15T00:00Z", "--step", "1h"}, 2,
+     "--from 2024-03-16T00:00:00Z is after --to 2024-03-15T00:00:00Z"},
+    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z"}, 2, "--from, --to and --step go together"},
+    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "fractions"},
+    {{}, 2, "no instants"},
+    {{"--at", kNoon, "--format", "xml"}, 2, "expected csv or jsonl"},
+    {{"--at", kNoon, "--min-elevation", "10"}, 2, "--min-elevation needs --observer"},
+    {{"--at", kNoon, "--observer", "95,0,0"}, 2, "latitude"},
+    {{"--at", kNoon, "--observer", "1,2"}, 2, "expected LAT,LON,H"},
+    {{"--at", kNoon, "--threads", "0"}, 2, "--threads"},
+    {{"--at", kNoon, "--bogus"}, 2, "--bogus"},
+    {{"--at", kNoon, "--times", "/nonexistent/times"}, 2, "/nonexistent/times: cannot open"},
+};
+
+TEST(BatchProgram, ReadsInstantsAndRefusesBadCommandLinesWithStatus2) {
+    const ScratchFile catalogue(kGood);
+    for (const CommandCase& c : kCommandCases) {
+        std::vector<std::string> arguments = c.arguments;
+        arguments.push_back(catalogue.path());
+        SCOPED_TRACE(arguments.front());
+        const ProgramRun run = run_batch(arguments);
+        EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+        const std::string& where = c.exit_status == 0 ? run.out : run.err;
+        EXPECT_NE(where.find(c.message), std::string::npos) << where;
+        if (c.exit_status == 2) {
+            EXPECT_EQ(run.out, "") << "no data on a usage error";
+        }
+    }
+}
+
+TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {
+    const ScratchFile catalogue(kGood);
+    const ScratchFile times("# instants\n2024-03-15T12:00Z\n\n@1710504060  # a minute later\r\n");
+    const ProgramRun run = run_batch({"--times", times.path(), "--at", "@1710504000", catalogue.path()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(count_lines(run.out), 3);  // header, two instants (one repeated)
+
+    const ScratchFile bad("2024-03-15T12:00Z\n2024-03-15T12:00:00.250Z\n");
+    const ProgramRun refused = run_batch({"--times", bad.path(), catalogue.path()});
+    EXPECT_EQ(refused.exit_status, 2);
+    EXPECT_NE(refused.err.find(bad.path() + ":2: "), std::string::npos) << refused.err;
+}
+
+TEST(BatchProgram, OutputIsByteIdenticalForOneAndEightThreads) {
+    // Sets in an order and sizes that make units finish out of order: a
+    // slow deep-space set between fast ones, long and short schedules.
+    std::string catalogue_text;
+    for (int i = 0; i < 6; ++i) {
+        catalogue_text += three_lines("LOW " + std::to_string(i), kLowOrbit) +
+                          three_lines("ECC " + std::to_string(i), kEccentric12Hour) +
+                          three_lines("DEC " + std::to_string(i), kDecaying);
+    }
+    const ScratchFile catalogue(catalogue_text);
+    const std::vector<std::vector<std::string>> schedules = {
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "10m", "--geodetic"},
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-22T00:00Z", "--step", "60", "--format", "jsonl"},
+    };
+    for (const std::vector<std::string>& schedule : schedules) {
+        std::vector<std::string> one = schedule;
+        one.insert(one.end(), {"--threads", "1", catalogue.path()});
+        std::vector<std::string> eight = schedule;
+        eight.insert(eight.end(), {"--threads", "8", catalogue.path()});
+        const ProgramRun a = run_batch(one);
+        const ProgramRun b = run_batch(eight);
+        EXPECT_EQ(a.exit_status, 1);  // the decaying sets fail
+        EXPECT_EQ(b.exit_status, 1);
+        EXPECT_GT(a.out.size(), 100000u);
+        EXPECT_TRUE(a.out == b.out) << "outputs differ";
+        EXPECT_EQ(a.err, b.err);
+    }
+}
+
+TEST(BatchProgram, WarnsOncePerSetEvaluatedFarFromItsEpoch) {
+    const ScratchFile catalogue(kGood + three_lines("LOW", kLowOrbit));
+    const ProgramRun run = run_batch({"--from", "2024-03-01T00:00Z", "--to", "2024-05-01T00:00Z",
+                                      "--step", "1h", "--threads", "3", catalogue.path()});
+    EXPECT_EQ(run.exit_status, 0) << run.err;
+    EXPECT_EQ(count_lines(run.err), 2) << run.err;
+    EXPECT_NE(run.err.find(":1: warning: \"GEO\" is evaluated up to 47.0 days from its epoch 2024-03-15T00:00:00Z"),
+              std::string::npos)
+        << run.err;
+    EXPECT_EQ(count_lines(run.out), 1 + 2 * (61 * 24 + 1));  // the numbers are still written
+}
+
+TEST(BatchProgram, WritesJsonLinesWithTheKeysOfTheCsvColumnsAndNullForFailures) {
+    const ScratchFile catalogue(three_lines("DECAYING \"X\"", kDecaying));
+    const ProgramRun run = run_batch({"--at", kNoon, "--at", "2024-03-16T12:00Z", "--format", "jsonl",
+                                      "--geodetic", catalogue.path()});
+    const std::vector<std::string> lines = split(run.out, '\n');
+    ASSERT_EQ(lines.size(), 3u);
+    EXPECT_EQ(lines[0].rfind("{\"catalog_number\":\"99005\",\"name\":\"DECAYING \\\"X\\\"\",\"epoch_utc\":"
+                             "\"2024-03-15T12:00:00Z\",\"time_utc\":\"2024-03-15T12:00:00Z\",\"time_unix\":1710504000,\"x_m\":",
+                             0),
+              0u)
+        << lines[0];
+    EXPECT_NE(lines[0].find(",\"lat_deg\":"), std::string::npos);
+    EXPECT_NE(lines[0].find(",\"status\":\"ok\"}"), std::string::npos);
+    EXPECT_NE(lines[1].find("\"x_m\":null,\"y_m\":null,\"z_m\":null,\"vx_m_s\":null,\"vy_m_s\":null,\"vz_m_s\":null,"
+                            "\"lat_deg\":null,\"lon_deg\":null,\"height_m\":null,\"status\":\"mean eccentricity out of range\"}"),
+              std::string::npos)
+        << lines[1];
+}
+
+TEST(BatchProgram, QuotesNamesInCsvAndSelectsByNumberAndGlob) {
+    const ScratchFile catalogue(three_lines("LOW, \"FIRST\"", kLowOrbit) + kGood +
+                                three_lines("ECCENTRIC", kEccentric12Hour));
+    const ProgramRun all = run_batch({"--at", kNoon, catalogue.path()});
+    EXPECT_NE(all.out.find("\n99001,\"LOW, \"\"FIRST\"\"\",2024-03-15T12:00:00Z,"), std::string::npos) << all.out;
+
+    const ProgramRun some = run_batch({"--at", kNoon, "--select", "99002,ecc*", catalogue.path()});
+    EXPECT_EQ(some.exit_status, 0);
+    const auto rows = csv_rows(some.out);
+    ASSERT_EQ(rows.size(), 2u);
+    EXPECT_EQ(rows[0][1], "GEO");
+    EXPECT_EQ(rows[1][1], "ECCENTRIC");
+}
+
+TEST(BatchProgram, KeepsRowsAtOrAboveTheMinimumElevation) {
+    const ScratchFile catalogue(three_lines("LOW", kLowOrbit));
+    const std::vector<std::string> base = {"--from", "2024-03-15T12:00Z", "--to", "2024-03-16T12:00Z",
+                                           "--step", "1m", "--observer", "40,-100,0", catalogue.path()};
+    const ProgramRun all = run_batch(base);
+    std::vector<std::string> filtered_arguments = base;
+    filtered_arguments.insert(filtered_arguments.begin(), {"--min-elevation", "10"});
+    const ProgramRun filtered = run_batch(filtered_arguments);
+    EXPECT_EQ(filtered.exit_status, 0);
+    int expected = 0;
+    for (const auto& row : csv_rows(all.out)) {
+        expected += number(row[12]) >= 10.0 ? 1 : 0;  // elevation_deg
+    }
+    const auto kept = csv_rows(filtered.out);
+    EXPECT_GT(expected, 0) << "the orbit passes over the station in a day";
+    EXPECT_EQ(static_cast<int>(kept.size()), expected);
+    for (const auto& row : kept) {
+        EXPECT_GE(number(row[12]), 10.0);
+    }
+}
+
+TEST(BatchProgram, AnswersHelpAndVersionOnStandardOutput) {
+    const ProgramRun version = run_batch({"--version"});
+    EXPECT_EQ(version.exit_status, 0);
+    EXPECT_EQ(version.out, "sgp4ecef-batch 1.0.0\n");
+    const ProgramRun help = run_batch({"--help"});
+    EXPECT_EQ(help.exit_status, 0);
+    EXPECT_NE(help.out.find("Examples:"), std::string::npos);
+    EXPECT_EQ(help.err, "");
+}
+
+}  // namespace
+}  // namespace sgp4ecef::batch::testing

@@ -1,0 +1,79 @@
+// Cost of a row of sgp4ecef-batch on one thread, beside the Earth-fixed
+// state it is made from: the CSV row (state + formatting), the row with
+// geodetic columns, and the row with look angles. Each benchmark evaluates
+// the low orbit over one day at 60 s (1 440 rows a set, as the program's
+// units do); the baseline makes the same states and formats nothing.
+
+#include <benchmark/benchmark.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "batch/parallel_run.h"
+#include "bench/bench_element_sets.h"
+#include "earth_fixed/earth_fixed_state.h"
+
+namespace sgp4ecef::bench {
+namespace {
+
+constexpr std::int64_t kStart = 1710504000;  // the low orbit's epoch
+constexpr std::size_t kRowsPerSet = 1440;    // one day at 60 s
+
+std::vector<std::int64_t> day_of_minutes() {
+    std::vector<std::int64_t> instants(kRowsPerSet);
+    for (std::size_t i = 0; i < kRowsPerSet; ++i) {
+        instants[i] = kStart + static_cast<std::int64_t>(i) * 60;
+    }
+    return instants;
+}
+
+// The states alone, on a record read once per set as the program does.
+void BM_BatchBaselineStates(benchmark::State& state) {
+    const std::vector<std::int64_t> instants = day_of_minutes();
+    double sum = 0.0;
+    for (auto _ : state) {
+        SatelliteRecord record = read_record(testing::kLowOrbit);
+        for (const std::int64_t t : instants) {
+            EvaluationStatus status{};
+            const EarthFixedState s = earth_fixed_state_at(record, t, status);
+            sum += s.x;
+        }
+        benchmark::DoNotOptimize(sum);
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRowsPerSet));
+}
+BENCHMARK(BM_BatchBaselineStates);
+
+void run_rows(benchmark::State& state, bool geodetic, bool observer) {
+    const std::vector<std::int64_t> instants = day_of_minutes();
+    batch::SetToRun set{testing::kLowOrbit.line1, testing::kLowOrbit.line2, "99001", "LOW ORBIT",
+                        "bench:1", "\"LOW ORBIT\""};
+    batch::RunSettings settings;
+    settings.layout.geodetic = geodetic;
+    settings.layout.observer = observer;
+    if (observer) {
+        settings.observer.emplace(48.21, 16.37, 200.0);
+    }
+    std::string rows;
+    std::string messages;
+    for (auto _ : state) {
+        rows.clear();
+        batch::RunTotals totals;
+        batch::evaluate_set(set, instants.data(), instants.size(), settings, false, kStart,
+                            instants.back(), rows, messages, totals);
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRowsPerSet));
+    state.counters["bytes_per_row"] = static_cast<double>(rows.size()) / kRowsPerSet;
+}
+
+void BM_BatchRowsCsv(benchmark::State& state) { run_rows(state, false, false); }
+void BM_BatchRowsCsvGeodetic(benchmark::State& state) { run_rows(state, true, false); }
+void BM_BatchRowsCsvObserver(benchmark::State& state) { run_rows(state, false, true); }
+BENCHMARK(BM_BatchRowsCsv);
+BENCHMARK(BM_BatchRowsCsvGeodetic);
+BENCHMARK(BM_BatchRowsCsvObserver);
+
+}  // namespace
+}  // namespace sgp4ecef::bench
