@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include <fstream>
 #include <sstream>
 
@@ -27,8 +29,11 @@ TEST(BatchAgreement, EveryRowCarriesTheConsoleProgramsText) {
     std::string catalogue_text = file_text(SGP4ECEF_SOURCE_DIR "/examples/low_orbit.tle") +
                                  file_text(SGP4ECEF_SOURCE_DIR "/examples/geostationary.tle");
     for (const ElementSet& set : {sgp4ecef::testing::kEccentric12Hour, sgp4ecef::testing::kNavigation12Hour,
-                                  sgp4ecef::testing::kEpoch1965, sgp4ecef::testing::kDecaying}) {
-        catalogue_text += three_lines(set.name, set);
+                                  sgp4ecef::testing::kEpoch1965, sgp4ecef::testing::kDecayingLowPerigee}) {
+        // The rows are split at every comma: names without one.
+        std::string name = set.name;
+        std::replace(name.begin(), name.end(), ',', ' ');
+        catalogue_text += three_lines(name, set);
     }
     const ScratchFile catalogue(catalogue_text);
     // Instants on both sides of the epochs, far from them, and odd seconds.

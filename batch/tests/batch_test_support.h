@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "tests/program_runner.h"
-#include "tests/sample_element_sets.h"
+#include "tests/support/program_runner.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef::batch::testing {
 

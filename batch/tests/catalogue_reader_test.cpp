@@ -5,7 +5,7 @@
 
 #include <gtest/gtest.h>
 
-#include "tests/sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef::batch {
 namespace {

@@ -12,7 +12,7 @@
 
 #include "earth_fixed/earth_fixed_state.h"
 #include "propagation/propagator.h"
-#include "tests/sample_element_sets.h"
+#include "tests/support/element_sets.h"
 
 namespace sgp4ecef::batch {
 namespace {

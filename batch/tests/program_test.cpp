@@ -11,7 +11,7 @@
 namespace sgp4ecef::batch::testing {
 namespace {
 
-using sgp4ecef::testing::kDecaying;
+using sgp4ecef::testing::kDecayingLowPerigee;
 using sgp4ecef::testing::kEccentric12Hour;
 using sgp4ecef::testing::kGeostationary;
 using sgp4ecef::testing::kLowOrbit;
@@ -52,9 +52,9 @@ const FileCase kFileCases[] = {
     {"non-ASCII bytes in name and lines", "SAT \xff\xfe\n" + L1.substr(0, 30) + "\xe9" + L1.substr(31) + "\n" + L2 + "\n",
      {}, 0, 1, "warning: line 1 column 31"},
     {"binary garbage", std::string("\x00\x01\x02\xff\n1 \x80\n2 \x81\n", 13), {}, 1, 0, "has 3 characters, expected 69"},
-    {"decayed set: rows with the reason", three_lines("DECAYING", kDecaying),
+    {"decayed set: rows with the reason", three_lines("DECAYING", kDecayingLowPerigee),
      {"--at", "2024-03-16T12:00:00Z"}, 1, 2, "1 instants failed in 1 set"},
-    {"decayed set with --skip-failed", three_lines("DECAYING", kDecaying),
+    {"decayed set with --skip-failed", three_lines("DECAYING", kDecayingLowPerigee),
      {"--at", "2024-03-16T12:00:00Z", "--skip-failed"}, 1, 1, "(left out)"},
 };
 
@@ -144,7 +144,7 @@ TEST(BatchProgram, OutputIsByteIdenticalForOneAndEightThreads) {
     for (int i = 0; i < 6; ++i) {
         catalogue_text += three_lines("LOW " + std::to_string(i), kLowOrbit) +
                           three_lines("ECC " + std::to_string(i), kEccentric12Hour) +
-                          three_lines("DEC " + std::to_string(i), kDecaying);
+                          three_lines("DEC " + std::to_string(i), kDecayingLowPerigee);
     }
     const ScratchFile catalogue(catalogue_text);
     const std::vector<std::vector<std::string>> schedules = {
@@ -179,12 +179,12 @@ TEST(BatchProgram, WarnsOncePerSetEvaluatedFarFromItsEpoch) {
 }
 
 TEST(BatchProgram, WritesJsonLinesWithTheKeysOfTheCsvColumnsAndNullForFailures) {
-    const ScratchFile catalogue(three_lines("DECAYING \"X\"", kDecaying));
+    const ScratchFile catalogue(three_lines("DECAYING \"X\"", kDecayingLowPerigee));
     const ProgramRun run = run_batch({"--at", kNoon, "--at", "2024-03-16T12:00Z", "--format", "jsonl",
                                       "--geodetic", catalogue.path()});
     const std::vector<std::string> lines = split(run.out, '\n');
     ASSERT_EQ(lines.size(), 3u);
-    EXPECT_EQ(lines[0].rfind("{\"catalog_number\":\"99005\",\"name\":\"DECAYING \\\"X\\\"\",\"epoch_utc\":"
+    EXPECT_EQ(lines[0].rfind("{\"catalog_number\":\"99017\",\"name\":\"DECAYING \\\"X\\\"\",\"epoch_utc\":"
                              "\"2024-03-15T12:00:00Z\",\"time_utc\":\"2024-03-15T12:00:00Z\",\"time_unix\":1710504000,\"x_m\":",
                              0),
               0u)
