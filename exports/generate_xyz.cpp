@@ -18,6 +18,7 @@
 
 #include "earth_fixed/earth_fixed_state.h"
 #include "exports/period_instant.h"
+#include "exports/state_slot.h"
 #include "propagation/propagator.h"
 
 static_assert(sizeof(sgp4ecef_state_slot) == 48, "a state slot is six doubles, 48 bytes");
@@ -28,28 +29,12 @@ static_assert(offsetof(sgp4ecef::EarthFixedState, x) == 0 &&
 
 namespace {
 
-// Characters of one element line as distributed; the reader edits columns up
-// to the last of these.
-constexpr std::size_t kElementLineLength = 69;
-
-// Doubles in one output slot.
-constexpr std::size_t kSlotDoubles = 6;
+using sgp4ecef::kElementLineLength;  // the reader edits columns up to the last of these
 
 // True when the buffer holds a full element line: no NUL among its first
 // 69 characters. Reads no further than those 69 bytes.
 bool holds_element_line(const char* line) {
     return line != nullptr && std::memchr(line, '\0', kElementLineLength) == nullptr;
-}
-
-// Copies the six numbers of a successful evaluation into slot `index`.
-void write_slot(const sgp4ecef::EarthFixedState& state, double* output, std::int32_t index) {
-    double* slot = output + kSlotDoubles * static_cast<std::size_t>(index);
-    slot[0] = state.x;
-    slot[1] = state.y;
-    slot[2] = state.z;
-    slot[3] = state.vx;
-    slot[4] = state.vy;
-    slot[5] = state.vz;
 }
 
 }  // namespace
@@ -80,7 +65,7 @@ SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByPeriod(char* line1, char* line2, st
         }
         const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, instant);
         if (state.success) {
-            write_slot(state, output, i);
+            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
         }
     }
 }
@@ -101,7 +86,7 @@ SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByTimes(char* line1, char* line2,
     for (std::int32_t i = 0; i < count; ++i) {
         const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, times[i]);
         if (state.success) {
-            write_slot(state, output, i);
+            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
         }
     }
 }

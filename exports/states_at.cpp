@@ -18,15 +18,13 @@
 #include <limits>
 
 #include "earth_fixed/earth_fixed_state.h"
+#include "exports/state_slot.h"
 #include "propagation/propagator.h"
 
 namespace {
 
-// Characters of one element line as distributed; nothing past them is read.
-constexpr std::size_t kElementLineLength = 69;
-
-// Doubles in one output slot.
-constexpr std::size_t kSlotDoubles = 6;
+using sgp4ecef::kElementLineLength;  // nothing past these is read
+using sgp4ecef::kSlotDoubles;
 
 // Copies the first 69 characters of a line into `copy` (70 bytes, NUL last).
 // Returns false when the line is NULL or ends before 69 characters; reads no
@@ -65,16 +63,11 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
         sgp4ecef::EvaluationStatus reason{};
         const sgp4ecef::EarthFixedState state =
             sgp4ecef::earth_fixed_state_at(record, times[i], reason);
-        double* slot = output + kSlotDoubles * static_cast<std::size_t>(i);
         if (state.success) {
-            slot[0] = state.x;
-            slot[1] = state.y;
-            slot[2] = state.z;
-            slot[3] = state.vx;
-            slot[4] = state.vy;
-            slot[5] = state.vz;
+            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
             ++succeeded;
         } else {
+            double* slot = output + kSlotDoubles * static_cast<std::size_t>(i);
             for (std::size_t k = 0; k < kSlotDoubles; ++k) {
                 slot[k] = std::numeric_limits<double>::quiet_NaN();
             }
