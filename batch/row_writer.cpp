@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "batch/instant_text.h"
+#include "cli/exact_decimal_units.h"
 #include "sgp4ecef.h"
 
 namespace sgp4ecef::batch {
@@ -120,35 +121,6 @@ constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// The value in units of 10^-decimals, rounded to nearest, halfway to even,
-// exactly from the double's bits; |value| * 10^decimals below 2^63.
-std::uint64_t exact_units(double value, int decimals) {
-    __extension__ typedef unsigned __int128 Wide;
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;  // value = mantissa * 2^exponent
-    if (biased_exponent != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased_exponent - 1075;
-    }
-    const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];  // below 2^83
-    if (exponent >= 0) {
-        return static_cast<std::uint64_t>(scaled << exponent);
-    }
-    if (exponent <= -120) {
-        return 0;  // below 2^-119 * 2^83
-    }
-    const int shift = -exponent;
-    Wide quotient = scaled >> shift;
-    const Wide remainder = scaled - (quotient << shift);
-    const Wide half = static_cast<Wide>(1) << (shift - 1);
-    if (remainder > half || (remainder == half && (quotient & 1u) != 0)) {
-        quotient = quotient + 1u;
-    }
-    return static_cast<std::uint64_t>(quotient);
-}
-
 template <int Decimals>
 char* write_fixed_of(char* text, double value) {
     constexpr std::uint64_t kScale = kPowersOfTen[Decimals];
@@ -176,7 +148,7 @@ char* write_fixed_of(char* text, double value) {
         }
     }
     if (!rounded) {
-        units = exact_units(magnitude, Decimals);
+        units = exact_decimal_units(magnitude, Decimals);
     }
 
     // Digits from the right, two at a time, straight into place.
@@ -232,7 +204,7 @@ char* write_fixed(char* text, double value, int decimals) {
                              decimals)
             .ptr;
     }
-    const std::uint64_t units = exact_units(std::fabs(value), decimals);
+    const std::uint64_t units = exact_decimal_units(std::fabs(value), decimals);
     char* cursor = text;
     if (std::signbit(value)) {
         *cursor++ = '-';

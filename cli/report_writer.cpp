@@ -5,6 +5,8 @@
 #include <cmath>
 #include <cstring>
 
+#include "cli/exact_decimal_units.h"
+
 namespace sgp4ecef {
 
 namespace {
@@ -67,33 +69,8 @@ bool put_fixed6(char*& cursor, char* last, double value) {
         static_cast<std::size_t>(last - cursor) < kFixed6IntegerMaxLength) {
         return put_fixed6_general(cursor, last, value);
     }
-    __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
-    const bool negative = (bits >> 63) != 0;
-    const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
-    std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
-    int exponent = -1074;  // value = mantissa * 2^exponent
-    if (biased_exponent != 0) {
-        mantissa |= std::uint64_t{1} << 52;
-        exponent = biased_exponent - 1075;
-    }
-
-    // Millionths: mantissa * 10^6 * 2^exponent, rounded to the nearest
-    // integer, halfway cases to even. The product is below 2^73.
-    const Wide scaled = static_cast<Wide>(mantissa) * 1000000u;
-    std::uint64_t millionths = 0;
-    if (exponent >= 0) {
-        millionths = static_cast<std::uint64_t>(scaled << exponent);
-    } else if (exponent > -128) {
-        const int shift = -exponent;
-        Wide quotient = scaled >> shift;
-        const Wide remainder = scaled - (quotient << shift);
-        const Wide half = static_cast<Wide>(1) << (shift - 1);
-        if (remainder > half || (remainder == half && (quotient & 1u) != 0)) {
-            quotient = quotient + 1u;
-        }
-        millionths = static_cast<std::uint64_t>(quotient);
-    }  // else below 2^-127 * 2^73: rounds to 0
+    const bool negative = std::signbit(value);
+    const std::uint64_t millionths = exact_decimal_units(value, 6);
 
     if (negative) {
         *cursor++ = '-';  // also for negative zero and values that round to 0
