@@ -2,17 +2,30 @@
 // The elementary functions whose last bits decide the theory's printed
 // digits: sine, cosine, power and two-argument arc tangent. Every source of
 // the theory and of the Earth-fixed state calls them through here, so that
-// one place chooses their implementation. sqrt, fmod, floor and fabs are
-// exact in IEEE arithmetic on every platform and are called from <cmath>
-// directly.
+// one place chooses their implementation: the project's correctly rounded
+// layer (maths/), which gives the same bits on every platform and with
+// every C library, or, with SGP4ECEF_SYSTEM_MATH, the C library's. sqrt,
+// fmod, floor and fabs are exact in IEEE arithmetic on every platform and
+// are called from <cmath> directly.
 
+#if defined(SGP4ECEF_SYSTEM_MATH)
 #include <cmath>
+#else
+#include "maths/correctly_rounded.h"
+#endif
 
 namespace sgp4ecef::math {
 
+#if defined(SGP4ECEF_SYSTEM_MATH)
 inline double sin(double x) { return std::sin(x); }
 inline double cos(double x) { return std::cos(x); }
 inline double pow(double x, double y) { return std::pow(x, y); }
 inline double atan2(double y, double x) { return std::atan2(y, x); }
+#else
+inline double sin(double x) { return maths::sin(x); }
+inline double cos(double x) { return maths::cos(x); }
+inline double pow(double x, double y) { return maths::pow(x, y); }
+inline double atan2(double y, double x) { return maths::atan2(y, x); }
+#endif
 
 }  // namespace sgp4ecef::math

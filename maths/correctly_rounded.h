@@ -1,0 +1,28 @@
+#pragma once
+// Correctly rounded sine, cosine, power and two-argument arc tangent: each
+// returns the double nearest to the exact value (ties to even), for every
+// double argument, on every platform and with every compiler that keeps
+// IEEE arithmetic (-ffp-contract=off, no -ffast-math), so that the theory's
+// printed digits do not depend on the C library.
+//
+// Ziv's strategy: a fast evaluation accurate to about 2^-66 relative (tables
+// and short polynomials with double-double corrections); a rounding test
+// proves that its result rounds to the correct double, which it does for all
+// but about one argument in a few thousand; the others take an accurate
+// path of about 2^-100 (double-double series, Payne-Hanek reduction), and
+// exact results of pow (integer and half-integer powers of short numbers)
+// are computed exactly.
+//
+// Special values follow C99 Annex F (signed zeros, infinities, NaN).
+// Radians throughout.
+
+namespace sgp4ecef::maths {
+
+double sin(double x);
+double cos(double x);
+// x^y; for x < 0 only an integer y gives a number.
+double pow(double x, double y);
+// The angle of the point (x, y) from the +x axis, in [-pi, pi].
+double atan2(double y, double x);
+
+}  // namespace sgp4ecef::maths
