@@ -10,6 +10,14 @@
 
 #if defined(SGP4ECEF_SYSTEM_MATH)
 #include <cmath>
+#elif defined(SGP4ECEF_MATH_RECORDER)
+// Test builds only (tests/maths): every call goes to a checker first.
+namespace sgp4ecef::math {
+double recorded_sin(double x);
+double recorded_cos(double x);
+double recorded_pow(double x, double y);
+double recorded_atan2(double y, double x);
+}  // namespace sgp4ecef::math
 #else
 #include "maths/correctly_rounded.h"
 #endif
@@ -21,6 +29,11 @@ inline double sin(double x) { return std::sin(x); }
 inline double cos(double x) { return std::cos(x); }
 inline double pow(double x, double y) { return std::pow(x, y); }
 inline double atan2(double y, double x) { return std::atan2(y, x); }
+#elif defined(SGP4ECEF_MATH_RECORDER)
+inline double sin(double x) { return recorded_sin(x); }
+inline double cos(double x) { return recorded_cos(x); }
+inline double pow(double x, double y) { return recorded_pow(x, y); }
+inline double atan2(double y, double x) { return recorded_atan2(y, x); }
 #else
 inline double sin(double x) { return maths::sin(x); }
 inline double cos(double x) { return maths::cos(x); }
