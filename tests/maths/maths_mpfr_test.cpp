@@ -146,6 +146,11 @@ struct Tally {
     }
 };
 
+void report(const Tally& t) {
+    std::printf("checked %ld arguments, %ld differ from MPFR\n", t.checked, t.wrong);
+    EXPECT_EQ(t.wrong, 0) << "of " << t.checked;
+}
+
 // A double with a uniformly random exponent in [low, high] and sign.
 double random_magnitude(std::mt19937_64& g, int low, int high, bool any_sign) {
     std::uniform_int_distribution<int> e(low, high);
@@ -233,7 +238,7 @@ TEST(MathsAgainstMpfr, SineAndCosineOverTheTheorysAnglesAndBeyond) {
             tally.check(Function::kCos, x);
         }
     }
-    EXPECT_EQ(tally.wrong, 0) << "of " << tally.checked;
+    report(tally);
 }
 
 TEST(MathsAgainstMpfr, PowerOverTheTheorysBasesAndExponentsAndTheWholeRange) {
@@ -254,7 +259,7 @@ TEST(MathsAgainstMpfr, PowerOverTheTheorysBasesAndExponentsAndTheWholeRange) {
         tally.check(Function::kPow, -random_magnitude(g, -20, 20, false),
                     static_cast<double>(static_cast<int>(g() % 81) - 40));
     }
-    EXPECT_EQ(tally.wrong, 0) << "of " << tally.checked;
+    report(tally);
 }
 
 TEST(MathsAgainstMpfr, PowerOfShortNumbersWhoseExactResultMayBeHalfwayBetweenDoubles) {
@@ -273,7 +278,7 @@ TEST(MathsAgainstMpfr, PowerOfShortNumbersWhoseExactResultMayBeHalfwayBetweenDou
         tally.check(Function::kPow, std::ldexp(odd * odd, 2 * shift), power + 0.5);
         tally.check(Function::kPow, std::ldexp(odd, -1050 / power), power);  // subnormal results
     }
-    EXPECT_EQ(tally.wrong, 0) << "of " << tally.checked;
+    report(tally);
 }
 
 TEST(MathsAgainstMpfr, ArcTangentInAllQuadrantsWithTinyAndHugeRatios) {
@@ -290,7 +295,7 @@ TEST(MathsAgainstMpfr, ArcTangentInAllQuadrantsWithTinyAndHugeRatios) {
         tally.check(Function::kAtan2, random_magnitude(g, -1074, -1000, true),
                     random_magnitude(g, -10, 60, true));  // subnormal angles
     }
-    EXPECT_EQ(tally.wrong, 0) << "of " << tally.checked;
+    report(tally);
 }
 
 // ---- arguments near rounding boundaries ----------------------------------
@@ -318,7 +323,7 @@ TEST(MathsNearRoundingBoundaries, HardCasesAndTheirNeighbours) {
             tally.check(Function::kCos, v);
         }
     }
-    EXPECT_EQ(tally.wrong, 0) << "of " << tally.checked;
+    report(tally);
 }
 
 }  // namespace
@@ -393,7 +398,7 @@ TEST(MathsOnTheOrbits, EveryCallOfTheTheoryOnTheSampleOrbitsIsCorrectlyRounded) 
     }
     const Tally& t = sgp4ecef::math::orbit_tally();
     EXPECT_GT(t.checked, 1000000);
-    EXPECT_EQ(t.wrong, 0) << "of " << t.checked;
+    report(t);
 }
 
 }  // namespace
