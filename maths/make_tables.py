@@ -101,9 +101,10 @@ def main():
     print("constexpr double kLn2Over128_3 = %s;" % h(l[2]))
     print("constexpr double k128OverLn2 = %s;" % h(nearest(exact(128 / ln2))))
     print("")
-    print("// sin(i/128) and cos(i/128), double-doubles, i = 0 .. 101 (101/128 > pi/4).")
-    print("constexpr double kSinCos[102][4] = {")
-    for i in range(102):
+    print("// sin(i/128) and cos(i/128), double-doubles, i = -101 .. 101 (101/128 > pi/4),")
+    print("// row i + 101.")
+    print("constexpr double kSinCos[203][4] = {")
+    for i in range(-101, 102):
         a = mpf(i) / 128
         print("    {%s, %s}," % (dd_row(mp.sin(a)), dd_row(mp.cos(a))))
     print("};")
@@ -121,7 +122,8 @@ def main():
     print("};")
     print("")
     print("// Logarithm table, by the top 8 bits i of a significand m in [1, 2):")
-    print("// r ~ 1/(1 + (i + 1/2)/256), so that |m r - 1| <= 2^-9 (r = 1 for i = 0,")
+    print("// r ~ 1/(1 + (i + 1/2)/256) in 20 bits (Dekker's product of m and r needs no")
+    print("// split of r), so that |m r - 1| <= 2^-9 + 2^-19 (r = 1 for i = 0,")
     print("// r = 1/2 for i = 255), and -log r as a double-double; from i = 106")
     print("// (m > sqrt 2) on, -log(2 r) instead, and the exponent counts one more.")
     print("constexpr double kLog[256][3] = {")
@@ -131,7 +133,7 @@ def main():
         elif i == 255:
             r = 0.5
         else:
-            r = nearest(1 / (1 + Fraction(2 * i + 1, 512)))
+            r = float(truncated(1 / (1 + Fraction(2 * i + 1, 512)), 20))
         rr = mpf(Fraction(r).numerator) / Fraction(r).denominator
         value = -mp.log(rr) if i < 106 else -mp.log(2 * rr)
         print("    {%s, %s}," % (h(r), dd_row(value)))

@@ -46,7 +46,10 @@ DoubleDouble fast_log(double x) {
     const int k = static_cast<int>(bits >> 52) - 1023 + (i >= 106 ? 1 : 0);
     const double m = detail::from_bits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     const double* e = t::kLog[i];
-    const DoubleDouble p = two_product(m, e[0]);
+    // m r exactly (Dekker): r has 20 bits, so only m needs splitting.
+    const DoubleDouble ms = detail::split(m);
+    const double pr = m * e[0];
+    const DoubleDouble p = {pr, (ms.hi * e[0] - pr) + ms.lo * e[0]};
     const DoubleDouble z = two_sum(p.hi - 1.0, p.lo);  // m r - 1, exactly (Sterbenz)
     const DoubleDouble sq = two_product(z.hi, z.hi);
     const double zh = z.hi;

@@ -37,16 +37,12 @@ struct Quadrant {
     DoubleDouble r;  // |r| <= pi/4 + 2^-40, to 2^-100 relative
 };
 
-// Reduction of a finite ax >= 0; false when r is too close to 0 for the
-// fast path's error bound.
-bool reduce(double ax, Quadrant& out) {
-    if (ax <= 0x1.921fb54442d18p-1) {
-        out = {0, {ax, 0.0}};
-        return true;
-    }
+// Reduction of a finite ax >= 0 (ax < 2^20 by Cody and Waite, beyond by
+// Payne-Hanek); false when r is too close to 0 for the fast path's bound.
+[[gnu::always_inline]] inline bool reduce(double ax, Quadrant& out) {
     if (ax < 0x1p20) {
         // k = nearest integer to ax 2/pi (the magic constant keeps the
-        // integer in the low bits of the sum).
+        // integer in the low bits of the sum); k = 0 leaves r = ax.
         const double shifted = ax * t::kTwoOverPi + 0x1.8p52;
         const double k = shifted - 0x1.8p52;
         const int q = static_cast<int>(detail::bits_of(shifted) & 3);
@@ -56,61 +52,46 @@ bool reduce(double ax, Quadrant& out) {
         const DoubleDouble s2 = detail::two_sum(s1.hi, -(k * t::kHalfPi3));
         const double lo = (s1.lo + s2.lo) - k * t::kHalfPi4;
         const DoubleDouble r = detail::fast_two_sum(s2.hi, lo);
-        if (std::fabs(r.hi) < 0x1p-30) {
-            return false;
-        }
         out = {q, r};
-        return true;
+        return std::fabs(r.hi) >= 0x1p-30;
     }
     const detail::Reduced red = detail::reduce_payne_hanek(ax);
     out = {red.quadrant, red.r};
     return true;
 }
 
-// sin r and cos r to about 2^-68, as unnormalised double-doubles.
-DoubleDouble sin_kernel(DoubleDouble r) {
-    const double scaled = r.hi * 128.0;
-    const int i = static_cast<int>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
-    const int index = i < 0 ? -i : i;
-    const double sign = i < 0 ? -1.0 : 1.0;
-    const double sh = sign * t::kSinCos[index][0];
-    const double sl = sign * t::kSinCos[index][1];
-    const double ch = t::kSinCos[index][2];
-    const double cl = t::kSinCos[index][3];
-    const double d = r.hi - i * 0x1p-7;  // exact
+// Signs of the two table values by quadrant (see kernel).
+constexpr double kSignA[4] = {1.0, 1.0, -1.0, -1.0};
+constexpr double kSignB[4] = {1.0, -1.0, -1.0, 1.0};
+
+// sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
+// double-double. With r = a + D, a = i/128, D = d + r.lo:
+//   sin(a + D + q pi/2) = A cos D + B sin D,
+//   (A, B) = (sin a, cos a), (cos a, -sin a), (-sin a, -cos a), (-cos a, sin a)
+// for q = 0, 1, 2, 3; so one formula, no branch on the quadrant:
+//   A + B d + (A (cos D - 1) + B (sin d - d)) + B r.lo.
+[[gnu::always_inline]] inline DoubleDouble kernel(DoubleDouble r, int q) {
+    const double scaled = r.hi * 128.0 + 0x1.8p52;
+    const double id = scaled - 0x1.8p52;  // nearest integer, -101 .. 101
+    const int row = static_cast<int>(id) + 101;
+    const int a_column = 2 * (q & 1);
+    const double* entry = t::kSinCos[row];
+    const double ah = kSignA[q] * entry[a_column];
+    const double al = kSignA[q] * entry[a_column + 1];
+    const double bh = kSignB[q] * entry[2 - a_column];
+    const double bl = kSignB[q] * entry[3 - a_column];
+    const double d = r.hi - id * 0x1p-7;  // exact
     const double d2 = d * d;
-    // sin d - d and cos d - 1 (Taylor; the omitted terms are below 2^-79)...
+    // sin d - d and cos(d + r.lo) - 1 = (cos d - 1) - r.lo sin d (Taylor;
+    // the omitted terms are below 2^-79).
     const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
-    // ... with d + r.lo for d: cos(d + l) - 1 = (cos d - 1) - l sin d.
     const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
-    const DoubleDouble m = detail::two_product(ch, d);
-    const DoubleDouble s = detail::fast_two_sum(sh, m.hi);
-    const double small = (sh * pc + ch * ps) + (((cl * d + ch * r.lo) + sl) + m.lo);
+    // |A| >= |B d| unless A = sin 0 = 0: fast_two_sum applies.
+    const DoubleDouble m = detail::two_product(bh, d);
+    const DoubleDouble s = detail::fast_two_sum(ah, m.hi);
+    const double small = (ah * pc + bh * ps) + (((bl * d + bh * r.lo) + al) + m.lo);
     return {s.hi, s.lo + small};
 }
-
-DoubleDouble cos_kernel(DoubleDouble r) {
-    const double scaled = r.hi * 128.0;
-    const int i = static_cast<int>(scaled < 0.0 ? scaled - 0.5 : scaled + 0.5);
-    const int index = i < 0 ? -i : i;
-    const double sign = i < 0 ? -1.0 : 1.0;
-    const double sh = sign * t::kSinCos[index][0];
-    const double sl = sign * t::kSinCos[index][1];
-    const double ch = t::kSinCos[index][2];
-    const double cl = t::kSinCos[index][3];
-    const double d = r.hi - i * 0x1p-7;  // exact
-    const double d2 = d * d;
-    const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
-    // ... with d + r.lo for d: cos(d + l) - 1 = (cos d - 1) - l sin d.
-    const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
-    // cos(a + d) = cos a - sin a d + (cos a (cos d - 1) - sin a (sin d - d)).
-    const DoubleDouble m = detail::two_product(sh, d);
-    const DoubleDouble c = detail::fast_two_sum(ch, -m.hi);
-    const double small = (ch * pc - sh * ps) + (((cl - sl * d) - sh * r.lo) - m.lo);
-    return {c.hi, c.lo + small};
-}
-
-bool is_finite(double x) { return (detail::bits_of(x) & 0x7ff0000000000000ULL) != 0x7ff0000000000000ULL; }
 
 }  // namespace
 
@@ -119,17 +100,16 @@ double sin(double x) {
     if (ax < 0x1p-26) {
         return x;  // sin x = x (1 - x^2/6): x^2/6 < 2^-54.5, below half an ulp
     }
-    if (!is_finite(x)) {
+    if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;  // NaN for infinities, NaN kept
     }
     Quadrant red;
     if (reduce(ax, red)) {
-        // x = r + q pi/2: each quarter turn maps (sin, cos) to (cos, -sin).
-        DoubleDouble v = (red.q & 1) == 0 ? sin_kernel(red.r) : cos_kernel(red.r);
+        const DoubleDouble v = kernel(red.r, red.q);
         double result;
         if (detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
-            const bool negative = ((red.q & 2) != 0) != (x < 0.0);
-            return negative ? -result : result;
+            // sin is odd: the sign of x flips the result's (no branch).
+            return detail::from_bits(detail::bits_of(result) ^ (detail::bits_of(x) & 0x8000000000000000ULL));
         }
     }
     const DoubleDouble v = detail::accurate_sin(x);
@@ -141,16 +121,16 @@ double cos(double x) {
     if (ax < 0x1p-27) {
         return 1.0;  // cos x = 1 - x^2/2 > 1 - 2^-55: nearest is 1
     }
-    if (!is_finite(x)) {
+    if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;
     }
     Quadrant red;
     if (reduce(ax, red)) {
-        DoubleDouble v = (red.q & 1) == 0 ? cos_kernel(red.r) : sin_kernel(red.r);
+        // cos x = sin(x + pi/2): one quadrant on.
+        const DoubleDouble v = kernel(red.r, (red.q + 1) & 3);
         double result;
         if (detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
-            const bool negative = red.q == 1 || red.q == 2;
-            return negative ? -result : result;
+            return result;
         }
     }
     const DoubleDouble v = detail::accurate_cos(x);
