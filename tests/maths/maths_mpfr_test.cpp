@@ -300,27 +300,51 @@ TEST(MathsAgainstMpfr, ArcTangentInAllQuadrantsWithTinyAndHugeRatios) {
 
 // ---- arguments near rounding boundaries ----------------------------------
 
-// Arguments whose exact result lies within about 2^-70 of a midpoint
-// between two doubles (found where the fast path's rounding test fails and
-// refined near them); each is checked with its 2000 neighbours.
-const double kHardSines[] = {
-    0x1.d28a6822a8c78p-1, 0x1.09a1905107aa8p+15, 0x1.a65ac324c937cp-1,
+// Arguments whose exact result lies within 2^-72 .. 2^-82 (relative) of a
+// midpoint between two doubles: the closest among 10^8 random arguments of
+// the theory's ranges whose fast-path rounding test failed (MPFR measured
+// the distance; it is in the comment). Each is checked with 2000 neighbours.
+struct HardCase {
+    Function f;
+    double a;
+    double b;
+};
+
+const HardCase kHardCases[] = {
+    {Function::kSin, 0x1.897ae418482aap+15, 0},   // 2^-81.0
+    {Function::kSin, -0x1.74d297c0545f7p+4, 0},   // 2^-80.1
+    {Function::kSin, 0x1.de6d377f45373p+15, 0},   // 2^-79.9
+    {Function::kSin, 0x1.fc944d63347cp-1, 0},     // 2^-78.6
+    {Function::kSin, 0x1.a65ac324c937cp-1, 0},    // 2^-71
+    {Function::kCos, 0x1.b86a91b28451dp+13, 0},   // 2^-78.1
+    {Function::kCos, 0x1.88889e2b1de94p+16, 0},   // 2^-77.8
+    {Function::kCos, 0x1.412917b2c5b24p+4, 0},    // 2^-77.4
+    {Function::kCos, -0x1.3c0b75820bda1p+4, 0},   // 2^-77.1
+    {Function::kCos, 0x1.d28a6822a8c78p-1, 0},    // 2^-71
+    {Function::kCos, 0x1.09a1905107aa8p+15, 0},   // 2^-71
+    {Function::kPow, 0x1.3d1825122527ap+3, -0x1.b19cc90ed11bp+2},  // 2^-82.0
+    {Function::kPow, 0x1.d5c020c3d1134p+5, 0x1.37ad98ecc194ep+5},  // 2^-81.8
+    {Function::kPow, 0x1.288ac8af1b2p+6, 3.5},                     // 2^-81.1
+    {Function::kPow, 0x1.d89a647ee6d89p+4, 0x1.379cce03b9aap+2},   // 2^-79.5
+    {Function::kPow, 0x1.5fec2507d72d7p+6, 3.5},                   // 2^-74.0
+    {Function::kPow, 0x1.8d660137b0a2ap+5, 4.0},                   // 2^-72.1
+    {Function::kAtan2, 0x1.4bb1e2511b238p+21, -0x1.13a8bfe27a4dp+22},  // 2^-77.5
+    {Function::kAtan2, 0x1.9377efbaf6cep+20, 0x1.c596078af8a58p+22},   // 2^-77.1
+    {Function::kAtan2, 0x1.061d85064d76cp+22, -0x1.25125420c402p+20},  // 2^-77.1
+    {Function::kAtan2, -0x1.985782ad4d32bp+22, 0x1.26a6ddcc90cdcp+22}, // 2^-76.0
 };
 
 TEST(MathsNearRoundingBoundaries, HardCasesAndTheirNeighbours) {
     Tally tally;
-    for (double x : kHardSines) {
-        double v = x;
+    for (const HardCase& c : kHardCases) {
+        double up = c.a;
+        double down = c.a;
+        tally.check(c.f, c.a, c.b);
         for (int i = 0; i < 1000; ++i) {
-            tally.check(Function::kSin, v);
-            tally.check(Function::kCos, v);
-            v = std::nextafter(v, kInf);
-        }
-        v = x;
-        for (int i = 0; i < 1000; ++i) {
-            v = std::nextafter(v, -kInf);
-            tally.check(Function::kSin, v);
-            tally.check(Function::kCos, v);
+            up = std::nextafter(up, kInf);
+            down = std::nextafter(down, -kInf);
+            tally.check(c.f, up, c.b);
+            tally.check(c.f, down, c.b);
         }
     }
     report(tally);
