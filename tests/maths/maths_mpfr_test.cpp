@@ -23,6 +23,7 @@
 #include "earth_fixed/earth_fixed_state.h"
 #include "maths/correctly_rounded.h"
 #include "propagation/math_functions.h"
+#include "tests/maths/maths_digest.h"
 #include "propagation/propagator.h"
 
 namespace {
@@ -296,6 +297,26 @@ TEST(MathsAgainstMpfr, ArcTangentInAllQuadrantsWithTinyAndHugeRatios) {
                     random_magnitude(g, -10, 60, true));  // subnormal angles
     }
     report(tally);
+}
+
+// ---- the digest that the Windows build must reproduce ---------------------
+
+// maths_digest(100000, ...) of the correctly rounded values; the Windows
+// test (tests/windows, maths_digest.cpp under Wine) requires the same.
+constexpr std::uint64_t kDigestOf100000 = 0x9922e9ed2824752cULL;
+
+TEST(MathsDigest, LayerAndMpfrGiveTheDigestThatWindowsMustReproduce) {
+    const std::uint64_t layer = sgp4ecef::testing::maths_digest(
+        100000, [](double x) { return maths::sin(x); }, [](double x) { return maths::cos(x); },
+        [](double x, double y) { return maths::pow(x, y); },
+        [](double y, double x) { return maths::atan2(y, x); });
+    const std::uint64_t mpfr = sgp4ecef::testing::maths_digest(
+        100000, [](double x) { return reference().sin(x); },
+        [](double x) { return reference().cos(x); },
+        [](double x, double y) { return reference().pow(x, y); },
+        [](double y, double x) { return reference().atan2(y, x); });
+    EXPECT_EQ(layer, mpfr);
+    EXPECT_EQ(mpfr, kDigestOf100000) << std::hex << "digest 0x" << mpfr;
 }
 
 // ---- arguments near rounding boundaries ----------------------------------
