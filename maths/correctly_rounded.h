@@ -20,6 +20,16 @@ namespace sgp4ecef::maths {
 
 double sin(double x);
 double cos(double x);
+
+// sin x and cos x from one argument reduction, about 1.5 times the cost of
+// one of them, as the real and imaginary parts of a GNU complex value: a
+// register value to the compiler, so that with the const attribute (the
+// value depends on x alone) it merges the sin_cos(x) of a sine and of a
+// cosine of one x into one call (it does not do so for a struct).
+__extension__ typedef __complex__ double SinCosPair;
+[[gnu::const]] SinCosPair sin_cos(double x);
+inline double sine_of(SinCosPair p) { return __extension__ __real__ p; }
+inline double cosine_of(SinCosPair p) { return __extension__ __imag__ p; }
 // x^y; for x < 0 only an integer y gives a number.
 double pow(double x, double y);
 // The angle of the point (x, y) from the +x axis, in [-pi, pi].

@@ -64,33 +64,48 @@ struct Quadrant {
 constexpr double kSignA[4] = {1.0, 1.0, -1.0, -1.0};
 constexpr double kSignB[4] = {1.0, -1.0, -1.0, 1.0};
 
-// sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
-// double-double. With r = a + D, a = i/128, D = d + r.lo:
-//   sin(a + D + q pi/2) = A cos D + B sin D,
-//   (A, B) = (sin a, cos a), (cos a, -sin a), (-sin a, -cos a), (-cos a, sin a)
-// for q = 0, 1, 2, 3; so one formula, no branch on the quadrant:
-//   A + B d + (A (cos D - 1) + B (sin d - d)) + B r.lo.
-[[gnu::always_inline]] inline DoubleDouble kernel(DoubleDouble r, int q) {
+// The parts of the kernel that depend on r alone.
+struct KernelArgument {
+    const double* entry;  // sin a, cos a in double-double, a = i/128
+    double d;             // r.hi - a, exact
+    double lo;            // r.lo
+    double ps;            // sin d - d
+    double pc;            // cos(d + r.lo) - 1
+};
+
+[[gnu::always_inline]] inline KernelArgument kernel_argument(DoubleDouble r) {
     const double scaled = r.hi * 128.0 + 0x1.8p52;
     const double id = scaled - 0x1.8p52;  // nearest integer, -101 .. 101
-    const int row = static_cast<int>(id) + 101;
-    const int a_column = 2 * (q & 1);
-    const double* entry = t::kSinCos[row];
-    const double ah = kSignA[q] * entry[a_column];
-    const double al = kSignA[q] * entry[a_column + 1];
-    const double bh = kSignB[q] * entry[2 - a_column];
-    const double bl = kSignB[q] * entry[3 - a_column];
     const double d = r.hi - id * 0x1p-7;  // exact
     const double d2 = d * d;
     // sin d - d and cos(d + r.lo) - 1 = (cos d - 1) - r.lo sin d (Taylor;
     // the omitted terms are below 2^-79).
     const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
     const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
+    return {t::kSinCos[static_cast<int>(id) + 101], d, r.lo, ps, pc};
+}
+
+// sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
+// double-double. With r = a + D, a = i/128, D = d + r.lo:
+//   sin(a + D + q pi/2) = A cos D + B sin D,
+//   (A, B) = (sin a, cos a), (cos a, -sin a), (-sin a, -cos a), (-cos a, sin a)
+// for q = 0, 1, 2, 3; so one formula, no branch on the quadrant:
+//   A + B d + (A (cos D - 1) + B (sin d - d)) + B r.lo.
+[[gnu::always_inline]] inline DoubleDouble kernel(const KernelArgument& k, int q) {
+    const int a_column = 2 * (q & 1);
+    const double ah = kSignA[q] * k.entry[a_column];
+    const double al = kSignA[q] * k.entry[a_column + 1];
+    const double bh = kSignB[q] * k.entry[2 - a_column];
+    const double bl = kSignB[q] * k.entry[3 - a_column];
     // |A| >= |B d| unless A = sin 0 = 0: fast_two_sum applies.
-    const DoubleDouble m = detail::two_product(bh, d);
+    const DoubleDouble m = detail::two_product(bh, k.d);
     const DoubleDouble s = detail::fast_two_sum(ah, m.hi);
-    const double small = (ah * pc + bh * ps) + (((bl * d + bh * r.lo) + al) + m.lo);
+    const double small = (ah * k.pc + bh * k.ps) + (((bl * k.d + bh * k.lo) + al) + m.lo);
     return {s.hi, s.lo + small};
+}
+
+[[gnu::always_inline]] inline DoubleDouble kernel(DoubleDouble r, int q) {
+    return kernel(kernel_argument(r), q);
 }
 
 }  // namespace
@@ -135,6 +150,32 @@ double cos(double x) {
     }
     const DoubleDouble v = detail::accurate_cos(x);
     return v.hi + v.lo;
+}
+
+SinCosPair sin_cos(double x) {
+    double s = 0.0;
+    double c = 0.0;
+    const double ax = std::fabs(x);
+    bool sure = false;
+    Quadrant red;
+    if (ax >= 0x1p-27 && ax <= 0x1.fffffffffffffp+1023 && reduce(ax, red)) {
+        // One reduction and one table row for both; cos x = sin(x + pi/2).
+        const KernelArgument k = kernel_argument(red.r);
+        const DoubleDouble vs = kernel(k, red.q);
+        const DoubleDouble vc = kernel(k, (red.q + 1) & 3);
+        const bool s_sure = detail::rounds_surely(vs.hi, vs.lo, kFastBound, s);
+        const bool c_sure = detail::rounds_surely(vc.hi, vc.lo, kFastBound, c);
+        sure = s_sure && c_sure;
+        s = detail::from_bits(detail::bits_of(s) ^ (detail::bits_of(x) & 0x8000000000000000ULL));
+    }
+    if (!sure) {
+        s = sin(x);
+        c = cos(x);
+    }
+    SinCosPair pair;
+    __extension__ __real__ pair = s;
+    __extension__ __imag__ pair = c;
+    return pair;
 }
 
 }  // namespace sgp4ecef::maths

@@ -35,8 +35,10 @@ inline double cos(double x) { return recorded_cos(x); }
 inline double pow(double x, double y) { return recorded_pow(x, y); }
 inline double atan2(double y, double x) { return recorded_atan2(y, x); }
 #else
-inline double sin(double x) { return maths::sin(x); }
-inline double cos(double x) { return maths::cos(x); }
+// Both through sin_cos, which the compiler calls once for a sine and a
+// cosine of the same angle (most of the theory's are pairs).
+inline double sin(double x) { return maths::sine_of(maths::sin_cos(x)); }
+inline double cos(double x) { return maths::cosine_of(maths::sin_cos(x)); }
 inline double pow(double x, double y) { return maths::pow(x, y); }
 inline double atan2(double y, double x) { return maths::atan2(y, x); }
 #endif

@@ -132,11 +132,16 @@ struct Tally {
         ++checked;
         const double got = layer(f, a, b);
         const double want = exact(f, a, b);
-        if (!same_bits(got, want)) {
+        // sin_cos gives both from one reduction: each must be right too.
+        const double joint = f == Function::kSin   ? maths::sine_of(maths::sin_cos(a))
+                             : f == Function::kCos ? maths::cosine_of(maths::sin_cos(a))
+                                                   : got;
+        if (!same_bits(got, want) || !same_bits(joint, want)) {
             if (++wrong <= 10) {
                 ADD_FAILURE() << name_of(f) << "(" << hex(a)
                               << (f == Function::kPow || f == Function::kAtan2 ? ", " + hex(b) : "")
-                              << ") = " << hex(got) << ", correctly rounded " << hex(want);
+                              << ") = " << hex(got) << " (sin_cos " << hex(joint) << "), correctly rounded "
+                              << hex(want);
             }
         }
     }
