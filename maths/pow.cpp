@@ -61,9 +61,12 @@ DoubleDouble fast_log(double x) {
                              zh * (-0x1.5555555555555p-3 +
                                    zh * (0x1.2492492492492p-3 + zh * (-0.125 + zh * 0x1.c71c71c71c71cp-4))))));
     const double kd = static_cast<double>(k);
-    const DoubleDouble a = two_sum(kd * t::kLn2Hi, e[1]);  // k ln2_hi exact
-    const DoubleDouble b = two_sum(a.hi, zh);
-    const DoubleDouble c = two_sum(b.hi, -0.5 * sq.hi);
+    // Each sum is exact; the magnitudes fall in order (|k ln 2| = 0 or >= 0.69
+    // > |-log r|; |-log r| = 0 or >= 0.0029 > |z|; |z| >> z^2/2), so the
+    // cheaper fast_two_sum suffices.
+    const DoubleDouble a = fast_two_sum(kd * t::kLn2Hi, e[1]);  // k ln2_hi exact
+    const DoubleDouble b = fast_two_sum(a.hi, zh);
+    const DoubleDouble c = fast_two_sum(b.hi, -0.5 * sq.hi);
     const double small = (poly - (0.5 * sq.lo + zh * z.lo)) + ((z.lo + e[2]) + kd * t::kLn2Lo);
     return {c.hi, ((a.lo + b.lo) + c.lo) + small};
 }
