@@ -29,6 +29,13 @@ std::vector<double> uniform(double low, double high, unsigned seed) {
 
 double c_sin(double x) { return std::sin(x); }
 double c_cos(double x) { return std::cos(x); }
+// A sine and a cosine of one angle: GCC makes one sincos call of glibc's;
+// the layer's sin_cos is one call by construction (the theory's pairs).
+double c_sin_plus_cos(double x) { return std::sin(x) + std::cos(x); }
+double layer_sin_plus_cos(double x) {
+    const sgp4ecef::maths::SinCosPair p = sgp4ecef::maths::sin_cos(x);
+    return sgp4ecef::maths::sine_of(p) + sgp4ecef::maths::cosine_of(p);
+}
 double c_pow(double x, double y) { return std::pow(x, y); }
 double c_atan2(double y, double x) { return std::atan2(y, x); }
 
@@ -83,6 +90,10 @@ BENCHMARK_CAPTURE(one_argument, cos_glibc_angle, c_cos, -7.0, 7.0);
 BENCHMARK_CAPTURE(one_argument, cos_layer_angle, sgp4ecef::maths::cos, -7.0, 7.0);
 BENCHMARK_CAPTURE(one_argument, cos_glibc_sidereal, c_cos, 4.0e4, 6.0e4);
 BENCHMARK_CAPTURE(one_argument, cos_layer_sidereal, sgp4ecef::maths::cos, 4.0e4, 6.0e4);
+BENCHMARK_CAPTURE(one_argument, sincos_glibc_angle, c_sin_plus_cos, -7.0, 7.0);
+BENCHMARK_CAPTURE(one_argument, sincos_layer_angle, layer_sin_plus_cos, -7.0, 7.0);
+BENCHMARK_CAPTURE(one_argument, sincos_glibc_sidereal, c_sin_plus_cos, 4.0e4, 6.0e4);
+BENCHMARK_CAPTURE(one_argument, sincos_layer_sidereal, layer_sin_plus_cos, 4.0e4, 6.0e4);
 BENCHMARK_TEMPLATE(power, c_pow)->Name("pow_glibc_theory");
 BENCHMARK_TEMPLATE(power, sgp4ecef::maths::pow)->Name("pow_layer_theory");
 BENCHMARK_TEMPLATE(arc_tangent, c_atan2)->Name("atan2_glibc_quadrants");
