@@ -15,7 +15,8 @@
 // The test fails for about one argument in two thousand, and always for a
 // result exactly halfway between two doubles (x^n, x^(n/2) of short x):
 // exact results are computed exactly, the rest take the accurate path.
-// Results beyond the normal range (|t| >= 708) go there as well.
+// Results beyond the normal range (|t| >= 708) go there as well. x^1.5,
+// the propagation step's, is x sqrt x in double-double instead.
 //
 // Special cases as C99 Annex F (F.9.4.4).
 
@@ -198,6 +199,19 @@ double pow_positive(double x, double y) {
     }
     if (y == -1.0) {
         return 1.0 / x;
+    }
+    if (y == 1.5 && x >= 0x1p-600 && x <= 0x1p600) {
+        // x sqrt x: the propagation step's power. sqrt x = s + (x - s^2)/(2s)
+        // to 2^-104 (s^2 exactly by Dekker's product), times x in
+        // double-double: about 2^-101 before the one rounding.
+        const double s = std::sqrt(x);
+        const DoubleDouble s2 = two_product(s, s);
+        const double s_lo = ((x - s2.hi) - s2.lo) / (s + s);
+        const DoubleDouble p = two_product(x, s);
+        double v;
+        if (detail::rounds_surely(p.hi, p.lo + x * s_lo, 0x1p-96, v)) {
+            return v;
+        }
     }
     if (!(std::fabs(y) < 0x1p64)) {
         // |y log x| >= 2^64 2^-53: far beyond the range of doubles.

@@ -283,6 +283,9 @@ TEST(MathsAgainstMpfr, PowerOfShortNumbersWhoseExactResultMayBeHalfwayBetweenDou
         tally.check(Function::kPow, std::ldexp(odd, shift), power);
         tally.check(Function::kPow, std::ldexp(odd * odd, 2 * shift), power + 0.5);
         tally.check(Function::kPow, std::ldexp(odd, -1050 / power), power);  // subnormal results
+        // (X^2)^1.5 = X^3 with an odd X of 18 bits: 54 bits, halfway.
+        const double odd18 = static_cast<double>((g() >> 46) | 1);
+        tally.check(Function::kPow, std::ldexp(odd18 * odd18, 2 * shift), 1.5);
     }
     report(tally);
 }
