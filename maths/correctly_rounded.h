@@ -1,9 +1,9 @@
 #pragma once
 // Correctly rounded sine, cosine, power and two-argument arc tangent: each
-// returns the double nearest to the exact value (ties to even), for every
-// double argument, on every platform and with every compiler that keeps
-// IEEE arithmetic (-ffp-contract=off, no -ffast-math), so that the theory's
-// printed digits do not depend on the C library.
+// returns the double nearest to the exact value (ties to even), on every
+// platform and with every compiler that keeps IEEE arithmetic
+// (-ffp-contract=off, no -ffast-math), so that the theory's printed digits
+// do not depend on the C library.
 //
 // Ziv's strategy: a fast evaluation accurate to about 2^-66 relative (tables
 // and short polynomials with double-double corrections); a rounding test
@@ -11,7 +11,9 @@
 // but about one argument in a few thousand; the others take an accurate
 // path of about 2^-100 (double-double series, Payne-Hanek reduction), and
 // exact results of pow (integer and half-integer powers of short numbers)
-// are computed exactly.
+// are computed exactly. The accurate path's result is the correct one
+// unless the exact value lies within about 2^-100 of a midpoint between two
+// doubles: no argument tested comes near that (tests/maths, against MPFR).
 //
 // Special values follow C99 Annex F (signed zeros, infinities, NaN).
 // Radians throughout.
