@@ -6,22 +6,15 @@
 #   sgp4ecef.dll  the same two exports in a plain DLL (windows/sgp4ecef.def)
 #
 # Both are linked statically against the GCC and C++ runtimes: they need only
-# the system's kernel32.dll and msvcrt.dll. Every Windows artefact takes sin
-# and cos from windows/accurate_math.cpp instead of mingw-w64's, whose x87
-# versions lose accuracy on the large sidereal angles (see that file).
+# the system's kernel32.dll and msvcrt.dll. The theory takes sin, cos, pow and
+# atan2 from the correctly rounded layer (maths/, always on Windows: mingw-w64's
+# x87 sin and cos lose accuracy on the large sidereal angles, and its pow
+# multiplies out integer powers), so the results are bit for bit those of
+# the Linux build with the same layer.
 #
 # Tests (run through Wine, CMAKE_CROSSCOMPILING_EMULATOR): tests/windows.
 
 set(SGP4ECEF_WINDOWS_DIR ${PROJECT_SOURCE_DIR}/windows)
-
-# Correctly rounded sin, cos and pow. --wrap sends every reference to sin, cos,
-# sincos (which GCC makes of a sin and a cos of one argument) and pow
-# in the linked objects and archives to __wrap_sin etc., so no core
-# source changes and mingw-w64's versions are never linked.
-add_library(sgp4ecef_accurate_math STATIC ${SGP4ECEF_WINDOWS_DIR}/accurate_math.cpp)
-sgp4ecef_set_flags(sgp4ecef_accurate_math)
-target_link_options(sgp4ecef_accurate_math INTERFACE -Wl,--wrap=sin -Wl,--wrap=cos -Wl,--wrap=sincos -Wl,--wrap=pow)
-target_link_libraries(sgp4ecef_theory PUBLIC sgp4ecef_accurate_math)
 
 # The console program: the exported functions, their start-up for a host
 # that loads the executable, and the export table. The relocation section is

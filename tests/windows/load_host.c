@@ -8,15 +8,19 @@
  * the modules after each round. Its exit status is 0 only when every slot
  * agrees, every module behaves, and nothing fails on the way out.
  *
- *   load_host CASES REFERENCE
+ *   load_host CASES REFERENCE SLOTS
  *
  * CASES      the case table (orbit_cases.txt)
  * REFERENCE  one line per case: the Linux console program's output for
  *            -a LINE1 -b LINE2 -t START -p STEP -c COUNT
+ * SLOTS      one line per case: the bits of every double of the Linux
+ *            library's GenerateXYZByPeriod slots for the same instants, 16
+ *            hex digits each (linux_reference.py)
  *
- * The modules are loaded from the directory of this program. A value agrees
- * when its "%f" text (six decimals, as the console prints it) is the same;
- * the largest difference in metres or metres per second is reported too.
+ * The modules are loaded from the directory of this program. Both platforms
+ * use the same correctly rounded maths layer, so a value agrees only when
+ * its bits are those of the Linux slot (and its "%f" text that of the Linux
+ * console); the largest difference is reported too (0 when all agree).
  */
 #include <locale.h>
 #include <math.h>
@@ -48,12 +52,14 @@ struct Case {
     int printed[MAX_INSTANTS];
     char text[MAX_INSTANTS][SLOT][32];
     double value[MAX_INSTANTS][SLOT];
+    /* From the Linux library: the bits of each slot's doubles. */
+    uint64_t bits[MAX_INSTANTS][SLOT];
 };
 
 static struct Case cases[MAX_CASES];
 static int case_count;
 static int failures;
-static long slots_checked, slots_identical;
+static long slots_checked, slots_identical; /* identical: every bit */
 static double largest_difference;
 
 static void fail(const char *what, const char *detail) {
@@ -81,7 +87,8 @@ static void chomp(char *text) {
 
 /* Reads the case table and the reference; called in the "C" locale, so that
  * strtod reads the reference's points. */
-static int read_inputs(const char *case_path, const char *reference_path) {
+static int read_inputs(const char *case_path, const char *reference_path,
+                       const char *slots_path) {
     static char line[TEXT_SIZE];
     FILE *in = fopen(case_path, "rb");
     if (in == NULL) return fail("cannot open the case table", case_path), 0;
@@ -130,6 +137,24 @@ static int read_inputs(const char *case_path, const char *reference_path) {
         }
     }
     fclose(in);
+
+    in = fopen(slots_path, "rb");
+    if (in == NULL) return fail("cannot open the slot bits", slots_path), 0;
+    for (int k = 0; k < case_count; ++k) {
+        struct Case *c = &cases[k];
+        char *p = line;
+        if (fgets(line, sizeof line, in) == NULL)
+            return fail("slot bits too short at case", c->name), fclose(in), 0;
+        for (int i = 0; i < c->count; ++i) {
+            for (int j = 0; j < SLOT; ++j) {
+                char *end;
+                c->bits[i][j] = _strtoui64(p, &end, 16);
+                if (end == p) return fail("bad slot bits in case", c->name), fclose(in), 0;
+                p = end;
+            }
+        }
+    }
+    fclose(in);
     return 1;
 }
 
@@ -163,13 +188,17 @@ static void compare(const struct Case *c, const double *slots, const int *index_
         int same = 1;
         for (int j = 0; j < SLOT; ++j) {
             char text[64];
+            uint64_t bits;
+            memcpy(&bits, &slot[j], sizeof bits);
             fixed_text(slot[j], text, sizeof text);
             double difference = fabs(slot[j] - c->value[k][j]);
             if (!(difference <= largest_difference)) largest_difference = difference;
-            if (strcmp(text, c->text[k][j]) != 0) {
+            if (strcmp(text, c->text[k][j]) != 0 || bits != c->bits[k][j]) {
                 same = 0;
-                snprintf(detail, sizeof detail, "%s, %s: slot %d field %d is %s, Linux %s",
-                         c->name, what, i, j, text, c->text[k][j]);
+                snprintf(detail, sizeof detail,
+                         "%s, %s: slot %d field %d is %s (bits %016llx), Linux %s (bits %016llx)",
+                         c->name, what, i, j, text, (unsigned long long)bits, c->text[k][j],
+                         (unsigned long long)c->bits[k][j]);
                 fail("slot differs", detail);
             }
         }
@@ -189,17 +218,17 @@ static int resolve(HMODULE module, const char *label, PeriodFunction *period,
     FARPROC by_name2 = GetProcAddress(module, "GenerateXYZByTimes");
     FARPROC by_ordinal1 = GetProcAddress(module, MAKEINTRESOURCEA(1));
     FARPROC by_ordinal2 = GetProcAddress(module, MAKEINTRESOURCEA(2));
+    /* The DLL goes on with the functions that explain themselves (ordinals
+     * 3 to 6); the executable has exactly its two. */
+    const int is_dll = strstr(label, ".dll") != NULL;
     FARPROC by_ordinal3 = GetProcAddress(module, MAKEINTRESOURCEA(3));
+    FARPROC past_last = GetProcAddress(module, MAKEINTRESOURCEA(is_dll ? 7 : 3));
     if (by_name1 == NULL || by_name2 == NULL) return fail("a name does not resolve in", label), 0;
     if (by_ordinal1 != by_name1) fail("ordinal 1 is not GenerateXYZByPeriod in", label);
     if (by_ordinal2 != by_name2) fail("ordinal 2 is not GenerateXYZByTimes in", label);
-    /* The executable exports the two functions alone; the DLL goes on at
-     * ordinal 3 with the functions that report a status. */
-    if (strstr(label, ".exe") != NULL) {
-        if (by_ordinal3 != NULL) fail("ordinal 3 resolves in", label);
-    } else if (by_ordinal3 != GetProcAddress(module, "sgp4ecef_states_at")) {
+    if (is_dll && by_ordinal3 != GetProcAddress(module, "sgp4ecef_states_at"))
         fail("ordinal 3 is not sgp4ecef_states_at in", label);
-    }
+    if (past_last != NULL) fail("an ordinal past the last resolves in", label);
     if (by_name1 == by_name2) fail("both names lead to one function in", label);
     *period = (PeriodFunction)(void (*)(void))by_ordinal1;
     *times = (TimesFunction)(void (*)(void))by_name2;
@@ -275,11 +304,11 @@ static int set_comma_locale(void) {
 }
 
 int main(int argc, char **argv) {
-    if (argc != 3) {
-        printf("usage: load_host CASES REFERENCE\n");
+    if (argc != 4) {
+        printf("usage: load_host CASES REFERENCE SLOTS\n");
         return 2;
     }
-    if (!read_inputs(argv[1], argv[2])) return 1;
+    if (!read_inputs(argv[1], argv[2], argv[3])) return 1;
 
     char directory[MAX_PATH];
     DWORD n = GetModuleFileNameA(NULL, directory, sizeof directory);
@@ -304,9 +333,8 @@ int main(int argc, char **argv) {
     }
 
     setlocale(LC_ALL, "C");
-    printf("%ld slots compared with the Linux console program, %ld identical to six decimals "
-           "(%.2f%%); largest difference from the printed values %.3g (5e-07 is their "
-           "rounding)\n",
+    printf("%ld slots compared with the Linux build, %ld bit-identical (%.2f%%); largest "
+           "difference from the printed values %.3g (5e-07 is their rounding)\n",
            slots_checked, slots_identical,
            slots_checked ? 100.0 * slots_identical / slots_checked : 0.0, largest_difference);
     printf("%s\n", failures == 0 ? "PASS" : "FAILED");

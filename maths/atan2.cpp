@@ -1,0 +1,174 @@
+// Correctly rounded two-argument arc tangent.
+//
+// With a = |y|, b = |x| and z = min(a, b) / max(a, b) in [0, 1] as a
+// double-double (the quotient and its exact remainder), atan z is taken as
+// atan(i/64) + atan u, u = (z - i/64) / (1 + z i/64), |u| <= 2^-7, with
+// atan(i/64) from a table in double-double and atan u = u - u^3/3 + ... to
+// u^11 (the terms after u in double). The angle is then pi/2 - atan z when
+// a > b, pi minus that when x < 0 (pi and pi/2 in double-double), and takes
+// the sign of y. Ziv's test with a bound of 2^-63 (twice the analysis);
+// the accurate path repeats the same steps with the series of atan u to
+// u^31 in double-double.
+//
+// When z < 2^-60, atan z = z (1 - z^2/3) rounds as z does, except that a
+// subnormal quotient exactly halfway between two subnormals rounds toward
+// zero; pi - z and pi/2 +- z round to pi and pi/2.
+//
+// Special cases as C99 Annex F (F.9.1.4).
+
+#include <cmath>
+#include <limits>
+
+#include "maths/accurate_paths.h"
+#include "maths/correctly_rounded.h"
+#include "maths/tables.h"
+
+namespace sgp4ecef::maths {
+
+namespace {
+
+using detail::DoubleDouble;
+using detail::fast_two_sum;
+using detail::two_product;
+using detail::two_sum;
+namespace t = tables;
+
+constexpr double kFastBound = 0x1p-63;
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+// pi, pi/2, pi/4 and 3 pi/4 rounded to nearest.
+constexpr double kPiRounded = 0x1.921fb54442d18p+1;
+constexpr double kHalfPiRounded = 0x1.921fb54442d18p+0;
+constexpr double kQuarterPiRounded = 0x1.921fb54442d18p-1;
+constexpr double kThreeQuarterPiRounded = 0x1.2d97c7f3321d2p+1;
+
+// The angle from atan z: pi/2 - atan z if swapped, pi - that if x < 0.
+DoubleDouble unfold(DoubleDouble v, bool swapped, bool x_negative) {
+    if (swapped) {
+        const DoubleDouble d = two_sum(t::kHalfPiDD[0], -v.hi);
+        v = {d.hi, d.lo + (t::kHalfPiDD[1] - v.lo)};
+    }
+    if (x_negative) {
+        const DoubleDouble d = two_sum(t::kPi[0], -v.hi);
+        v = {d.hi, d.lo + (t::kPi[1] - v.lo)};
+    }
+    return v;
+}
+
+// The angle when the smaller over the larger of |x|, |y| is below 2^-60.
+double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
+    if (x_negative) {
+        return swapped ? kHalfPiRounded : kPiRounded;
+    }
+    if (swapped) {
+        return kHalfPiRounded;
+    }
+    const double q = num / den;
+    if (q >= 0x1p-1022) {
+        return q;  // a normal quotient is never halfway; atan z < z by far less than that
+    }
+    // Subnormal or zero quotient: num = A 2^ea, den = B 2^eb with A, B in
+    // [1, 2); A/B = qa + rem/B exactly; a quotient exactly halfway rounds
+    // toward zero, since atan z is slightly smaller than z.
+    int ea = 0;
+    int eb = 0;
+    const double a = std::frexp(num, &ea) * 2.0;
+    const double b = std::frexp(den, &eb) * 2.0;
+    const double qa = a / b;
+    const DoubleDouble p = two_product(qa, b);
+    const double rem = (a - p.hi) - p.lo;
+    const double lo = rem != 0.0 ? rem / b : -qa * 0x1p-80;
+    double hi = qa;
+    double l = lo;
+    int e = ea - eb;
+    if (hi < 1.0) {  // scale_round wants [1/2, 2); keep [1, 2) for simplicity
+        hi *= 2.0;
+        l *= 2.0;
+        e -= 1;
+    }
+    return detail::scale_round(hi, l, e);
+}
+
+// atan2 for finite, nonzero x and y.
+double atan2_finite(double y, double x) {
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    const bool swapped = ay > ax;
+    double num = swapped ? ax : ay;
+    double den = swapped ? ay : ax;
+    const bool x_negative = x < 0.0;
+    const int en = static_cast<int>(detail::bits_of(num) >> 52);
+    const int ed = static_cast<int>(detail::bits_of(den) >> 52);
+    if (en < 1023 - 500 || ed > 1023 + 500 || en - ed < -60) {
+        const int true_en = std::ilogb(num);
+        const int true_ed = std::ilogb(den);
+        if (true_en - true_ed < -60) {
+            const double v = tiny_ratio(num, den, swapped, x_negative);
+            return y < 0.0 ? -v : v;
+        }
+        num = std::ldexp(num, -true_ed);  // exact: both stay normal
+        den = std::ldexp(den, -true_ed);
+    }
+    // z = num / den as a double-double.
+    const double zh = num / den;
+    const DoubleDouble p = two_product(zh, den);
+    const double zl = ((num - p.hi) - p.lo) / den;
+    const int i = static_cast<int>(zh * 64.0 + 0.5);
+    const double c = i * 0x1p-6;
+    double uh;
+    double ul;
+    if (i == 0) {
+        uh = zh;
+        ul = zl;
+    } else {
+        const DoubleDouble n = two_sum(zh - c, zl);  // zh - c exact (Sterbenz)
+        const DoubleDouble q = two_product(zh, c);
+        const DoubleDouble d = fast_two_sum(1.0, q.hi);
+        const double d2 = d.lo + (q.lo + zl * c);
+        uh = n.hi / d.hi;
+        const DoubleDouble e = two_product(uh, d.hi);
+        ul = ((((n.hi - e.hi) - e.lo) + n.lo) - uh * d2) / d.hi;
+    }
+    const double u2 = uh * uh;
+    const double pu =
+        uh * u2 *
+        (-0x1.5555555555555p-2 +
+         u2 * (0x1.999999999999ap-3 + u2 * (-0x1.2492492492492p-3 + u2 * (0x1.c71c71c71c71cp-4 + u2 * -0x1.745d1745d1746p-4))));
+    const DoubleDouble s = fast_two_sum(t::kAtan[i][0], uh);
+    const DoubleDouble v = unfold({s.hi, s.lo + ((t::kAtan[i][1] + ul) + pu)}, swapped, x_negative);
+    double result;
+    if (!detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
+        const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
+        result = a.hi + a.lo;
+    }
+    return y < 0.0 ? -result : result;
+}
+
+}  // namespace
+
+double atan2(double y, double x) {
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    if (ay > 0.0 && ay < kInfinity && ax > 0.0 && ax < kInfinity) {
+        return atan2_finite(y, x);
+    }
+    if (std::isnan(x) || std::isnan(y)) {
+        return x + y;
+    }
+    const bool x_negative = std::signbit(x);
+    if (y == 0.0) {
+        return x_negative ? std::copysign(kPiRounded, y) : y;  // +-0 or +-pi
+    }
+    if (ay == kInfinity) {
+        if (ax == kInfinity) {
+            return std::copysign(x_negative ? kThreeQuarterPiRounded : kQuarterPiRounded, y);
+        }
+        return std::copysign(kHalfPiRounded, y);
+    }
+    if (x == 0.0) {
+        return std::copysign(kHalfPiRounded, y);
+    }
+    // y finite and nonzero, x infinite.
+    return x_negative ? std::copysign(kPiRounded, y) : std::copysign(0.0, y);
+}
+
+}  // namespace sgp4ecef::maths

@@ -1,0 +1,40 @@
+#pragma once
+// Correctly rounded sine, cosine, power and two-argument arc tangent: each
+// returns the double nearest to the exact value (ties to even), on every
+// platform and with every compiler that keeps IEEE arithmetic
+// (-ffp-contract=off, no -ffast-math), so that the theory's printed digits
+// do not depend on the C library.
+//
+// Ziv's strategy: a fast evaluation accurate to about 2^-66 relative (tables
+// and short polynomials with double-double corrections); a rounding test
+// proves that its result rounds to the correct double, which it does for all
+// but about one argument in a few thousand; the others take an accurate
+// path of about 2^-100 (double-double series, Payne-Hanek reduction), and
+// exact results of pow (integer and half-integer powers of short numbers)
+// are computed exactly. The accurate path's result is the correct one
+// unless the exact value lies within about 2^-100 of a midpoint between two
+// doubles: no argument tested comes near that (tests/maths, against MPFR).
+//
+// Special values follow C99 Annex F (signed zeros, infinities, NaN).
+// Radians throughout.
+
+namespace sgp4ecef::maths {
+
+double sin(double x);
+double cos(double x);
+
+// sin x and cos x from one argument reduction, about 1.5 times the cost of
+// one of them, as the real and imaginary parts of a GNU complex value: a
+// register value to the compiler, so that with the const attribute (the
+// value depends on x alone) it merges the sin_cos(x) of a sine and of a
+// cosine of one x into one call (it does not do so for a struct).
+__extension__ typedef __complex__ double SinCosPair;
+[[gnu::const]] SinCosPair sin_cos(double x);
+inline double sine_of(SinCosPair p) { return __extension__ __real__ p; }
+inline double cosine_of(SinCosPair p) { return __extension__ __imag__ p; }
+// x^y; for x < 0 only an integer y gives a number.
+double pow(double x, double y);
+// The angle of the point (x, y) from the +x axis, in [-pi, pi].
+double atan2(double y, double x);
+
+}  // namespace sgp4ecef::maths

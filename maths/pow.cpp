@@ -1,0 +1,278 @@
+// Correctly rounded power x^y.
+//
+// Fast path, for a positive normal x and a finite y (|y| < 2^64):
+//   log x = k ln 2 - log r + log1p(z), z = m r - 1 with m the significand,
+//      r from a table of 256 (|z| <= 2^-8) and -log r in double-double;
+//      z exactly (Dekker's product), z^2/2 exactly, the terms z^3 .. z^9 in
+//      double: an absolute error below 2^-75 + 2^-100 |log x|.
+//   t = y log x in double-double.
+//   exp t = 2^m 2^(j/128) e^r, n = 128 m + j nearest to t 128/ln 2, r = t -
+//      n ln2/128 by Cody and Waite (|r| <= 2^-8.5), 2^(j/128) from a table in
+//      double-double, e^r - 1 - r by its Taylor terms to r^7: relative error
+//      below 2^-68.
+//   Ziv's test with a bound of 2^-65 + |y| 2^-73 + |t| 2^-97 (twice the
+//   error analysis).
+// The test fails for about one argument in two thousand, and always for a
+// result exactly halfway between two doubles (x^n, x^(n/2) of short x):
+// exact results are computed exactly, the rest take the accurate path.
+// Results beyond the normal range (|t| >= 708) go there as well. x^1.5,
+// the propagation step's, is x sqrt x in double-double instead.
+//
+// Special cases as C99 Annex F (F.9.4.4).
+
+#include <cmath>
+#include <limits>
+
+#include "maths/accurate_paths.h"
+#include "maths/correctly_rounded.h"
+#include "maths/tables.h"
+
+namespace sgp4ecef::maths {
+
+namespace {
+
+using detail::DoubleDouble;
+using detail::fast_two_sum;
+using detail::two_product;
+using detail::two_sum;
+namespace t = tables;
+
+constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+// log x for a positive normal x: (hi, lo), absolute error below 2^-75 +
+// 2^-100 |log x|.
+DoubleDouble fast_log(double x) {
+    const std::uint64_t bits = detail::bits_of(x);
+    const int i = static_cast<int>((bits >> 44) & 0xff);
+    const int k = static_cast<int>(bits >> 52) - 1023 + (i >= 106 ? 1 : 0);
+    const double m = detail::from_bits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
+    const double* e = t::kLog[i];
+    // m r exactly (Dekker): r has 20 bits, so only m needs splitting.
+    const DoubleDouble ms = detail::split(m);
+    const double pr = m * e[0];
+    const DoubleDouble p = {pr, (ms.hi * e[0] - pr) + ms.lo * e[0]};
+    const DoubleDouble z = two_sum(p.hi - 1.0, p.lo);  // m r - 1, exactly (Sterbenz)
+    const DoubleDouble sq = two_product(z.hi, z.hi);
+    const double zh = z.hi;
+    // z^3/3 - z^4/4 + ... + z^9/9
+    const double poly =
+        zh * sq.hi *
+        (0x1.5555555555555p-2 +
+         zh * (-0.25 + zh * (0x1.999999999999ap-3 +
+                             zh * (-0x1.5555555555555p-3 +
+                                   zh * (0x1.2492492492492p-3 + zh * (-0.125 + zh * 0x1.c71c71c71c71cp-4))))));
+    const double kd = static_cast<double>(k);
+    // Each sum is exact; the magnitudes fall in order (|k ln 2| = 0 or >= 0.69
+    // > |-log r|; |-log r| = 0 or >= 0.0029 > |z|; |z| >> z^2/2), so the
+    // cheaper fast_two_sum suffices.
+    const DoubleDouble a = fast_two_sum(kd * t::kLn2Hi, e[1]);  // k ln2_hi exact
+    const DoubleDouble b = fast_two_sum(a.hi, zh);
+    const DoubleDouble c = fast_two_sum(b.hi, -0.5 * sq.hi);
+    const double small = (poly - (0.5 * sq.lo + zh * z.lo)) + ((z.lo + e[2]) + kd * t::kLn2Lo);
+    return {c.hi, ((a.lo + b.lo) + c.lo) + small};
+}
+
+// x^y for a positive normal x, finite |y| < 2^64, or false when Ziv's test
+// fails or the result leaves the normal range.
+bool fast_pow(double x, double y, double& out) {
+    const DoubleDouble l = fast_log(x);
+    const DoubleDouble p = two_product(y, l.hi);
+    const double th = p.hi;
+    const double tl = p.lo + y * l.lo;
+    if (!(std::fabs(th) < 708.0)) {
+        return false;
+    }
+    const double shifted = th * t::k128OverLn2 + 0x1.8p52;
+    const double nd = shifted - 0x1.8p52;
+    const int n = static_cast<int>(nd);
+    const int j = n & 127;
+    const int m = (n - j) / 128;
+    const double r1 = th - nd * t::kLn2Over128_1;  // exact (Sterbenz)
+    const DoubleDouble r2 = two_sum(r1, -(nd * t::kLn2Over128_2));
+    const DoubleDouble r = fast_two_sum(r2.hi, r2.lo + (tl - nd * t::kLn2Over128_3));
+    const double rh = r.hi;
+    // e^r - 1 - r (Taylor to r^7; the rest is below 2^-83)
+    const double q =
+        rh * rh *
+        (0.5 + rh * (0x1.5555555555555p-3 +
+                     rh * (0x1.5555555555555p-5 +
+                           rh * (0x1.1111111111111p-7 + rh * (0x1.6c16c16c16c17p-10 + rh * 0x1.a01a01a01a01ap-13)))));
+    const double rest = r.lo + (q + rh * r.lo);
+    const double th2 = t::kExp2[j][0];
+    const double tl2 = t::kExp2[j][1];
+    // 2^(j/128) e^r = T + T r + (T (e^r - 1 - r) + ...)
+    const DoubleDouble mm = two_product(th2, rh);
+    const DoubleDouble s = fast_two_sum(th2, mm.hi);
+    const double lo = s.lo + (mm.lo + (tl2 + (tl2 * rh + th2 * rest)));
+    const double bound = 0x1p-65 + std::fabs(y) * 0x1p-73 + std::fabs(th) * 0x1p-97;
+    double v;
+    if (!detail::rounds_surely(s.hi, lo, bound, v)) {
+        return false;
+    }
+    out = v * detail::power_of_two(m);  // exact: normal range
+    return true;
+}
+
+// x^y when it is a dyadic rational (x = X 2^e, X odd, y = n / 2^k with
+// k <= 6 and X a 2^k-th power), computed exactly and rounded once; false
+// otherwise (the result is then irrational or not dyadic and cannot lie
+// halfway between two doubles). x > 0 finite, |y| <= 1024.
+bool exact_power(double x, double y, double& out) {
+    int k = 0;
+    double yk = y;
+    while (std::floor(yk) != yk) {
+        if (++k > 6) {
+            return false;
+        }
+        yk *= 2.0;
+    }
+    const std::int64_t n = static_cast<std::int64_t>(yk);
+    // x = X 2^e with X odd.
+    int e = 0;
+    double xs = x;
+    if (xs < 0x1p-1022) {
+        xs *= 0x1p64;
+        e = -64;
+    }
+    const std::uint64_t bits = detail::bits_of(xs);
+    std::uint64_t big = (bits & 0x000fffffffffffffULL) | 0x0010000000000000ULL;
+    e += static_cast<int>(bits >> 52) - 1075;
+    const int tz = __builtin_ctzll(big);
+    big >>= tz;
+    e += tz;
+    // The 2^k-th root of X, and e divisible by 2^k (n is odd when k > 0).
+    for (int i = 0; i < k; ++i) {
+        if (e % 2 != 0) {
+            return false;
+        }
+        e /= 2;
+        const auto root = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(big)) + 0.5);
+        if (root * root != big) {
+            return false;
+        }
+        big = root;
+    }
+    const std::int64_t exponent = static_cast<std::int64_t>(e) * n;
+    if (big == 1) {
+        if (exponent > 2000) {
+            out = kInfinity;
+        } else if (exponent < -2000) {
+            out = 0.0;
+        } else {
+            out = detail::scale_round(1.0, 0.0, static_cast<int>(exponent));
+        }
+        return true;
+    }
+    if (n < 0) {
+        return false;  // 2^E / Z^|n| with an odd Z > 1: not dyadic
+    }
+    std::uint64_t power = 1;
+    for (std::int64_t i = 0; i < n; ++i) {
+        if (power > ~std::uint64_t{0} / big) {
+            return false;  // more than 64 bits: neither a double nor a midpoint
+        }
+        power *= big;
+    }
+    // power 2^exponent, power as an exact double-double scaled into [1, 2).
+    const int length = 64 - __builtin_clzll(power);
+    const double hi = static_cast<double>(power & ~std::uint64_t{0x7ff});
+    const double lo = static_cast<double>(power & 0x7ff);
+    const double scale = detail::power_of_two(1 - length);
+    out = detail::scale_round(hi * scale, lo * scale, static_cast<int>(exponent) + length - 1);
+    return true;
+}
+
+// x^y for a finite x > 0 and a finite, nonzero y.
+double pow_positive(double x, double y) {
+    if (x == 1.0) {
+        return 1.0;
+    }
+    // Cases whose correct rounding is one IEEE operation.
+    if (y == 2.0) {
+        return x * x;
+    }
+    if (y == 0.5) {
+        return std::sqrt(x);
+    }
+    if (y == 1.0) {
+        return x;
+    }
+    if (y == -1.0) {
+        return 1.0 / x;
+    }
+    if (y == 1.5 && x >= 0x1p-600 && x <= 0x1p600) {
+        // x sqrt x: the propagation step's power. sqrt x = s + (x - s^2)/(2s)
+        // to 2^-104 (s^2 exactly by Dekker's product), times x in
+        // double-double: about 2^-101 before the one rounding.
+        const double s = std::sqrt(x);
+        const DoubleDouble s2 = two_product(s, s);
+        const double s_lo = ((x - s2.hi) - s2.lo) / (s + s);
+        const DoubleDouble p = two_product(x, s);
+        double v;
+        if (detail::rounds_surely(p.hi, p.lo + x * s_lo, 0x1p-96, v)) {
+            return v;
+        }
+    }
+    if (!(std::fabs(y) < 0x1p64)) {
+        // |y log x| >= 2^64 2^-53: far beyond the range of doubles.
+        return (x > 1.0) == (y > 0.0) ? kInfinity : 0.0;
+    }
+    double result;
+    if (x >= 0x1p-1022 && fast_pow(x, y, result)) {
+        return result;
+    }
+    if (std::fabs(y) <= 1024.0 && exact_power(x, y, result)) {
+        return result;
+    }
+    return detail::accurate_pow(x, y);
+}
+
+bool is_odd_integer(double y) {  // y finite
+    return std::fabs(y) < 0x1p53 && std::floor(y) == y && std::fmod(y, 2.0) != 0.0;
+}
+
+}  // namespace
+
+double pow(double x, double y) {
+    // The common case first: x positive and finite, y finite and nonzero.
+    if (x > 0.0 && x < kInfinity && std::fabs(y) < kInfinity && y != 0.0) {
+        return pow_positive(x, y);
+    }
+    if (y == 0.0 || x == 1.0) {
+        return 1.0;  // even for a NaN x or y
+    }
+    if (std::isnan(x) || std::isnan(y)) {
+        return x + y;
+    }
+    if (std::isinf(y)) {
+        const double ax = std::fabs(x);
+        if (ax == 1.0) {
+            return 1.0;  // (-1)^(+-inf)
+        }
+        return (ax < 1.0) == (y < 0.0) ? kInfinity : 0.0;
+    }
+    const bool odd = is_odd_integer(y);
+    if (x == 0.0) {
+        if (y < 0.0) {
+            return odd ? 1.0 / x : kInfinity;  // 1 / +-0 = +-inf
+        }
+        return odd ? x : 0.0;
+    }
+    if (std::isinf(x)) {
+        if (x > 0.0) {
+            return y < 0.0 ? 0.0 : kInfinity;
+        }
+        if (y < 0.0) {
+            return odd ? -0.0 : 0.0;
+        }
+        return odd ? -kInfinity : kInfinity;
+    }
+    // x < 0, finite: a number only for an integer y.
+    if (std::floor(y) != y) {
+        return std::numeric_limits<double>::quiet_NaN();
+    }
+    const double magnitude = pow_positive(-x, y);
+    return odd ? -magnitude : magnitude;
+}
+
+}  // namespace sgp4ecef::maths
