@@ -10,8 +10,10 @@
 //   2. r = a + d with a = i/128 from a table of sin a and cos a in
 //      double-double, |d| <= 2^-8: sin(a + d) = sin a + cos a d +
 //      (sin a (cos d - 1) + cos a (sin d - d)), the first two in
-//      double-double, the brackets by short polynomials in d (terms to d^7)
-//      whose rounding errors are below 2^-67 of the result.
+//      double-double (cos a d as an exact product of cos a's top 26 bits,
+//      from the table, and d's top 27, plus two small products), the
+//      brackets by short polynomials in d (terms to d^7) whose rounding
+//      errors are below 2^-67 of the result.
 //   3. Ziv's test with a bound of 2^-64; if it fails (about one argument in
 //      a thousand), the accurate path of accurate_paths.cpp.
 
@@ -66,8 +68,10 @@ constexpr double kSignB[4] = {1.0, -1.0, -1.0, 1.0};
 
 // The parts of the kernel that depend on r alone.
 struct KernelArgument {
-    const double* entry;  // sin a, cos a in double-double, a = i/128
-    double d;             // r.hi - a, exact
+    const double* entry;  // sin a, cos a in double-double, a = i/128, and their tops
+    double d;             // r.hi - a, exact, |d| <= 2^-8
+    double d_hi;          // d to a multiple of 2^-35: 27 bits at most
+    double d_lo;          // d - d_hi, exact, |d_lo| <= 2^-36
     double lo;            // r.lo
     double ps;            // sin d - d
     double pc;            // cos(d + r.lo) - 1
@@ -77,12 +81,15 @@ struct KernelArgument {
     const double scaled = r.hi * 128.0 + 0x1.8p52;
     const double id = scaled - 0x1.8p52;  // nearest integer, -101 .. 101
     const double d = r.hi - id * 0x1p-7;  // exact
+    // |d| <= 2^-8 < 2^17: the sum's last place is 2^-35, so d_hi is d
+    // rounded to a multiple of 2^-35, |d_hi| <= 2^-8: 27 bits at most.
+    const double d_hi = (d + 0x1.8p17) - 0x1.8p17;
     const double d2 = d * d;
     // sin d - d and cos(d + r.lo) - 1 = (cos d - 1) - r.lo sin d (Taylor;
     // the omitted terms are below 2^-79).
     const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
     const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
-    return {t::kSinCos[static_cast<int>(id) + 101], d, r.lo, ps, pc};
+    return {t::kSinCos[static_cast<int>(id) + 101], d, d_hi, d - d_hi, r.lo, ps, pc};
 }
 
 // sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
@@ -91,16 +98,20 @@ struct KernelArgument {
 //   (A, B) = (sin a, cos a), (cos a, -sin a), (-sin a, -cos a), (-cos a, sin a)
 // for q = 0, 1, 2, 3; so one formula, no branch on the quadrant:
 //   A + B d + (A (cos D - 1) + B (sin d - d)) + B r.lo.
+// B d is taken as Bt d_hi, exact (Bt, B's top 26 bits from the table, times
+// 27 bits), plus (B - Bt) d + Bt d_lo, each below 2^-35 and so rounded
+// with an error below 2^-88: no Dekker product on the way.
 [[gnu::always_inline]] inline DoubleDouble kernel(const KernelArgument& k, int q) {
     const int a_column = 2 * (q & 1);
     const double ah = kSignA[q] * k.entry[a_column];
     const double al = kSignA[q] * k.entry[a_column + 1];
     const double bh = kSignB[q] * k.entry[2 - a_column];
     const double bl = kSignB[q] * k.entry[3 - a_column];
-    // |A| >= |B d| unless A = sin 0 = 0: fast_two_sum applies.
-    const DoubleDouble m = detail::two_product(bh, k.d);
-    const DoubleDouble s = detail::fast_two_sum(ah, m.hi);
-    const double small = (ah * k.pc + bh * k.ps) + (((bl * k.d + bh * k.lo) + al) + m.lo);
+    const double bt = kSignB[q] * k.entry[5 - (q & 1)];
+    const double m = bt * k.d_hi;  // exact
+    // |A| >= |Bt d_hi| unless A = sin 0 = 0: fast_two_sum applies.
+    const DoubleDouble s = detail::fast_two_sum(ah, m);
+    const double small = (ah * k.pc + bh * k.ps) + (((((bl + (bh - bt)) * k.d + bt * k.d_lo) + bh * k.lo) + al));
     return {s.hi, s.lo + small};
 }
 
