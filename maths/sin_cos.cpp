@@ -51,7 +51,10 @@ struct Quadrant {
         // ax - k C1 is exact (k C1 exact, Sterbenz); k C2, k C3 are exact.
         const double t1 = ax - k * t::kHalfPi1;
         const DoubleDouble s1 = detail::two_sum(t1, -(k * t::kHalfPi2));
-        const DoubleDouble s2 = detail::two_sum(s1.hi, -(k * t::kHalfPi3));
+        // |k C3| < 2^-49: whenever r passes the test below (|r| >= 2^-30),
+        // |s1.hi| > |k C3| and the cheaper sum is exact; otherwise only its
+        // error term is off, and r is refused all the same.
+        const DoubleDouble s2 = detail::fast_two_sum(s1.hi, -(k * t::kHalfPi3));
         const double lo = (s1.lo + s2.lo) - k * t::kHalfPi4;
         const DoubleDouble r = detail::fast_two_sum(s2.hi, lo);
         out = {q, r};
@@ -78,9 +81,11 @@ struct KernelArgument {
 };
 
 [[gnu::always_inline]] inline KernelArgument kernel_argument(DoubleDouble r) {
-    const double scaled = r.hi * 128.0 + 0x1.8p52;
-    const double id = scaled - 0x1.8p52;  // nearest integer, -101 .. 101
-    const double d = r.hi - id * 0x1p-7;  // exact
+    // a = r.hi to the nearest multiple of 1/128 (the sum's last place is
+    // 2^-7), i = 128 a in -101 .. 101; d = r.hi - a exactly.
+    const double a = (r.hi + 0x1.8p45) - 0x1.8p45;
+    const int id = static_cast<int>(a * 128.0);
+    const double d = r.hi - a;
     // |d| <= 2^-8 < 2^17: the sum's last place is 2^-35, so d_hi is d
     // rounded to a multiple of 2^-35, |d_hi| <= 2^-8: 27 bits at most.
     const double d_hi = (d + 0x1.8p17) - 0x1.8p17;
@@ -89,7 +94,7 @@ struct KernelArgument {
     // the omitted terms are below 2^-79).
     const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
     const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
-    return {t::kSinCos[static_cast<int>(id) + 101], d, d_hi, d - d_hi, r.lo, ps, pc};
+    return {t::kSinCos[id + 101], d, d_hi, d - d_hi, r.lo, ps, pc};
 }
 
 // sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
