@@ -18,6 +18,7 @@
 //      a thousand), the accurate path of accurate_paths.cpp.
 
 #include <cmath>
+#include <cstdint>
 
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
@@ -175,14 +176,37 @@ SinCosPair sin_cos(double x) {
     bool sure = false;
     Quadrant red;
     if (ax >= 0x1p-27 && ax <= 0x1.fffffffffffffp+1023 && reduce(ax, red)) {
-        // One reduction and one table row for both; cos x = sin(x + pi/2).
+        // One reduction and one table row for both: sin r and cos r (the
+        // kernel's quadrants 0 and 1, written out without the signs), then
+        // sin x, cos x = (sin r, cos r), (cos r, -sin r), (-sin r, -cos r),
+        // (-cos r, sin r) for q = 0 .. 3, chosen and signed on the bits
+        // (the rounding test is symmetric: the same outcome as the
+        // quadrant's own kernel).
         const KernelArgument k = kernel_argument(red.r);
-        const DoubleDouble vs = kernel(k, red.q);
-        const DoubleDouble vc = kernel(k, (red.q + 1) & 3);
-        const bool s_sure = detail::rounds_surely(vs.hi, vs.lo, kFastBound, s);
-        const bool c_sure = detail::rounds_surely(vc.hi, vc.lo, kFastBound, c);
+        const double* e = k.entry;
+        const double sh = e[0];
+        const double sl = e[1];
+        const double ch = e[2];
+        const double cl = e[3];
+        const double st = e[4];
+        const double ct = e[5];
+        const DoubleDouble ms = detail::fast_two_sum(sh, ct * k.d_hi);
+        const double small_s = (sh * k.pc + ch * k.ps) + (((((cl + (ch - ct)) * k.d + ct * k.d_lo) + ch * k.lo) + sl));
+        const DoubleDouble mc = detail::fast_two_sum(ch, -(st * k.d_hi));
+        const double small_c =
+            (ch * k.pc - sh * k.ps) + (((((-sl - (sh - st)) * k.d - st * k.d_lo) - sh * k.lo) + cl));
+        double sr = 0.0;
+        double cr = 0.0;
+        const bool s_sure = detail::rounds_surely(ms.hi, ms.lo + small_s, kFastBound, sr);
+        const bool c_sure = detail::rounds_surely(mc.hi, mc.lo + small_c, kFastBound, cr);
         sure = s_sure && c_sure;
-        s = detail::from_bits(detail::bits_of(s) ^ (detail::bits_of(x) & 0x8000000000000000ULL));
+        const std::uint64_t odd = 0 - static_cast<std::uint64_t>(red.q & 1);
+        const std::uint64_t sb = detail::bits_of(sr);
+        const std::uint64_t cb = detail::bits_of(cr);
+        const std::uint64_t sign_s = (static_cast<std::uint64_t>(red.q & 2) << 62) ^ (detail::bits_of(x) & 0x8000000000000000ULL);
+        const std::uint64_t sign_c = static_cast<std::uint64_t>((red.q + 1) & 2) << 62;
+        s = detail::from_bits(((sb & ~odd) | (cb & odd)) ^ sign_s);
+        c = detail::from_bits(((cb & ~odd) | (sb & odd)) ^ sign_c);
     }
     if (!sure) {
         s = sin(x);
