@@ -3,7 +3,7 @@
 // Fast path, for a positive normal x and a finite y (|y| < 2^64):
 //   log x = k ln 2 - log r + log1p(z), z = m r - 1 with m the significand,
 //      r from a table of 256 (|z| <= 2^-8) and -log r in double-double;
-//      z exactly (Dekker's product), z^2/2 exactly, the terms z^3 .. z^9 in
+//      z exactly (Dekker's product), z^2/2 to 2^-95, the terms z^3 .. z^9 in
 //      double: an absolute error below 2^-75 + 2^-100 |log x|.
 //   t = y log x in double-double.
 //   exp t = 2^m 2^(j/128) e^r, n = 128 m + j nearest to t 128/ln 2, r = t -
@@ -54,8 +54,9 @@ DoubleDouble fast_log(double x) {
     const DoubleDouble z = two_sum(p.hi - 1.0, p.lo);  // m r - 1, exactly (Sterbenz)
     const double zh = z.hi;
     // z.hi^2 = zt^2 + zr (z.hi + zt) with zt = z.hi to a multiple of 2^-34
-    // (|z.hi| < 2^-8.9: 26 bits, so zt^2 is exact) and zr = z.hi - zt
-    // (exact, below 2^-35): the second term to 2^-95, no Dekker product.
+    // (|z.hi| < 2^-8, so zt <= 2^26 2^-34 has 26 bits and zt^2 is exact) and
+    // zr = z.hi - zt (exact, below 2^-35): the second term to 2^-95, no
+    // Dekker product.
     const double zt = (zh + 0x1.8p18) - 0x1.8p18;
     const DoubleDouble sq = {zt * zt, (zh - zt) * (zh + zt)};
     const double zz = zh * zh;
