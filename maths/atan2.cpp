@@ -42,7 +42,7 @@ constexpr double kQuarterPiRounded = 0x1.921fb54442d18p-1;
 constexpr double kThreeQuarterPiRounded = 0x1.2d97c7f3321d2p+1;
 
 // The angle from atan z: pi/2 - atan z if swapped, pi - that if x < 0.
-DoubleDouble unfold(DoubleDouble v, bool swapped, bool x_negative) {
+[[gnu::always_inline]] inline DoubleDouble unfold(DoubleDouble v, bool swapped, bool x_negative) {
     if (swapped) {
         const DoubleDouble d = two_sum(t::kHalfPiDD[0], -v.hi);
         v = {d.hi, d.lo + (t::kHalfPiDD[1] - v.lo)};
@@ -108,10 +108,15 @@ double atan2_finite(double y, double x) {
         num = std::ldexp(num, -true_ed);  // exact: both stay normal
         den = std::ldexp(den, -true_ed);
     }
-    // z = num / den as a double-double.
+    // z = num / den as a double-double: zh = num / den, then the exact
+    // remainder num - zh den over den. The remainder's quotient is a
+    // correction below 2^-52 of zh: the product by the rounded reciprocal
+    // (relative error 2^-52) gives it to 2^-104 of z, and the reciprocal's
+    // division runs beside the quotient's instead of after it.
     const double zh = num / den;
+    const double inv_den = 1.0 / den;
     const DoubleDouble p = two_product(zh, den);
-    const double zl = ((num - p.hi) - p.lo) / den;
+    const double zl = ((num - p.hi) - p.lo) * inv_den;
     const int i = static_cast<int>(zh * 64.0 + 0.5);
     const double c = i * 0x1p-6;
     double uh;
@@ -124,9 +129,12 @@ double atan2_finite(double y, double x) {
         const DoubleDouble q = two_product(zh, c);
         const DoubleDouble d = fast_two_sum(1.0, q.hi);
         const double d2 = d.lo + (q.lo + zl * c);
+        // uh = n.hi / d.hi, the correction (below 2^-51 of uh) by the
+        // reciprocal as for z.
         uh = n.hi / d.hi;
+        const double inv_d = 1.0 / d.hi;
         const DoubleDouble e = two_product(uh, d.hi);
-        ul = ((((n.hi - e.hi) - e.lo) + n.lo) - uh * d2) / d.hi;
+        ul = ((((n.hi - e.hi) - e.lo) + n.lo) - uh * d2) * inv_d;
     }
     const double u2 = uh * uh;
     const double pu =

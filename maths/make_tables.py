@@ -63,6 +63,13 @@ def split(v, bits, parts):
     return out
 
 
+def veltkamp_top(a):
+    """The high part of Veltkamp's split of the double a (26 bits), computed
+    in double arithmetic exactly as the C++ split does."""
+    t = 134217729.0 * a  # 2^27 + 1
+    return t - (t - a)
+
+
 def h(x):
     return float(x).hex()
 
@@ -102,11 +109,15 @@ def main():
     print("constexpr double k128OverLn2 = %s;" % h(nearest(exact(128 / ln2))))
     print("")
     print("// sin(i/128) and cos(i/128), double-doubles, i = -101 .. 101 (101/128 > pi/4),")
-    print("// row i + 101.")
-    print("constexpr double kSinCos[203][4] = {")
+    print("// row i + 101; then the top 26 bits of each hi (Veltkamp's split), whose")
+    print("// products with numbers of 27 bits are exact.")
+    print("constexpr double kSinCos[203][6] = {")
     for i in range(-101, 102):
         a = mpf(i) / 128
-        print("    {%s, %s}," % (dd_row(mp.sin(a)), dd_row(mp.cos(a))))
+        s_hi = double_double(mp.sin(a))[0]
+        c_hi = double_double(mp.cos(a))[0]
+        print("    {%s, %s, %s, %s}," % (dd_row(mp.sin(a)), dd_row(mp.cos(a)),
+                                      h(veltkamp_top(s_hi)), h(veltkamp_top(c_hi))))
     print("};")
     print("")
     print("// atan(i/64), double-doubles, i = 0 .. 64.")
@@ -115,10 +126,12 @@ def main():
         print("    {%s}," % dd_row(mp.atan(mpf(i) / 64)))
     print("};")
     print("")
-    print("// 2^(j/128), double-doubles, j = 0 .. 127.")
-    print("constexpr double kExp2[128][2] = {")
+    print("// 2^(j/128), double-doubles, j = 0 .. 127, and the top 26 bits of each hi")
+    print("// (Veltkamp's split).")
+    print("constexpr double kExp2[128][3] = {")
     for j in range(128):
-        print("    {%s}," % dd_row(mp.power(2, mpf(j) / 128)))
+        v = mp.power(2, mpf(j) / 128)
+        print("    {%s, %s}," % (dd_row(v), h(veltkamp_top(double_double(v)[0]))))
     print("};")
     print("")
     print("// Logarithm table, by the top 8 bits i of a significand m in [1, 2):")

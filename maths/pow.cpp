@@ -3,7 +3,7 @@
 // Fast path, for a positive normal x and a finite y (|y| < 2^64):
 //   log x = k ln 2 - log r + log1p(z), z = m r - 1 with m the significand,
 //      r from a table of 256 (|z| <= 2^-8) and -log r in double-double;
-//      z exactly (Dekker's product), z^2/2 exactly, the terms z^3 .. z^9 in
+//      z exactly (Dekker's product), z^2/2 to 2^-95, the terms z^3 .. z^9 in
 //      double: an absolute error below 2^-75 + 2^-100 |log x|.
 //   t = y log x in double-double.
 //   exp t = 2^m 2^(j/128) e^r, n = 128 m + j nearest to t 128/ln 2, r = t -
@@ -52,11 +52,17 @@ DoubleDouble fast_log(double x) {
     const double pr = m * e[0];
     const DoubleDouble p = {pr, (ms.hi * e[0] - pr) + ms.lo * e[0]};
     const DoubleDouble z = two_sum(p.hi - 1.0, p.lo);  // m r - 1, exactly (Sterbenz)
-    const DoubleDouble sq = two_product(z.hi, z.hi);
     const double zh = z.hi;
+    // z.hi^2 = zt^2 + zr (z.hi + zt) with zt = z.hi to a multiple of 2^-34
+    // (|z.hi| < 2^-8, so zt <= 2^26 2^-34 has 26 bits and zt^2 is exact) and
+    // zr = z.hi - zt (exact, below 2^-35): the second term to 2^-95, no
+    // Dekker product.
+    const double zt = (zh + 0x1.8p18) - 0x1.8p18;
+    const DoubleDouble sq = {zt * zt, (zh - zt) * (zh + zt)};
+    const double zz = zh * zh;
     // z^3/3 - z^4/4 + ... + z^9/9
     const double poly =
-        zh * sq.hi *
+        zh * zz *
         (0x1.5555555555555p-2 +
          zh * (-0.25 + zh * (0x1.999999999999ap-3 +
                              zh * (-0x1.5555555555555p-3 +
@@ -100,10 +106,13 @@ bool fast_pow(double x, double y, double& out) {
     const double rest = r.lo + (q + rh * r.lo);
     const double th2 = t::kExp2[j][0];
     const double tl2 = t::kExp2[j][1];
-    // 2^(j/128) e^r = T + T r + (T (e^r - 1 - r) + ...)
-    const DoubleDouble mm = two_product(th2, rh);
-    const DoubleDouble s = fast_two_sum(th2, mm.hi);
-    const double lo = s.lo + (mm.lo + (tl2 + (tl2 * rh + th2 * rest)));
+    const double tt2 = t::kExp2[j][2];  // th2's top 26 bits
+    // 2^(j/128) e^r = T + T r + (T (e^r - 1 - r) + ...), T r as the exact
+    // tt2 rt (rt = r.hi to a multiple of 2^-35: 27 bits) plus tt2 (rh - rt)
+    // and (th2 - tt2) rh, each below 2^-34 (an error below 2^-87).
+    const double rt = (rh + 0x1.8p17) - 0x1.8p17;
+    const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
+    const double lo = s.lo + ((tt2 * (rh - rt) + (th2 - tt2) * rh) + (tl2 + (tl2 * rh + th2 * rest)));
     const double bound = 0x1p-65 + std::fabs(y) * 0x1p-73 + std::fabs(th) * 0x1p-97;
     double v;
     if (!detail::rounds_surely(s.hi, lo, bound, v)) {
