@@ -87,13 +87,14 @@ def main():
     print("")
     print("namespace sgp4ecef::maths::tables {")
     print("")
-    print("// pi/2 in three parts of 33 bits and a fourth: k * part is exact for k < 2^20.")
-    c = split(pi / 2, 33, 4)
-    print("constexpr double kHalfPi1 = %s;" % h(c[0]))
-    print("constexpr double kHalfPi2 = %s;" % h(c[1]))
-    print("constexpr double kHalfPi3 = %s;" % h(c[2]))
-    print("constexpr double kHalfPi4 = %s;" % h(c[3]))
-    print("constexpr double kTwoOverPi = %s;" % h(nearest(exact(2 / pi))))
+    print("// pi/512, the step of the sine and cosine table: in two parts of 35 bits and")
+    print("// a rest (k * part exact for k < 2^18, angles below 2^10), and in three parts")
+    print("// of 25 bits and a rest (k < 2^28, angles below 2^20).")
+    c = split(pi / 512, 35, 3)
+    print("constexpr double kPiOver512Short[3] = {%s, %s, %s};" % tuple(h(v) for v in c))
+    c = split(pi / 512, 25, 4)
+    print("constexpr double kPiOver512Long[4] = {%s, %s, %s, %s};" % tuple(h(v) for v in c))
+    print("constexpr double k512OverPi = %s;" % h(nearest(exact(512 / pi))))
     print("// pi, pi/2 and pi/4 as double-doubles.")
     print("constexpr double kPi[2] = {%s};" % dd_row(pi))
     print("constexpr double kHalfPiDD[2] = {%s};" % dd_row(pi / 2))
@@ -108,12 +109,12 @@ def main():
     print("constexpr double kLn2Over128_3 = %s;" % h(l[2]))
     print("constexpr double k128OverLn2 = %s;" % h(nearest(exact(128 / ln2))))
     print("")
-    print("// sin(i/128) and cos(i/128), double-doubles, i = -101 .. 101 (101/128 > pi/4),")
-    print("// row i + 101; then the top 26 bits of each hi (Veltkamp's split), whose")
-    print("// products with numbers of 27 bits are exact.")
-    print("constexpr double kSinCos[203][6] = {")
-    for i in range(-101, 102):
-        a = mpf(i) / 128
+    print("// sin(j pi/512) and cos(j pi/512), double-doubles, j = 0 .. 255 (a quarter")
+    print("// turn); then the top 26 bits of each hi (Veltkamp's split), whose products")
+    print("// with numbers of 26 bits are exact.")
+    print("constexpr double kSinCos[256][6] = {")
+    for j in range(256):
+        a = pi * j / 512
         s_hi = double_double(mp.sin(a))[0]
         c_hi = double_double(mp.cos(a))[0]
         print("    {%s, %s, %s, %s}," % (dd_row(mp.sin(a)), dd_row(mp.cos(a)),

@@ -1,21 +1,36 @@
 // Correctly rounded sine and cosine.
 //
-// Fast path, for a finite x:
-//   1. Reduction to x = k pi/2 + r, |r| <= pi/4 (a little more after the
-//      rounding of k): for |x| < 2^20 by Cody and Waite with pi/2 in three
-//      parts of 33 bits (each k * part exact) and a fourth, r as a
-//      double-double to about 2^-104 relative (2^-30 <= |r|: the nearest
-//      double to a multiple of pi/2 below 2^20 is much further away than
-//      that, and a closer r takes the accurate path); beyond, Payne-Hanek.
-//   2. r = a + d with a = i/128 from a table of sin a and cos a in
-//      double-double, |d| <= 2^-8: sin(a + d) = sin a + cos a d +
-//      (sin a (cos d - 1) + cos a (sin d - d)), the first two in
-//      double-double (cos a d as an exact product of cos a's top 26 bits,
-//      from the table, and d's top 27, plus two small products), the
-//      brackets by short polynomials in d (terms to d^7) whose rounding
-//      errors are below 2^-67 of the result.
-//   3. Ziv's test with a bound of 2^-64; if it fails (about one argument in
-//      a thousand), the accurate path of accurate_paths.cpp.
+// Fast path, for a finite 2^-27 <= |x| < 2^20:
+//   1. Reduction to the table's grid: |x| = k h + r with h = pi/512, k the
+//      nearest integer to |x| / h and |r| <= h/2 (a hair more after the
+//      rounding of k), by Cody and Waite: h in parts whose products with k
+//      are exact, r = hi + lo with |lo| <= 2^-59.6.
+//        |x| < 2^10: two parts of 35 bits and a rest. |x| - k h1 is exact,
+//          its difference with k h2 is taken exactly (Knuth's two-sum), and
+//          the rest k h3 is below 2^-67: hi is ready after four operations,
+//          which is what the latency of the theory's chains of sines and
+//          cosines of small angles waits for.
+//        2^10 <= |x| < 2^20 (the unreduced sidereal angle): three parts of
+//          25 bits and a rest, summed exactly and renormalised.
+//      A remainder |hi| < 2^-23 of a nonzero k takes the accurate path: the
+//      relative error of such a small r is not bounded well enough (one
+//      argument in 2^15).
+//   2. k = 256 q + j, j = 0 .. 255: |x| = q pi/2 + j h + r, and with
+//      (S, C) = (sin j h, cos j h) from the table in double-double,
+//        sin y = S cos r + C sin r,   cos y = C cos r - S sin r,  y = j h + r,
+//      taken as A + B d + (A (cos r - 1) + B (sin d - d)) + B lo with
+//      d = hi: B d is Bt d_hi, exact (Bt and d_hi, the top 26 bits of B,
+//      from the table, and of d), plus (B - Bt) d + Bt d_lo, each below
+//      2^-26 |d| and so rounded with an error below 2^-79 |d|; sin d - d
+//      and cos d - 1 by their Taylor terms to d^7 and d^6 (|d| <= 2^-8.35:
+//      the next terms are below 2^-90 and 2^-82), evaluated two terms at a
+//      time (Estrin) for a short dependency chain. The quadrant q maps
+//      (sin y, cos y) to sin x, cos x by exchanges and signs.
+//   3. Ziv's test with a bound of 2^-64 (the measured error of step 2 is
+//      below 2^-67 of the result); if it fails (about one argument in a
+//      thousand), the accurate path of accurate_paths.cpp.
+// Beyond 2^20 (sidereal angles of dates past the 25th century and the
+// tests' huge arguments) the accurate path with Payne-Hanek reduction.
 
 #include <cmath>
 #include <cstdint>
@@ -31,98 +46,105 @@ namespace {
 using detail::DoubleDouble;
 namespace t = tables;
 
-// Relative error bound of the fast path, doubled (rounds_surely): the
-// analysis gives about 2^-67; MPFR tests measure below 2^-67.5.
+// Relative error bound of the fast path's result, with a margin of 8 over
+// what MPFR measures, and over the test's own roundings.
 constexpr double kFastBound = 0x1p-64;
 
-struct Quadrant {
-    int q;           // x = r + q pi/2 (mod 2 pi), for x >= 0
-    DoubleDouble r;  // |r| <= pi/4 + 2^-40, to 2^-100 relative
+// |x| = (256 q + j) pi/512 + hi + lo.
+struct GridReduced {
+    unsigned k;  // 256 q + j, modulo 1024
+    double hi;   // |hi| <= pi/1024 (1 + 2^-40)
+    double lo;   // |lo| <= 2^-59.6
 };
 
-// Reduction of a finite ax >= 0 (ax < 2^20 by Cody and Waite, beyond by
-// Payne-Hanek); false when r is too close to 0 for the fast path's bound.
-[[gnu::always_inline]] inline bool reduce(double ax, Quadrant& out) {
-    if (ax < 0x1p20) {
-        // k = nearest integer to ax 2/pi (the magic constant keeps the
-        // integer in the low bits of the sum); k = 0 leaves r = ax.
-        const double shifted = ax * t::kTwoOverPi + 0x1.8p52;
-        const double k = shifted - 0x1.8p52;
-        const int q = static_cast<int>(detail::bits_of(shifted) & 3);
-        // ax - k C1 is exact (k C1 exact, Sterbenz); k C2, k C3 are exact.
-        const double t1 = ax - k * t::kHalfPi1;
-        const DoubleDouble s1 = detail::two_sum(t1, -(k * t::kHalfPi2));
-        // |k C3| < 2^-49: whenever r passes the test below (|r| >= 2^-30),
-        // |s1.hi| > |k C3| and the cheaper sum is exact; otherwise only its
-        // error term is off, and r is refused all the same.
-        const DoubleDouble s2 = detail::fast_two_sum(s1.hi, -(k * t::kHalfPi3));
-        const double lo = (s1.lo + s2.lo) - k * t::kHalfPi4;
-        const DoubleDouble r = detail::fast_two_sum(s2.hi, lo);
-        out = {q, r};
-        return std::fabs(r.hi) >= 0x1p-30;
+// Reduction of 2^-27 <= ax < 2^20 to the grid; false when the remainder is
+// too small for the fast path's bound.
+[[gnu::always_inline]] inline bool reduce(double ax, GridReduced& out) {
+    // k = nearest integer to ax 512/pi (the magic constant keeps the integer
+    // in the low bits of the sum).
+    const double shifted = ax * t::k512OverPi + 0x1.8p52;
+    const double k = shifted - 0x1.8p52;
+    const auto bits = static_cast<unsigned>(detail::bits_of(shifted));
+    if (ax < 0x1p10) {
+        const double* h = t::kPiOver512Short;
+        // k < 2^18: k h1, k h2 exact; ax - k h1 exact (both are multiples of
+        // ulp(ax) and the difference is below 2^53 of them); k h3 < 2^-67.
+        const DoubleDouble s = detail::two_sum(ax - k * h[0], -(k * h[1]));
+        out = {bits, s.hi, s.lo - k * h[2]};
+    } else {
+        const double* h = t::kPiOver512Long;
+        // k < 2^28: k h1 .. k h3 exact; k h3 up to 2^-34.7, so r is summed
+        // exactly and renormalised. The sums after the first are fast ones:
+        // whenever the remainder passes the test below, the running sum is
+        // larger than what is added to it; otherwise only error terms are
+        // off and the remainder is refused all the same.
+        const double t1 = ax - k * h[0];  // exact
+        const DoubleDouble s1 = detail::two_sum(t1, -(k * h[1]));
+        const DoubleDouble s2 = detail::fast_two_sum(s1.hi, -(k * h[2]));
+        const DoubleDouble r = detail::fast_two_sum(s2.hi, (s1.lo + s2.lo) - k * h[3]);
+        out = {bits, r.hi, r.lo};
     }
-    const detail::Reduced red = detail::reduce_payne_hanek(ax);
-    out = {red.quadrant, red.r};
-    return true;
+    return k == 0.0 || std::fabs(out.hi) >= 0x1p-23;
 }
 
-// Signs of the two table values by quadrant (see kernel).
-constexpr double kSignA[4] = {1.0, 1.0, -1.0, -1.0};
-constexpr double kSignB[4] = {1.0, -1.0, -1.0, 1.0};
-
-// The parts of the kernel that depend on r alone.
+// What the kernel needs of the remainder: d = hi and its pieces, the table
+// row, and the two Taylor tails.
 struct KernelArgument {
-    const double* entry;  // sin a, cos a in double-double, a = i/128, and their tops
-    double d;             // r.hi - a, exact, |d| <= 2^-8
-    double d_hi;          // d to a multiple of 2^-35: 27 bits at most
-    double d_lo;          // d - d_hi, exact, |d_lo| <= 2^-36
-    double lo;            // r.lo
-    double ps;            // sin d - d
-    double pc;            // cos(d + r.lo) - 1
+    const double* entry;  // sin jh, cos jh in double-double, then their tops
+    double d;             // hi
+    double d_hi;          // d's top 26 bits
+    double d_lo;          // d - d_hi, exact, |d_lo| <= 2^-27 |d|
+    double lo;
+    double ps;  // sin d - d
+    double pc;  // cos(d + lo) - 1 = (cos d - 1) - d lo (the rest below 2^-110)
 };
 
-[[gnu::always_inline]] inline KernelArgument kernel_argument(DoubleDouble r) {
-    // a = r.hi to the nearest multiple of 1/128 (the sum's last place is
-    // 2^-7), i = 128 a in -101 .. 101; d = r.hi - a exactly.
-    const double a = (r.hi + 0x1.8p45) - 0x1.8p45;
-    const int id = static_cast<int>(a * 128.0);
-    const double d = r.hi - a;
-    // |d| <= 2^-8 < 2^17: the sum's last place is 2^-35, so d_hi is d
-    // rounded to a multiple of 2^-35, |d_hi| <= 2^-8: 27 bits at most.
-    const double d_hi = (d + 0x1.8p17) - 0x1.8p17;
+[[gnu::always_inline]] inline KernelArgument kernel_argument(const GridReduced& g) {
+    const double d = g.hi;
+    const DoubleDouble parts = detail::split(d);  // Veltkamp: d_hi has 26 bits, |d_lo| <= 2^-27 |d|
     const double d2 = d * d;
-    // sin d - d and cos(d + r.lo) - 1 = (cos d - 1) - r.lo sin d (Taylor;
-    // the omitted terms are below 2^-79).
-    const double ps = d * d2 * (-0x1.5555555555555p-3 + d2 * (0x1.1111111111111p-7 + d2 * -0x1.a01a01a01a01ap-13));
-    const double pc = d2 * (-0.5 + d2 * (0x1.5555555555555p-5 + d2 * -0x1.6c16c16c16c17p-10)) - d * r.lo;
-    return {t::kSinCos[id + 101], d, d_hi, d - d_hi, r.lo, ps, pc};
+    const double d4 = d2 * d2;
+    const double ps = (d * d2) * ((-0x1.5555555555555p-3 + d2 * 0x1.1111111111111p-7) + d4 * -0x1.a01a01a01a01ap-13);
+    const double pc = d2 * ((-0.5 + d2 * 0x1.5555555555555p-5) + d4 * -0x1.6c16c16c16c17p-10) - d * g.lo;
+    return {t::kSinCos[g.k & 255], d, parts.hi, parts.lo, g.lo, ps, pc};
 }
 
-// sin(r + q pi/2) to about 2^-67 relative, as an unnormalised
-// double-double. With r = a + D, a = i/128, D = d + r.lo:
-//   sin(a + D + q pi/2) = A cos D + B sin D,
-//   (A, B) = (sin a, cos a), (cos a, -sin a), (-sin a, -cos a), (-cos a, sin a)
-// for q = 0, 1, 2, 3; so one formula, no branch on the quadrant:
-//   A + B d + (A (cos D - 1) + B (sin d - d)) + B r.lo.
-// B d is taken as Bt d_hi, exact (Bt, B's top 26 bits from the table, times
-// 27 bits), plus (B - Bt) d + Bt d_lo, each below 2^-35 and so rounded
-// with an error below 2^-88: no Dekker product on the way.
-[[gnu::always_inline]] inline DoubleDouble kernel(const KernelArgument& k, int q) {
-    const int a_column = 2 * (q & 1);
-    const double ah = kSignA[q] * k.entry[a_column];
-    const double al = kSignA[q] * k.entry[a_column + 1];
-    const double bh = kSignB[q] * k.entry[2 - a_column];
-    const double bl = kSignB[q] * k.entry[3 - a_column];
-    const double bt = kSignB[q] * k.entry[5 - (q & 1)];
+// A + B (d + lo) + A pc + B ps as hi + lo, for (A, B) in double-double with
+// B's top bt: the value of A cos(r) + B sin(r).
+[[gnu::always_inline]] inline DoubleDouble combine(const KernelArgument& k, double ah, double al, double bh,
+                                                   double bl, double bt) {
     const double m = bt * k.d_hi;  // exact
-    // |A| >= |Bt d_hi| unless A = sin 0 = 0: fast_two_sum applies.
+    // |A| >= |Bt d_hi| unless A = 0: fast_two_sum applies.
     const DoubleDouble s = detail::fast_two_sum(ah, m);
-    const double small = (ah * k.pc + bh * k.ps) + (((((bl + (bh - bt)) * k.d + bt * k.d_lo) + bh * k.lo) + al));
+    const double small = (ah * k.pc + bh * k.ps) + ((((bl + (bh - bt)) * k.d + bt * k.d_lo) + bh * k.lo) + al);
     return {s.hi, s.lo + small};
 }
 
-[[gnu::always_inline]] inline DoubleDouble kernel(DoubleDouble r, int q) {
-    return kernel(kernel_argument(r), q);
+// Ziv's test for a kernel result hi + lo (|lo| < 2^-16 |hi|): when hi + lo
+// plus and minus the error bound round to the same double, every value in
+// between does (rounding is monotonic), the exact one included. The bound
+// exceeds the kernel's error by more than the rounding of lo +- err.
+[[gnu::always_inline]] inline bool rounds_surely(DoubleDouble v, double& out) {
+    const double err = std::fabs(v.hi) * kFastBound;
+    const double up = v.hi + (v.lo + err);
+    const double down = v.hi + (v.lo - err);
+    out = up;
+    return up == down;
+}
+
+// sin(j h + r + q pi/2) for the quadrant q: with (S, C) the table's,
+// (A, B) = (S, C), (C, -S), (-S, -C), (-C, S) for q = 0 .. 3.
+[[gnu::always_inline]] inline DoubleDouble sine_in_quadrant(const KernelArgument& k, unsigned q) {
+    const double* e = k.entry;
+    const unsigned odd = q & 1;
+    const double sign_a = (q & 2) != 0 ? -1.0 : 1.0;
+    const double sign_b = ((q + 1) & 2) != 0 ? -1.0 : 1.0;
+    return combine(k, sign_a * e[2 * odd], sign_a * e[2 * odd + 1], sign_b * e[2 - 2 * odd], sign_b * e[3 - 2 * odd],
+                   sign_b * e[5 - odd]);
+}
+
+[[gnu::always_inline]] inline std::uint64_t sign_bit(double x) {
+    return detail::bits_of(x) & 0x8000000000000000ULL;
 }
 
 }  // namespace
@@ -132,17 +154,16 @@ double sin(double x) {
     if (ax < 0x1p-26) {
         return x;  // sin x = x (1 - x^2/6): x^2/6 < 2^-54.5, below half an ulp
     }
+    GridReduced g;
+    if (ax < 0x1p20 && reduce(ax, g)) {
+        double result;
+        if (rounds_surely(sine_in_quadrant(kernel_argument(g), (g.k >> 8) & 3), result)) {
+            // sin is odd: the sign of x flips the result's.
+            return detail::from_bits(detail::bits_of(result) ^ sign_bit(x));
+        }
+    }
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;  // NaN for infinities, NaN kept
-    }
-    Quadrant red;
-    if (reduce(ax, red)) {
-        const DoubleDouble v = kernel(red.r, red.q);
-        double result;
-        if (detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
-            // sin is odd: the sign of x flips the result's (no branch).
-            return detail::from_bits(detail::bits_of(result) ^ (detail::bits_of(x) & 0x8000000000000000ULL));
-        }
     }
     const DoubleDouble v = detail::accurate_sin(x);
     return v.hi + v.lo;
@@ -153,17 +174,16 @@ double cos(double x) {
     if (ax < 0x1p-27) {
         return 1.0;  // cos x = 1 - x^2/2 > 1 - 2^-55: nearest is 1
     }
-    if (!(ax <= 0x1.fffffffffffffp+1023)) {
-        return x - x;
-    }
-    Quadrant red;
-    if (reduce(ax, red)) {
+    GridReduced g;
+    if (ax < 0x1p20 && reduce(ax, g)) {
         // cos x = sin(x + pi/2): one quadrant on.
-        const DoubleDouble v = kernel(red.r, (red.q + 1) & 3);
         double result;
-        if (detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
+        if (rounds_surely(sine_in_quadrant(kernel_argument(g), ((g.k >> 8) + 1) & 3), result)) {
             return result;
         }
+    }
+    if (!(ax <= 0x1.fffffffffffffp+1023)) {
+        return x - x;
     }
     const DoubleDouble v = detail::accurate_cos(x);
     return v.hi + v.lo;
@@ -174,37 +194,27 @@ SinCosPair sin_cos(double x) {
     double c = 0.0;
     const double ax = std::fabs(x);
     bool sure = false;
-    Quadrant red;
-    if (ax >= 0x1p-27 && ax <= 0x1.fffffffffffffp+1023 && reduce(ax, red)) {
-        // One reduction and one table row for both: sin r and cos r (the
-        // kernel's quadrants 0 and 1, written out without the signs), then
-        // sin x, cos x = (sin r, cos r), (cos r, -sin r), (-sin r, -cos r),
-        // (-cos r, sin r) for q = 0 .. 3, chosen and signed on the bits
-        // (the rounding test is symmetric: the same outcome as the
-        // quadrant's own kernel).
-        const KernelArgument k = kernel_argument(red.r);
+    GridReduced g;
+    if (ax >= 0x1p-27 && ax < 0x1p20 && reduce(ax, g)) {
+        // One reduction and one table row for both: sin y and cos y of
+        // y = j h + r (quadrants 0 and 1 of the kernel, without the signs),
+        // then sin x, cos x = (sin y, cos y), (cos y, -sin y),
+        // (-sin y, -cos y), (-cos y, sin y) for q = 0 .. 3, chosen and signed
+        // on the bits (the rounding test is symmetric: the same outcome as
+        // the quadrant's own kernel).
+        const KernelArgument k = kernel_argument(g);
         const double* e = k.entry;
-        const double sh = e[0];
-        const double sl = e[1];
-        const double ch = e[2];
-        const double cl = e[3];
-        const double st = e[4];
-        const double ct = e[5];
-        const DoubleDouble ms = detail::fast_two_sum(sh, ct * k.d_hi);
-        const double small_s = (sh * k.pc + ch * k.ps) + (((((cl + (ch - ct)) * k.d + ct * k.d_lo) + ch * k.lo) + sl));
-        const DoubleDouble mc = detail::fast_two_sum(ch, -(st * k.d_hi));
-        const double small_c =
-            (ch * k.pc - sh * k.ps) + (((((-sl - (sh - st)) * k.d - st * k.d_lo) - sh * k.lo) + cl));
-        double sr = 0.0;
-        double cr = 0.0;
-        const bool s_sure = detail::rounds_surely(ms.hi, ms.lo + small_s, kFastBound, sr);
-        const bool c_sure = detail::rounds_surely(mc.hi, mc.lo + small_c, kFastBound, cr);
+        double sy = 0.0;
+        double cy = 0.0;
+        const bool s_sure = rounds_surely(combine(k, e[0], e[1], e[2], e[3], e[5]), sy);
+        const bool c_sure = rounds_surely(combine(k, e[2], e[3], -e[0], -e[1], -e[4]), cy);
         sure = s_sure && c_sure;
-        const std::uint64_t odd = 0 - static_cast<std::uint64_t>(red.q & 1);
-        const std::uint64_t sb = detail::bits_of(sr);
-        const std::uint64_t cb = detail::bits_of(cr);
-        const std::uint64_t sign_s = (static_cast<std::uint64_t>(red.q & 2) << 62) ^ (detail::bits_of(x) & 0x8000000000000000ULL);
-        const std::uint64_t sign_c = static_cast<std::uint64_t>((red.q + 1) & 2) << 62;
+        const unsigned q = (g.k >> 8) & 3;
+        const std::uint64_t odd = 0 - static_cast<std::uint64_t>(q & 1);
+        const std::uint64_t sb = detail::bits_of(sy);
+        const std::uint64_t cb = detail::bits_of(cy);
+        const std::uint64_t sign_s = (static_cast<std::uint64_t>(q & 2) << 62) ^ sign_bit(x);
+        const std::uint64_t sign_c = static_cast<std::uint64_t>((q + 1) & 2) << 62;
         s = detail::from_bits(((sb & ~odd) | (cb & odd)) ^ sign_s);
         c = detail::from_bits(((cb & ~odd) | (sb & odd)) ^ sign_c);
     }
