@@ -59,14 +59,14 @@ DoubleDouble fast_log(double x) {
     // Dekker product.
     const double zt = (zh + 0x1.8p18) - 0x1.8p18;
     const DoubleDouble sq = {zt * zt, (zh - zt) * (zh + zt)};
-    const double zz = zh * zh;
-    // z^3/3 - z^4/4 + ... + z^9/9
+    // z^3/3 - z^4/4 + ... + z^9/9, two terms at a time (Estrin): a short
+    // dependency chain.
+    const double z2 = zh * zh;
+    const double z4 = z2 * z2;
     const double poly =
-        zh * zz *
-        (0x1.5555555555555p-2 +
-         zh * (-0.25 + zh * (0x1.999999999999ap-3 +
-                             zh * (-0x1.5555555555555p-3 +
-                                   zh * (0x1.2492492492492p-3 + zh * (-0.125 + zh * 0x1.c71c71c71c71cp-4))))));
+        (zh * z2) *
+        (((0x1.5555555555555p-2 + zh * -0.25) + z2 * (0x1.999999999999ap-3 + zh * -0x1.5555555555555p-3)) +
+         z4 * ((0x1.2492492492492p-3 + zh * -0.125) + z2 * 0x1.c71c71c71c71cp-4));
     const double kd = static_cast<double>(k);
     // Each sum is exact; the magnitudes fall in order (|k ln 2| = 0 or >= 0.69
     // > |-log r|; |-log r| = 0 or >= 0.0029 > |z|; |z| >> z^2/2), so the
@@ -97,12 +97,11 @@ bool fast_pow(double x, double y, double& out) {
     const DoubleDouble r2 = two_sum(r1, -(nd * t::kLn2Over128_2));
     const DoubleDouble r = fast_two_sum(r2.hi, r2.lo + (tl - nd * t::kLn2Over128_3));
     const double rh = r.hi;
-    // e^r - 1 - r (Taylor to r^7; the rest is below 2^-83)
-    const double q =
-        rh * rh *
-        (0.5 + rh * (0x1.5555555555555p-3 +
-                     rh * (0x1.5555555555555p-5 +
-                           rh * (0x1.1111111111111p-7 + rh * (0x1.6c16c16c16c17p-10 + rh * 0x1.a01a01a01a01ap-13)))));
+    // e^r - 1 - r (Taylor to r^7, two terms at a time; the rest is below 2^-83)
+    const double rh2 = rh * rh;
+    const double q = rh2 * ((0.5 + rh * 0x1.5555555555555p-3) +
+                            rh2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) +
+                                   rh2 * (0x1.6c16c16c16c17p-10 + rh * 0x1.a01a01a01a01ap-13)));
     const double rest = r.lo + (q + rh * r.lo);
     const double th2 = t::kExp2[j][0];
     const double tl2 = t::kExp2[j][1];
