@@ -3,10 +3,12 @@
 // With a = |y|, b = |x| and z = min(a, b) / max(a, b) in [0, 1] as a
 // double-double (the quotient and its exact remainder), atan z is taken as
 // atan(i/64) + atan u, u = (z - i/64) / (1 + z i/64), |u| <= 2^-7, with
-// atan(i/64) from a table in double-double and atan u = u - u^3/3 + ... to
-// u^11 (the terms after u in double). The angle is then pi/2 - atan z when
-// a > b, pi minus that when x < 0 (pi and pi/2 in double-double), and takes
-// the sign of y. Ziv's test with a bound of 2^-63 (twice the analysis);
+// atan u = u - u^3/3 + ... to u^11 (the terms after u in double). The
+// angle is then pi/2 - atan z when a > b, pi minus that when x < 0, and
+// takes the sign of y: atan(i/64) comes from a table already folded into
+// the octant (atan c, pi/2 - atan c, pi - atan c, pi/2 + atan c, in
+// double-double), so that one sum makes the angle. Ziv's test with a bound
+// of 2^-63 (twice the analysis);
 // the accurate path repeats the same steps with the series of atan u to
 // u^31 in double-double.
 //
@@ -136,19 +138,24 @@ double atan2_finite(double y, double x) {
         const DoubleDouble e = two_product(uh, d.hi);
         ul = ((((n.hi - e.hi) - e.lo) + n.lo) - uh * d2) * inv_d;
     }
+    // atan u - u = -u^3/3 + ... - u^11/11, two terms at a time (Estrin).
     const double u2 = uh * uh;
-    const double pu =
-        uh * u2 *
-        (-0x1.5555555555555p-2 +
-         u2 * (0x1.999999999999ap-3 + u2 * (-0x1.2492492492492p-3 + u2 * (0x1.c71c71c71c71cp-4 + u2 * -0x1.745d1745d1746p-4))));
-    const DoubleDouble s = fast_two_sum(t::kAtan[i][0], uh);
-    const DoubleDouble v = unfold({s.hi, s.lo + ((t::kAtan[i][1] + ul) + pu)}, swapped, x_negative);
+    const double u4 = u2 * u2;
+    const double pu = (uh * u2) * ((-0x1.5555555555555p-2 + u2 * 0x1.999999999999ap-3) +
+                                   u4 * ((-0x1.2492492492492p-3 + u2 * 0x1.c71c71c71c71cp-4) + u4 * -0x1.745d1745d1746p-4));
+    // The angle T + sigma atan u, with T = atan c folded into the octant
+    // (atan c, pi/2 - atan c, pi - atan c, pi/2 + atan c) from the table and
+    // sigma = -1 where the fold subtracts. |T| > |u| unless T = 0.
+    const int octant = static_cast<int>(swapped) + 2 * static_cast<int>(x_negative);
+    const double sigma = ((octant + 1) & 2) != 0 ? -1.0 : 1.0;
+    const double* fold = t::kAtanOctant[octant][i];
+    const DoubleDouble v = fast_two_sum(fold[0], sigma * uh);
     double result;
-    if (!detail::rounds_surely(v.hi, v.lo, kFastBound, result)) {
+    if (!detail::rounds_surely_small_tail(v.hi, v.lo + (fold[1] + sigma * (ul + pu)), kFastBound, result)) {
         const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
         result = a.hi + a.lo;
     }
-    return y < 0.0 ? -result : result;
+    return detail::from_bits(detail::bits_of(result) ^ (detail::bits_of(y) & 0x8000000000000000ULL));
 }
 
 }  // namespace

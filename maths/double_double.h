@@ -101,6 +101,19 @@ inline bool rounds_surely(double hi, double lo, double bound, double& out) {
     return false;
 }
 
+// Ziv's test in its shorter form, for a tail |lo| <= 2^-15 |hi| whose
+// relative error is below `bound` / 2: hi + lo plus and minus |hi| bound
+// round to the same double exactly when every value in between does
+// (rounding is monotonic), the exact one included; the bound's other half
+// covers the rounding of lo +- err (below 2^-68 |hi|) with room to spare.
+// Three operations after lo instead of five.
+inline bool rounds_surely_small_tail(double hi, double lo, double bound, double& out) {
+    const double err = (hi < 0.0 ? -hi : hi) * bound;
+    const double up = hi + (lo + err);
+    out = up;
+    return up == hi + (lo - err);
+}
+
 // (hi + lo) * 2^n rounded once to the nearest double (ties to even), for
 // hi in [1/2, 2), any n: the subnormal and overflow ranges included.
 double scale_round(double hi, double lo, int n);

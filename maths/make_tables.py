@@ -127,6 +127,19 @@ def main():
         print("    {%s}," % dd_row(mp.atan(mpf(i) / 64)))
     print("};")
     print("")
+    print("// The angle of the point (1, z) folded into its octant, by the octant")
+    print("// (1 when |y| > |x|, + 2 when x < 0): atan(i/64), pi/2 - atan(i/64),")
+    print("// pi - atan(i/64), pi/2 + atan(i/64), double-doubles, i = 0 .. 64.")
+    print("constexpr double kAtanOctant[4][65][2] = {")
+    for octant in range(4):
+        print("    {")
+        for i in range(65):
+            a = mp.atan(mpf(i) / 64)
+            v = [a, pi / 2 - a, pi - a, pi / 2 + a][octant]
+            print("        {%s}," % dd_row(v))
+        print("    },")
+    print("};")
+    print("")
     print("// 2^(j/128), double-doubles, j = 0 .. 127, and the top 26 bits of each hi")
     print("// (Veltkamp's split).")
     print("constexpr double kExp2[128][3] = {")
