@@ -74,8 +74,9 @@ DoubleDouble fast_log(double x) {
     const DoubleDouble a = fast_two_sum(kd * t::kLn2Hi, e[1]);  // k ln2_hi exact
     const DoubleDouble b = fast_two_sum(a.hi, zh);
     const DoubleDouble c = fast_two_sum(b.hi, -0.5 * sq.hi);
-    const double small = (poly - (0.5 * sq.lo + zh * z.lo)) + ((z.lo + e[2]) + kd * t::kLn2Lo);
-    return {c.hi, ((a.lo + b.lo) + c.lo) + small};
+    // The series last: it is the longest chain.
+    const double rest = (((a.lo + b.lo) + c.lo) + ((z.lo + e[2]) + kd * t::kLn2Lo)) - (0.5 * sq.lo + zh * z.lo);
+    return {c.hi, rest + poly};
 }
 
 // x^y for a positive normal x, finite |y| < 2^64, or false when Ziv's test
@@ -111,10 +112,11 @@ bool fast_pow(double x, double y, double& out) {
     // and (th2 - tt2) rh, each below 2^-34 (an error below 2^-87).
     const double rt = (rh + 0x1.8p17) - 0x1.8p17;
     const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
-    const double lo = s.lo + ((tt2 * (rh - rt) + (th2 - tt2) * rh) + (tl2 + (tl2 * rh + th2 * rest)));
+    // e^r's series last: it is the longest chain. |lo| <= 2^-17 |s.hi|.
+    const double lo = (s.lo + ((tt2 * (rh - rt) + (th2 - tt2) * rh) + (tl2 + tl2 * rh))) + th2 * rest;
     const double bound = 0x1p-65 + std::fabs(y) * 0x1p-73 + std::fabs(th) * 0x1p-97;
     double v;
-    if (!detail::rounds_surely(s.hi, lo, bound, v)) {
+    if (!detail::rounds_surely_small_tail(s.hi, lo, bound, v)) {
         return false;
     }
     out = v * detail::power_of_two(m);  // exact: normal range
