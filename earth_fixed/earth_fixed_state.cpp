@@ -72,8 +72,7 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
     // then overlap the propagation instead of waiting for it.
     const double g = sidereal_time_iau2006(jd + jf);
     const double theta = (g + g) * kPi;
-    const double sin_theta = math::sin(theta);
-    const double cos_theta = math::cos(theta);
+    const math::SineCosine rotation = math::sin_cos(theta);
 
     Vector3 r{};
     Vector3 v{};
@@ -81,7 +80,7 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
         status = static_cast<EvaluationStatus>(record.error_code);
         return state;
     }
-    state = rotate_by_sine_and_cosine(r, v, sin_theta, cos_theta);
+    state = rotate_by_sine_and_cosine(r, v, rotation.sin, rotation.cos);
     status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
     return state;
 }
@@ -92,7 +91,8 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
 }
 
 EarthFixedState rotate_to_earth_fixed(const Vector3& r, const Vector3& v, double theta) {
-    return rotate_by_sine_and_cosine(r, v, math::sin(theta), math::cos(theta));
+    const math::SineCosine rotation = math::sin_cos(theta);
+    return rotate_by_sine_and_cosine(r, v, rotation.sin, rotation.cos);
 }
 
 namespace {

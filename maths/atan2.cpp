@@ -95,8 +95,8 @@ double atan2_finite(double y, double x) {
     const double ay = std::fabs(y);
     const double ax = std::fabs(x);
     const bool swapped = ay > ax;
-    double num = swapped ? ax : ay;
-    double den = swapped ? ay : ax;
+    double num = ay < ax ? ay : ax;  // min and max: no branch
+    double den = ay < ax ? ax : ay;
     const bool x_negative = x < 0.0;
     const int en = static_cast<int>(detail::bits_of(num) >> 52);
     const int ed = static_cast<int>(detail::bits_of(den) >> 52);
@@ -110,17 +110,21 @@ double atan2_finite(double y, double x) {
         num = std::ldexp(num, -true_ed);  // exact: both stay normal
         den = std::ldexp(den, -true_ed);
     }
-    // z = num / den as a double-double: zh = num / den, then the exact
-    // remainder num - zh den over den. The remainder's quotient is a
-    // correction below 2^-52 of zh: the product by the rounded reciprocal
-    // (relative error 2^-52) gives it to 2^-104 of z, and the reciprocal's
-    // division runs beside the quotient's instead of after it.
-    const double zh = num / den;
+    // z = num / den as a double-double from one division, the reciprocal:
+    // zh = num (1/den) is within two units of the last place of the
+    // quotient, num - zh den is computed exactly to the last few bits
+    // (Dekker's product; num - its high part by Sterbenz), and the
+    // remainder's quotient by the reciprocal gives z to about 2^-103. The
+    // divider is slow and the theory's own divisions queue for it.
     const double inv_den = 1.0 / den;
+    const double zh = num * inv_den;
     const DoubleDouble p = two_product(zh, den);
     const double zl = ((num - p.hi) - p.lo) * inv_den;
-    const int i = static_cast<int>(zh * 64.0 + 0.5);
-    const double c = i * 0x1p-6;
+    // c = i/64 nearest to zh (the magic constant keeps i in the low bits of
+    // the sum: no conversion to an integer and back on the way to c).
+    const double shifted = zh * 64.0 + 0x1.8p52;
+    const double c = (shifted - 0x1.8p52) * 0x1p-6;
+    const auto i = static_cast<int>(detail::bits_of(shifted) & 127);
     double uh;
     double ul;
     if (i == 0) {
@@ -131,27 +135,30 @@ double atan2_finite(double y, double x) {
         const DoubleDouble q = two_product(zh, c);
         const DoubleDouble d = fast_two_sum(1.0, q.hi);
         const double d2 = d.lo + (q.lo + zl * c);
-        // uh = n.hi / d.hi, the correction (below 2^-51 of uh) by the
-        // reciprocal as for z.
-        uh = n.hi / d.hi;
+        // u = n / d by the reciprocal of d.hi, as z.
         const double inv_d = 1.0 / d.hi;
+        uh = n.hi * inv_d;
         const DoubleDouble e = two_product(uh, d.hi);
         ul = ((((n.hi - e.hi) - e.lo) + n.lo) - uh * d2) * inv_d;
     }
-    // atan u - u = -u^3/3 + ... - u^11/11, two terms at a time (Estrin).
-    const double u2 = uh * uh;
-    const double u4 = u2 * u2;
-    const double pu = (uh * u2) * ((-0x1.5555555555555p-2 + u2 * 0x1.999999999999ap-3) +
-                                   u4 * ((-0x1.2492492492492p-3 + u2 * 0x1.c71c71c71c71cp-4) + u4 * -0x1.745d1745d1746p-4));
     // The angle T + sigma atan u, with T = atan c folded into the octant
     // (atan c, pi/2 - atan c, pi - atan c, pi/2 + atan c) from the table and
     // sigma = -1 where the fold subtracts. |T| > |u| unless T = 0.
     const int octant = static_cast<int>(swapped) + 2 * static_cast<int>(x_negative);
     const double sigma = ((octant + 1) & 2) != 0 ? -1.0 : 1.0;
+    const double su = sigma * uh;
+    // atan(su) - su = -su^3/3 + ... - su^11/11 (odd: sigma atan u - sigma u),
+    // two terms at a time (Estrin).
+    const double u2 = su * su;
+    const double u4 = u2 * u2;
+    const double pu = (su * u2) * ((-0x1.5555555555555p-2 + u2 * 0x1.999999999999ap-3) +
+                                   u4 * ((-0x1.2492492492492p-3 + u2 * 0x1.c71c71c71c71cp-4) + u4 * -0x1.745d1745d1746p-4));
     const double* fold = t::kAtanOctant[octant][i];
-    const DoubleDouble v = fast_two_sum(fold[0], sigma * uh);
+    const DoubleDouble v = fast_two_sum(fold[0], su);
+    // The latest terms last: the series, then the quotient's low part.
+    const double lo = ((v.lo + fold[1]) + pu) + sigma * ul;
     double result;
-    if (!detail::rounds_surely_small_tail(v.hi, v.lo + (fold[1] + sigma * (ul + pu)), kFastBound, result)) {
+    if (!detail::rounds_surely_small_tail(v.hi, lo, kFastBound, result)) {
         const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
         result = a.hi + a.lo;
     }

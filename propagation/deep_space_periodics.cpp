@@ -40,9 +40,10 @@ struct AnomalyFactors {
 AnomalyFactors anomaly_factors(double zm, double twice_e) {
     const double zf = zm + twice_e * math::sin(zm);
     AnomalyFactors a{};
-    a.sinzf = math::sin(zf);
+    const math::SineCosine true_anomaly = math::sin_cos(zf);
+    a.sinzf = true_anomaly.sin;
     a.f2 = 0.5 * a.sinzf * a.sinzf - 0.25;
-    a.f3 = -0.5 * a.sinzf * math::cos(zf);
+    a.f3 = -0.5 * a.sinzf * true_anomaly.cos;
     return a;
 }
 
@@ -95,8 +96,9 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
 
     incl = incl + pinc;
     ecc = ecc + pe;
-    const double sinip = math::sin(incl);
-    const double cosip = math::cos(incl);
+    const math::SineCosine inclination = math::sin_cos(incl);
+    const double sinip = inclination.sin;
+    const double cosip = inclination.cos;
 
     if (incl >= kSmallInclination) {
         // Direct form. No angle is reduced to a range here.
@@ -110,8 +112,9 @@ void deep_space_periodics(const SatelliteRecord& record, double t, char flag, do
 
     // Lyddane's form: perturb the node through the components of the unit
     // normal (sin i sin node, sin i cos node), which stay defined at i = 0.
-    const double sinop = math::sin(node);
-    const double cosop = math::cos(node);
+    const math::SineCosine node_angle = math::sin_cos(node);
+    const double sinop = node_angle.sin;
+    const double cosop = node_angle.cos;
     double alfdp = sinip * sinop;
     double betdp = sinip * cosop;
     const double dalf = ph * cosop + pinc * cosip * sinop;

@@ -49,13 +49,13 @@ struct ResonanceRates {
 };
 
 ResonanceRates one_day_rates(const SatelliteRecord& r) {
+    const math::SineCosine a1 = math::sin_cos(r.xli - kFasx2);
+    const math::SineCosine a2 = math::sin_cos(2.0 * (r.xli - kFasx4));
+    const math::SineCosine a3 = math::sin_cos(3.0 * (r.xli - kFasx6));
     ResonanceRates d{};
-    d.xndt = r.del1 * math::sin(r.xli - kFasx2) + r.del2 * math::sin(2.0 * (r.xli - kFasx4)) +
-             r.del3 * math::sin(3.0 * (r.xli - kFasx6));
+    d.xndt = r.del1 * a1.sin + r.del2 * a2.sin + r.del3 * a3.sin;
     d.xldot = r.xni + r.xfact;
-    d.xnddt = r.del1 * math::cos(r.xli - kFasx2) +
-              2.0 * r.del2 * math::cos(2.0 * (r.xli - kFasx4)) +
-              3.0 * r.del3 * math::cos(3.0 * (r.xli - kFasx6));
+    d.xnddt = r.del1 * a1.cos + 2.0 * r.del2 * a2.cos + 3.0 * r.del3 * a3.cos;
     d.xnddt = d.xnddt * d.xldot;
     return d;
 }
@@ -67,19 +67,25 @@ ResonanceRates half_day_rates(const SatelliteRecord& r) {
     const double x2omi = xomi + xomi;
     const double x2li = r.xli + r.xli;
     const double xli = r.xli;
+    // The ten resonance angles, each sine and cosine from one reduction.
+    const math::SineCosine a2201 = math::sin_cos(x2omi + xli - kG22);
+    const math::SineCosine a2211 = math::sin_cos(xli - kG22);
+    const math::SineCosine a3210 = math::sin_cos(xomi + xli - kG32);
+    const math::SineCosine a3222 = math::sin_cos(-xomi + xli - kG32);
+    const math::SineCosine a4410 = math::sin_cos(x2omi + x2li - kG44);
+    const math::SineCosine a4422 = math::sin_cos(x2li - kG44);
+    const math::SineCosine a5220 = math::sin_cos(xomi + xli - kG52);
+    const math::SineCosine a5232 = math::sin_cos(-xomi + xli - kG52);
+    const math::SineCosine a5421 = math::sin_cos(xomi + x2li - kG54);
+    const math::SineCosine a5433 = math::sin_cos(-xomi + x2li - kG54);
     ResonanceRates d{};
-    d.xndt = r.d2201 * math::sin(x2omi + xli - kG22) + r.d2211 * math::sin(xli - kG22) +
-             r.d3210 * math::sin(xomi + xli - kG32) + r.d3222 * math::sin(-xomi + xli - kG32) +
-             r.d4410 * math::sin(x2omi + x2li - kG44) + r.d4422 * math::sin(x2li - kG44) +
-             r.d5220 * math::sin(xomi + xli - kG52) + r.d5232 * math::sin(-xomi + xli - kG52) +
-             r.d5421 * math::sin(xomi + x2li - kG54) + r.d5433 * math::sin(-xomi + x2li - kG54);
+    d.xndt = r.d2201 * a2201.sin + r.d2211 * a2211.sin + r.d3210 * a3210.sin + r.d3222 * a3222.sin +
+             r.d4410 * a4410.sin + r.d4422 * a4422.sin + r.d5220 * a5220.sin + r.d5232 * a5232.sin +
+             r.d5421 * a5421.sin + r.d5433 * a5433.sin;
     d.xldot = r.xni + r.xfact;
-    d.xnddt = r.d2201 * math::cos(x2omi + xli - kG22) + r.d2211 * math::cos(xli - kG22) +
-              r.d3210 * math::cos(xomi + xli - kG32) + r.d3222 * math::cos(-xomi + xli - kG32) +
-              r.d5220 * math::cos(xomi + xli - kG52) + r.d5232 * math::cos(-xomi + xli - kG52) +
-              2.0 * (r.d4410 * math::cos(x2omi + x2li - kG44) + r.d4422 * math::cos(x2li - kG44) +
-                     r.d5421 * math::cos(xomi + x2li - kG54) +
-                     r.d5433 * math::cos(-xomi + x2li - kG54));
+    d.xnddt = r.d2201 * a2201.cos + r.d2211 * a2211.cos + r.d3210 * a3210.cos + r.d3222 * a3222.cos +
+              r.d5220 * a5220.cos + r.d5232 * a5232.cos +
+              2.0 * (r.d4410 * a4410.cos + r.d4422 * a4422.cos + r.d5421 * a5421.cos + r.d5433 * a5433.cos);
     d.xnddt = d.xnddt * d.xldot;
     return d;
 }

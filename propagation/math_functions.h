@@ -19,26 +19,37 @@ double recorded_pow(double x, double y);
 double recorded_atan2(double y, double x);
 }  // namespace sgp4ecef::math
 #else
-#include "maths/correctly_rounded.h"
+#include "maths/sin_cos_kernel.h"
 #endif
 
 namespace sgp4ecef::math {
 
+// The sine and the cosine of one angle: where the theory needs both, it asks
+// for both at once, so that the layer reduces the angle once.
+struct SineCosine {
+    double sin;
+    double cos;
+};
+
 #if defined(SGP4ECEF_SYSTEM_MATH)
+inline SineCosine sin_cos(double x) { return {std::sin(x), std::cos(x)}; }
 inline double sin(double x) { return std::sin(x); }
 inline double cos(double x) { return std::cos(x); }
 inline double pow(double x, double y) { return std::pow(x, y); }
 inline double atan2(double y, double x) { return std::atan2(y, x); }
 #elif defined(SGP4ECEF_MATH_RECORDER)
+inline SineCosine sin_cos(double x) { return {recorded_sin(x), recorded_cos(x)}; }
 inline double sin(double x) { return recorded_sin(x); }
 inline double cos(double x) { return recorded_cos(x); }
 inline double pow(double x, double y) { return recorded_pow(x, y); }
 inline double atan2(double y, double x) { return recorded_atan2(y, x); }
 #else
-// Both through sin_cos, which the compiler calls once for a sine and a
-// cosine of the same angle (most of the theory's are pairs).
-inline double sin(double x) { return maths::sine_of(maths::sin_cos(x)); }
-inline double cos(double x) { return maths::cosine_of(maths::sin_cos(x)); }
+inline SineCosine sin_cos(double x) {
+    const maths::SinCosPair v = maths::sin_cos(x);
+    return {maths::sine_of(v), maths::cosine_of(v)};
+}
+inline double sin(double x) { return maths::sin(x); }
+inline double cos(double x) { return maths::cos(x); }
 inline double pow(double x, double y) { return maths::pow(x, y); }
 inline double atan2(double y, double x) { return maths::atan2(y, x); }
 #endif

@@ -118,8 +118,9 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double sinip = 0.0;
     double cosip = 0.0;
     if (r.method != kMethodDeepSpace) {
-        sinip = math::sin(inclm);
-        cosip = math::cos(inclm);
+        const math::SineCosine inclination = math::sin_cos(inclm);
+        sinip = inclination.sin;
+        cosip = inclination.cos;
     }
 
     // Deep space: the Sun's and Moon's long-period periodics; a negative
@@ -137,17 +138,19 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
             r.error_code = static_cast<int>(PropagationError::kPerturbedEccentricityOutOfRange);
             return false;
         }
-        sinip = math::sin(xincp);
-        cosip = math::cos(xincp);
+        const math::SineCosine inclination = math::sin_cos(xincp);
+        sinip = inclination.sin;
+        cosip = inclination.cos;
         r.aycof = long_period_ay_coefficient(j3oj2, sinip);
         r.xlcof = long_period_l_coefficient(j3oj2, sinip, cosip);
     }
 
     // Long-period periodics of the odd zonal harmonic J3 on e cos ω (axnl),
     // e sin ω (aynl) and the mean longitude xl (rad).
-    const double axnl = ep * math::cos(argpp);
+    const math::SineCosine perigee = math::sin_cos(argpp);
+    const double axnl = ep * perigee.cos;
     double temp = 1.0 / (am * (1.0 - ep * ep));
-    const double aynl = ep * math::sin(argpp) + temp * r.aycof;
+    const double aynl = ep * perigee.sin + temp * r.aycof;
     const double xl = mp + argpp + nodep + temp * r.xlcof * axnl;
 
     // Kepler's equation for E + ω (rad), at most 10 Newton corrections, each
@@ -159,8 +162,9 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
     double sineo1 = 0.0;
     double coseo1 = 0.0;
     while (std::fabs(tem5) >= 1.0e-12 && ktr <= 10) {
-        sineo1 = math::sin(eo1);
-        coseo1 = math::cos(eo1);
+        const math::SineCosine anomaly = math::sin_cos(eo1);
+        sineo1 = anomaly.sin;
+        coseo1 = anomaly.cos;
         tem5 = 1.0 - coseo1 * axnl - sineo1 * aynl;
         tem5 = (u - aynl * coseo1 + axnl * sineo1 - eo1) / tem5;
         if (std::fabs(tem5) >= 0.95) {
@@ -218,12 +222,15 @@ bool propagate(SatelliteRecord& r, double t, Vector3& position, Vector3& velocit
 
     // Unit vectors of the position (u) and of the transverse direction (v)
     // in the inertial frame.
-    const double sinsu = math::sin(su);
-    const double cossu = math::cos(su);
-    const double snod = math::sin(xnode);
-    const double cnod = math::cos(xnode);
-    const double sini = math::sin(xinc);
-    const double cosi = math::cos(xinc);
+    const math::SineCosine latitude_argument = math::sin_cos(su);
+    const math::SineCosine node = math::sin_cos(xnode);
+    const math::SineCosine inclination = math::sin_cos(xinc);
+    const double sinsu = latitude_argument.sin;
+    const double cossu = latitude_argument.cos;
+    const double snod = node.sin;
+    const double cnod = node.cos;
+    const double sini = inclination.sin;
+    const double cosi = inclination.cos;
     const double xmx = -snod * cosi;
     const double xmy = cnod * cosi;
     const double ux = xmx * sinsu + cnod * cossu;
