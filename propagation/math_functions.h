@@ -19,7 +19,7 @@ double recorded_pow(double x, double y);
 double recorded_atan2(double y, double x);
 }  // namespace sgp4ecef::math
 #else
-#include "maths/sin_cos_kernel.h"
+#include "maths/correctly_rounded.h"
 #endif
 
 namespace sgp4ecef::math {
