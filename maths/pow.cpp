@@ -3,15 +3,15 @@
 // Fast path, for a positive normal x and a finite y (|y| < 2^64):
 //   log x = k ln 2 - log r + log1p(z), z = m r - 1 with m the significand,
 //      r from a table of 256 (|z| <= 2^-8) and -log r in double-double;
-//      z exactly (Dekker's product), z^2/2 to 2^-95, the terms z^3 .. z^9 in
+//      z exactly (r has 20 bits), z^2/2 to 2^-95, the terms z^3 .. z^9 in
 //      double: an absolute error below 2^-75 + 2^-100 |log x|.
 //   t = y log x in double-double.
 //   exp t = 2^m 2^(j/128) e^r, n = 128 m + j nearest to t 128/ln 2, r = t -
 //      n ln2/128 by Cody and Waite (|r| <= 2^-8.5), 2^(j/128) from a table in
-//      double-double, e^r - 1 - r by its Taylor terms to r^7: relative error
-//      below 2^-68.
+//      double-double, e^r = e^rh e^delta with rh from t's high part alone and
+//      e^rh - 1 - rh by its Taylor terms to rh^7: relative error below 2^-68.
 //   Ziv's test with a bound of 2^-65 + |y| 2^-73 + |t| 2^-97 (twice the
-//   error analysis).
+//   error analysis; |t| < 708).
 // The test fails for about one argument in two thousand, and always for a
 // result exactly halfway between two doubles (x^n, x^(n/2) of short x):
 // exact results are computed exactly, the rest take the accurate path.
@@ -47,11 +47,11 @@ DoubleDouble fast_log(double x) {
     const int k = static_cast<int>(bits >> 52) - 1023 + (i >= 106 ? 1 : 0);
     const double m = detail::from_bits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     const double* e = t::kLog[i];
-    // m r exactly (Dekker): r has 20 bits, so only m needs splitting.
-    const DoubleDouble ms = detail::split(m);
-    const double pr = m * e[0];
-    const DoubleDouble p = {pr, (ms.hi * e[0] - pr) + ms.lo * e[0]};
-    const DoubleDouble z = two_sum(p.hi - 1.0, p.lo);  // m r - 1, exactly (Sterbenz)
+    // z = m r - 1 exactly: r has 20 bits, so m's top 33 bits (m_hi, cut on
+    // the bits) times r is exact, so is the rest's (m_lo < 2^-32, 20 bits)
+    // product, and m_hi r - 1 (Sterbenz: m r is within 2^-8 of 1).
+    const double m_hi = detail::from_bits((bits & 0x000ffffffff00000ULL) | 0x3ff0000000000000ULL);
+    const DoubleDouble z = two_sum(m_hi * e[0] - 1.0, (m - m_hi) * e[0]);
     const double zh = z.hi;
     // z.hi^2 = zt^2 + zr (z.hi + zt) with zt = z.hi to a multiple of 2^-34
     // (|z.hi| < 2^-8, so zt <= 2^26 2^-34 has 26 bits and zt^2 is exact) and
@@ -94,27 +94,39 @@ bool fast_pow(double x, double y, double& out) {
     const int n = static_cast<int>(nd);
     const int j = n & 127;
     const int m = (n - j) / 128;
+    // r = t - n ln2/128 = rh + delta: rh from th alone, so that e^rh's
+    // series does not wait for the low parts of log x and of y log x, which
+    // join it through e^delta. |delta| <= |y| 2^-25.5 + 2^-43 (the log's
+    // series is its low part); beyond 2^-17 (|y| > 256) the fast path gives
+    // up rather than carry more terms.
     const double r1 = th - nd * t::kLn2Over128_1;  // exact (Sterbenz)
     const DoubleDouble r2 = two_sum(r1, -(nd * t::kLn2Over128_2));
-    const DoubleDouble r = fast_two_sum(r2.hi, r2.lo + (tl - nd * t::kLn2Over128_3));
-    const double rh = r.hi;
-    // e^r - 1 - r (Taylor to r^7, two terms at a time; the rest is below 2^-83)
+    const double rh = r2.hi;  // |rh| <= 2^-8.5
+    // e^rh - 1 - rh (Taylor to rh^7, two terms at a time; the rest is below 2^-83)
     const double rh2 = rh * rh;
     const double q = rh2 * ((0.5 + rh * 0x1.5555555555555p-3) +
                             rh2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) +
                                    rh2 * (0x1.6c16c16c16c17p-10 + rh * 0x1.a01a01a01a01ap-13)));
-    const double rest = r.lo + (q + rh * r.lo);
+    const double delta = r2.lo + (tl - nd * t::kLn2Over128_3);
+    if (!(std::fabs(delta) <= 0x1p-17)) {
+        return false;
+    }
+    // e^delta - 1 to delta^3 (the rest below 2^-72.5), and
+    // e^r - 1 - rh = q + (e^delta - 1)(1 + rh + q).
+    const double ed = delta + (delta * delta) * (0.5 + delta * 0x1.5555555555555p-3);
+    const double rest = q + (ed + ed * (rh + q));
     const double th2 = t::kExp2[j][0];
     const double tl2 = t::kExp2[j][1];
     const double tt2 = t::kExp2[j][2];  // th2's top 26 bits
     // 2^(j/128) e^r = T + T r + (T (e^r - 1 - r) + ...), T r as the exact
-    // tt2 rt (rt = r.hi to a multiple of 2^-35: 27 bits) plus tt2 (rh - rt)
+    // tt2 rt (rt = rh to a multiple of 2^-35: 27 bits) plus tt2 (rh - rt)
     // and (th2 - tt2) rh, each below 2^-34 (an error below 2^-87).
     const double rt = (rh + 0x1.8p17) - 0x1.8p17;
     const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
     // e^r's series last: it is the longest chain. |lo| <= 2^-17 |s.hi|.
     const double lo = (s.lo + ((tt2 * (rh - rt) + (th2 - tt2) * rh) + (tl2 + tl2 * rh))) + th2 * rest;
-    const double bound = 0x1p-65 + std::fabs(y) * 0x1p-73 + std::fabs(th) * 0x1p-97;
+    // |t| < 708 bounds the last term of the analysis (|t| 2^-97) by 2^-87.5.
+    const double bound = 0x1.01p-65 + std::fabs(y) * 0x1p-73;
     double v;
     if (!detail::rounds_surely_small_tail(s.hi, lo, bound, v)) {
         return false;
@@ -127,7 +139,8 @@ bool fast_pow(double x, double y, double& out) {
 // k <= 6 and X a 2^k-th power), computed exactly and rounded once; false
 // otherwise (the result is then irrational or not dyadic and cannot lie
 // halfway between two doubles). x > 0 finite, |y| <= 1024.
-bool exact_power(double x, double y, double& out) {
+// Out of line and cold: its registers would otherwise be saved on every call.
+[[gnu::noinline, gnu::cold]] bool exact_power(double x, double y, double& out) {
     int k = 0;
     double yk = y;
     while (std::floor(yk) != yk) {
@@ -212,14 +225,16 @@ double pow_positive(double x, double y) {
     }
     if (y == 1.5 && x >= 0x1p-600 && x <= 0x1p600) {
         // x sqrt x: the propagation step's power. sqrt x = s + (x - s^2)/(2s)
-        // to 2^-104 (s^2 exactly by Dekker's product), times x in
-        // double-double: about 2^-101 before the one rounding.
+        // to 2^-103 (s^2 exactly by Dekker's product; 1/(2s) as s (1/2x),
+        // whose division runs beside the square root), times x in
+        // double-double: about 2^-100 before the one rounding.
+        const double half_reciprocal = 0.5 / x;
         const double s = std::sqrt(x);
         const DoubleDouble s2 = two_product(s, s);
-        const double s_lo = ((x - s2.hi) - s2.lo) / (s + s);
+        const double s_lo = ((x - s2.hi) - s2.lo) * (s * half_reciprocal);
         const DoubleDouble p = two_product(x, s);
         double v;
-        if (detail::rounds_surely(p.hi, p.lo + x * s_lo, 0x1p-96, v)) {
+        if (detail::rounds_surely_small_tail(p.hi, p.lo + x * s_lo, 0x1p-96, v)) {
             return v;
         }
     }
