@@ -140,30 +140,39 @@ def main():
         print("    },")
     print("};")
     print("")
-    print("// 2^(j/128), double-doubles, j = 0 .. 127, and the top 26 bits of each hi")
-    print("// (Veltkamp's split).")
-    print("constexpr double kExp2[128][3] = {")
+    print("// 2^(j/128), double-doubles, j = 0 .. 127, the top 26 bits of each hi")
+    print("// (Veltkamp's split) and the rest of the hi, hi - top, exact.")
+    print("constexpr double kExp2[128][4] = {")
     for j in range(128):
         v = mp.power(2, mpf(j) / 128)
-        print("    {%s, %s}," % (dd_row(v), h(veltkamp_top(double_double(v)[0]))))
+        hi = double_double(v)[0]
+        top = veltkamp_top(hi)
+        print("    {%s, %s, %s}," % (dd_row(v), h(top), h(hi - top)))
     print("};")
     print("")
     print("// Logarithm table, by the top 8 bits i of a significand m in [1, 2):")
-    print("// r ~ 1/(1 + (i + 1/2)/256) in 20 bits (Dekker's product of m and r needs no")
-    print("// split of r), so that |m r - 1| <= 2^-9 + 2^-19 (r = 1 for i = 0,")
-    print("// r = 1/2 for i = 255), and -log r as a double-double; from i = 106")
-    print("// (m > sqrt 2) on, -log(2 r) instead, and the exponent counts one more.")
+    print("// r = R/512 with an integer R (9 bits), nearest to 2 / (the bucket's ends),")
+    print("// so that m r is a multiple of 2^-61 and |m r - 1| < 2^-8.4: z = m r - 1")
+    print("// is one double, computed exactly; and -log r in two parts, the first a")
+    print("// multiple of 2^-42 (its sum with k ln2_hi is exact), the second the rest")
+    print("// to about 2^-96; from i = 106 (m > sqrt 2) on, -log(2 r) instead, and the")
+    print("// exponent counts one more.")
     print("constexpr double kLog[256][3] = {")
     for i in range(256):
-        if i == 0:
-            r = 1.0
-        elif i == 255:
-            r = 0.5
-        else:
-            r = float(truncated(1 / (1 + Fraction(2 * i + 1, 512)), 20))
-        rr = mpf(Fraction(r).numerator) / Fraction(r).denominator
+        low = 1 + Fraction(i, 256)
+        high = 1 + Fraction(i + 1, 256)
+        big_r = round(Fraction(1024) / (low + high))
+        r = Fraction(big_r, 512)
+        worst_z = max(abs(low * r - 1), abs(high * r - 1))
+        assert worst_z < Fraction(1, 2 ** 8) * Fraction(76, 100)  # 2^-8.4
+        rr = mpf(r.numerator) / r.denominator
         value = -mp.log(rr) if i < 106 else -mp.log(2 * rr)
-        print("    {%s, %s}," % (h(r), dd_row(value)))
+        # The sum k ln 2 - log r + z is taken largest first: -log r is 0 or
+        # larger than any z of its bucket.
+        assert value == 0 or abs(exact(value)) > worst_z
+        first = Fraction(round(exact(value) * 2 ** 42), 2 ** 42)
+        second = nearest(exact(value) - first)
+        print("    {%s, %s, %s}," % (h(float(r)), h(float(first)), h(second)))
     print("};")
     print("")
     print("// For the accurate paths.")

@@ -2,9 +2,9 @@
 //
 // Fast path, for a positive normal x and a finite y (|y| < 2^64):
 //   log x = k ln 2 - log r + log1p(z), z = m r - 1 with m the significand,
-//      r from a table of 256 (|z| <= 2^-8) and -log r in double-double;
-//      z exactly (r has 20 bits), z^2/2 to 2^-95, the terms z^3 .. z^9 in
-//      double: an absolute error below 2^-75 + 2^-100 |log x|.
+//      r from a table of 256 (|z| <= 2^-8.4) and -log r in double-double;
+//      z exactly in one double (r has 9 bits), z^2/2 to 2^-95, the terms
+//      z^3 .. z^9 in double: an absolute error below 2^-75 + 2^-100 |log x|.
 //   t = y log x in double-double.
 //   exp t = 2^m 2^(j/128) e^r, n = 128 m + j nearest to t 128/ln 2, r = t -
 //      n ln2/128 by Cody and Waite (|r| <= 2^-8.5), 2^(j/128) from a table in
@@ -47,12 +47,12 @@ DoubleDouble fast_log(double x) {
     const int k = static_cast<int>(bits >> 52) - 1023 + (i >= 106 ? 1 : 0);
     const double m = detail::from_bits((bits & 0x000fffffffffffffULL) | 0x3ff0000000000000ULL);
     const double* e = t::kLog[i];
-    // z = m r - 1 exactly: r has 20 bits, so m's top 33 bits (m_hi, cut on
-    // the bits) times r is exact, so is the rest's (m_lo < 2^-32, 20 bits)
-    // product, and m_hi r - 1 (Sterbenz: m r is within 2^-8 of 1).
-    const double m_hi = detail::from_bits((bits & 0x000ffffffff00000ULL) | 0x3ff0000000000000ULL);
-    const DoubleDouble z = two_sum(m_hi * e[0] - 1.0, (m - m_hi) * e[0]);
-    const double zh = z.hi;
+    // z = m r - 1 exactly in one double: r = R/512 (9 bits), so m's top 44
+    // bits (m_hi, cut on the bits) times r is exact, so is the rest's product,
+    // and m_hi r - 1 (Sterbenz: m r is within 2^-8.4 of 1); their sum is a
+    // multiple of 2^-61 below 2^-8 (53 bits), so its rounding is exact too.
+    const double m_hi = detail::from_bits((bits & 0x000ffffffffffe00ULL) | 0x3ff0000000000000ULL);
+    const double zh = (m_hi * e[0] - 1.0) + (m - m_hi) * e[0];
     // z.hi^2 = zt^2 + zr (z.hi + zt) with zt = z.hi to a multiple of 2^-34
     // (|z.hi| < 2^-8, so zt <= 2^26 2^-34 has 26 bits and zt^2 is exact) and
     // zr = z.hi - zt (exact, below 2^-35): the second term to 2^-95, no
@@ -69,13 +69,16 @@ DoubleDouble fast_log(double x) {
          z4 * ((0x1.2492492492492p-3 + zh * -0.125) + z2 * 0x1.c71c71c71c71cp-4));
     const double kd = static_cast<double>(k);
     // Each sum is exact; the magnitudes fall in order (|k ln 2| = 0 or >= 0.69
-    // > |-log r|; |-log r| = 0 or >= 0.0029 > |z|; |z| >> z^2/2), so the
-    // cheaper fast_two_sum suffices.
-    const DoubleDouble a = fast_two_sum(kd * t::kLn2Hi, e[1]);  // k ln2_hi exact
-    const DoubleDouble b = fast_two_sum(a.hi, zh);
+    // > |-log r|; |-log r| = 0 or > |z| for every z of its row, which the
+    // tables' generator checks; |z| >> z^2/2), so the cheaper fast_two_sum
+    // suffices.
+    // k ln2_hi (42 bits by at most 11) and e[1] are multiples of 2^-42 below
+    // 2^10: their sum is exact.
+    const double a = kd * t::kLn2Hi + e[1];
+    const DoubleDouble b = fast_two_sum(a, zh);
     const DoubleDouble c = fast_two_sum(b.hi, -0.5 * sq.hi);
     // The series last: it is the longest chain.
-    const double rest = (((a.lo + b.lo) + c.lo) + ((z.lo + e[2]) + kd * t::kLn2Lo)) - (0.5 * sq.lo + zh * z.lo);
+    const double rest = ((b.lo + c.lo) + (e[2] + kd * t::kLn2Lo)) - 0.5 * sq.lo;
     return {c.hi, rest + poly};
 }
 
@@ -91,9 +94,9 @@ bool fast_pow(double x, double y, double& out) {
     }
     const double shifted = th * t::k128OverLn2 + 0x1.8p52;
     const double nd = shifted - 0x1.8p52;
-    const int n = static_cast<int>(nd);
+    const auto n = static_cast<std::int32_t>(detail::bits_of(shifted));  // nd, from the bits
     const int j = n & 127;
-    const int m = (n - j) / 128;
+    const int m = n >> 7;  // (n - j) / 128
     // r = t - n ln2/128 = rh + delta: rh from th alone, so that e^rh's
     // series does not wait for the low parts of log x and of y log x, which
     // join it through e^delta. |delta| <= |y| 2^-25.5 + 2^-43 (the log's
@@ -117,14 +120,15 @@ bool fast_pow(double x, double y, double& out) {
     const double rest = q + (ed + ed * (rh + q));
     const double th2 = t::kExp2[j][0];
     const double tl2 = t::kExp2[j][1];
-    const double tt2 = t::kExp2[j][2];  // th2's top 26 bits
+    const double tt2 = t::kExp2[j][2];    // th2's top 26 bits
+    const double trest = t::kExp2[j][3];  // th2 - tt2
     // 2^(j/128) e^r = T + T r + (T (e^r - 1 - r) + ...), T r as the exact
     // tt2 rt (rt = rh to a multiple of 2^-35: 27 bits) plus tt2 (rh - rt)
     // and (th2 - tt2) rh, each below 2^-34 (an error below 2^-87).
     const double rt = (rh + 0x1.8p17) - 0x1.8p17;
     const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
     // e^r's series last: it is the longest chain. |lo| <= 2^-17 |s.hi|.
-    const double lo = (s.lo + ((tt2 * (rh - rt) + (th2 - tt2) * rh) + (tl2 + tl2 * rh))) + th2 * rest;
+    const double lo = (s.lo + ((tt2 * (rh - rt) + trest * rh) + (tl2 + tl2 * rh))) + th2 * rest;
     // |t| < 708 bounds the last term of the analysis (|t| 2^-97) by 2^-87.5.
     const double bound = 0x1.01p-65 + std::fabs(y) * 0x1p-73;
     double v;
