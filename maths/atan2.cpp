@@ -167,7 +167,7 @@ double atan2_finite(double y, double x) {
 
 }  // namespace
 
-double atan2(double y, double x) {
+SGP4ECEF_MATHS_ABI double atan2(double y, double x) {
     const double ay = std::fabs(y);
     const double ax = std::fabs(x);
     if (ay > 0.0 && ay < kInfinity && ax > 0.0 && ax < kInfinity) {

@@ -18,10 +18,21 @@
 // Special values follow C99 Annex F (signed zeros, infinities, NaN).
 // Radians throughout.
 
+// On 64-bit Windows the functions take the System V calling convention of
+// every other x86-64 platform: the Windows one makes each callee save and
+// restore ten vector registers and return sin_cos's pair through memory,
+// which cost the theory about a fifth of its time in calls of a few
+// dozen nanoseconds. Only the project's own code calls them.
+#if defined(_WIN32) && defined(__x86_64__) && defined(__GNUC__)
+#define SGP4ECEF_MATHS_ABI __attribute__((sysv_abi))
+#else
+#define SGP4ECEF_MATHS_ABI
+#endif
+
 namespace sgp4ecef::maths {
 
-double sin(double x);
-double cos(double x);
+SGP4ECEF_MATHS_ABI double sin(double x);
+SGP4ECEF_MATHS_ABI double cos(double x);
 
 // sin x and cos x from one argument reduction, about 1.5 times the cost of
 // one of them, as the real and imaginary parts of a GNU complex value: a
@@ -29,12 +40,12 @@ double cos(double x);
 // value depends on x alone) it merges the sin_cos(x) of a sine and of a
 // cosine of one x into one call (it does not do so for a struct).
 __extension__ typedef __complex__ double SinCosPair;
-[[gnu::const]] SinCosPair sin_cos(double x);
+[[gnu::const]] SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x);
 inline double sine_of(SinCosPair p) { return __extension__ __real__ p; }
 inline double cosine_of(SinCosPair p) { return __extension__ __imag__ p; }
 // x^y; for x < 0 only an integer y gives a number.
-double pow(double x, double y);
+SGP4ECEF_MATHS_ABI double pow(double x, double y);
 // The angle of the point (x, y) from the +x axis, in [-pi, pi].
-double atan2(double y, double x);
+SGP4ECEF_MATHS_ABI double atan2(double y, double x);
 
 }  // namespace sgp4ecef::maths

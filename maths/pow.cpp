@@ -262,7 +262,7 @@ bool is_odd_integer(double y) {  // y finite
 
 }  // namespace
 
-double pow(double x, double y) {
+SGP4ECEF_MATHS_ABI double pow(double x, double y) {
     // The common case first: x positive and finite, y finite and nonzero.
     if (x > 0.0 && x < kInfinity && std::fabs(y) < kInfinity && y != 0.0) {
         return pow_positive(x, y);

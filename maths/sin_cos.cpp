@@ -151,7 +151,7 @@ struct KernelArgument {
 
 }  // namespace
 
-double sin(double x) {
+SGP4ECEF_MATHS_ABI double sin(double x) {
     const double ax = std::fabs(x);
     if (ax < 0x1p-26) {
         return x;  // sin x = x (1 - x^2/6): x^2/6 < 2^-54.5, below half an ulp
@@ -171,7 +171,7 @@ double sin(double x) {
     return v.hi + v.lo;
 }
 
-double cos(double x) {
+SGP4ECEF_MATHS_ABI double cos(double x) {
     const double ax = std::fabs(x);
     if (ax < 0x1p-27) {
         return 1.0;  // cos x = 1 - x^2/2 > 1 - 2^-55: nearest is 1
@@ -191,7 +191,7 @@ double cos(double x) {
     return v.hi + v.lo;
 }
 
-SinCosPair sin_cos(double x) {
+SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x) {
     double s = 0.0;
     double c = 0.0;
     const double ax = std::fabs(x);
