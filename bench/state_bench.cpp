@@ -9,10 +9,18 @@
 
 #include "bench/bench_element_sets.h"
 #include "earth_fixed/earth_fixed_state.h"
+#include "propagation/math_functions.h"
 #include "propagation/theory_constants.h"
 
 namespace sgp4ecef::bench {
 namespace {
+
+// A sine and a cosine of one angle, asked for together as the theory does
+// (one reduction in the maths layer, one sincos with glibc's functions).
+double sine_plus_cosine(double x) {
+    const math::SineCosine v = math::sin_cos(x);
+    return v.sin + v.cos;
+}
 
 // The library calls that one near-Earth Earth-fixed state of the low orbit
 // makes, and nothing else: sin and cos of the secular mean anomaly (full drag
@@ -21,8 +29,9 @@ namespace {
 // Kepler passes (the low orbit needs 2.9 on average over a year), three sqrt
 // and one atan2 for the short-period terms, sin and cos of the argument of
 // latitude, node and inclination, and sin and cos of the sidereal angle.
-// Sines and cosines of one argument are written as separate calls, as in the
-// code measured, so the compiler pairs them the same way.
+// Sines and cosines of one argument are asked for together, as in the code
+// measured; the functions are the theory's own (propagation/math_functions.h:
+// the maths layer, or glibc's with SGP4ECEF_SYSTEM_MATH).
 //
 // The arguments follow the low orbit's rates over the minutes of a year, so
 // their magnitudes (and so the library's paths) match the real ones.
@@ -39,30 +48,30 @@ void BM_Floor(benchmark::State& state) {
         const double xmdf = r.mean_anomaly + r.xmdot * t;
         const double argpm = r.arg_perigee + r.omgdot * t;
         const double nodem = r.raan + r.xnodot * t;
-        double acc = std::cos(xmdf) + std::sin(xmdf + 1.0e-4);
-        acc += std::pow(xke / r.xnodp + tiny, kTwoThirds);
-        acc += std::pow(1.06 + tiny, 1.5);
+        double acc = math::cos(xmdf) + math::sin(xmdf + 1.0e-4);
+        acc += math::pow(xke / r.xnodp + tiny, kTwoThirds);
+        acc += math::pow(1.06 + tiny, 1.5);
         const double node = std::fmod(nodem, kTwoPi);
         const double argp = std::fmod(argpm, kTwoPi);
         const double xlm = std::fmod(xmdf + argpm + nodem, kTwoPi);
         const double mm = std::fmod(xlm - argp - node, kTwoPi);
         acc += node + mm;
-        acc += std::sin(r.inclination + tiny) + std::cos(r.inclination + tiny);
-        acc += std::cos(argp) + std::sin(argp);
+        acc += sine_plus_cosine(r.inclination + tiny);
+        acc += sine_plus_cosine(argp);
         const double u = std::fmod(xlm - node, kTwoPi);
         double eo1 = u;
         for (int pass = 0; pass < 3; ++pass) {
-            acc += std::sin(eo1) + std::cos(eo1);
+            acc += sine_plus_cosine(eo1);
             eo1 = eo1 + 1.0e-4;
         }
         acc += std::sqrt(1.06 + tiny) + std::sqrt(1.05 + tiny) + std::sqrt(0.99 + tiny);
-        const double su = std::atan2(std::sin(u), 0.5 + tiny);
+        const double su = math::atan2(math::sin(u), 0.5 + tiny);
         acc += su;
-        acc += std::sin(su) + std::cos(su);
-        acc += std::sin(node) + std::cos(node);
-        acc += std::sin(r.inclination - tiny) + std::cos(r.inclination - tiny);
+        acc += sine_plus_cosine(su);
+        acc += sine_plus_cosine(node);
+        acc += sine_plus_cosine(r.inclination - tiny);
         const double theta = 53400.0 + 4.3752690880113e-3 * t;  // rad, unreduced
-        acc += std::sin(theta) + std::cos(theta);
+        acc += sine_plus_cosine(theta);
         sum += acc;
         benchmark::DoNotOptimize(sum);
     }
@@ -109,36 +118,32 @@ void BM_FloorChained(benchmark::State& state) {
         const double xmdf = r.mean_anomaly + r.xmdot * t;
         const double argpm = r.arg_perigee + r.omgdot * t;
         const double nodem = r.raan + r.xnodot * t;
-        const double cos_m = std::cos(xmdf);
-        const double sin_m = std::sin(after(xmdf + 1.0e-4, cos_m, zero));
-        const double a = std::pow(xke / r.xnodp + tiny, kTwoThirds);
-        const double am = std::pow(after(1.06 + tiny, a, zero), 1.5);
+        const double cos_m = math::cos(xmdf);
+        const double sin_m = math::sin(after(xmdf + 1.0e-4, cos_m, zero));
+        const double a = math::pow(xke / r.xnodp + tiny, kTwoThirds);
+        const double am = math::pow(after(1.06 + tiny, a, zero), 1.5);
         const double node = std::fmod(nodem, kTwoPi);
         const double argp = std::fmod(after(argpm, cos_m, zero), kTwoPi);
         const double xlm = std::fmod(after(xmdf + argpm + nodem, cos_m, zero), kTwoPi);
         const double mm = std::fmod(after(after(xlm - argp - node, sin_m, zero), am, zero), kTwoPi);
         double acc = mm;
-        acc += std::sin(r.inclination + tiny) + std::cos(r.inclination + tiny);
-        const double argp_sin = std::sin(argp);
-        const double argp_cos = std::cos(argp);
-        const double periodics = argp_sin + argp_cos;
+        acc += sine_plus_cosine(r.inclination + tiny);
+        const double periodics = sine_plus_cosine(argp);
         double eo1 = std::fmod(after(xlm - node, periodics, zero), kTwoPi);
         for (int pass = 0; pass < 3; ++pass) {
-            const double sin_e = std::sin(eo1);
-            const double cos_e = std::cos(eo1);
-            eo1 = after(eo1 + 1.0e-4, sin_e + cos_e, zero);
+            eo1 = after(eo1 + 1.0e-4, sine_plus_cosine(eo1), zero);
         }
         acc += std::sqrt(after(1.06 + tiny, am, zero));
         acc += std::sqrt(after(1.05 + tiny, periodics, zero));
         acc += std::sqrt(after(0.99 + tiny, periodics, zero));
-        const double su = std::atan2(after(0.3 + tiny, eo1, zero), 0.5 + tiny);
-        acc += std::sin(su) + std::cos(su);
+        const double su = math::atan2(after(0.3 + tiny, eo1, zero), 0.5 + tiny);
+        acc += sine_plus_cosine(su);
         const double xnode = after(node, eo1, zero);
-        acc += std::sin(xnode) + std::cos(xnode);
+        acc += sine_plus_cosine(xnode);
         const double xinc = after(r.inclination - tiny, eo1, zero);
-        acc += std::sin(xinc) + std::cos(xinc);
+        acc += sine_plus_cosine(xinc);
         const double theta = 53400.0 + 4.3752690880113e-3 * t;  // rad, unreduced
-        acc += std::sin(theta) + std::cos(theta);
+        acc += sine_plus_cosine(theta);
         sum += acc;
         benchmark::DoNotOptimize(sum);
     }
