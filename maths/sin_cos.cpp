@@ -1,6 +1,6 @@
 // Correctly rounded sine and cosine.
 //
-// Fast path, for a finite 2^-27 <= |x| < 2^20:
+// Fast path, for a finite |x| >= 2^-27:
 //   1. Reduction to the table's grid: |x| = k h + r with h = pi/512, k the
 //      nearest integer to |x| / h and |r| <= h/2 (a hair more after the
 //      rounding of k), by Cody and Waite: h in parts whose products with k
@@ -29,8 +29,9 @@
 //   3. Ziv's test with a bound of 2^-64 (the measured error of step 2 is
 //      below 2^-67 of the result); if it fails (about one argument in a
 //      thousand), the accurate path of accurate_paths.cpp.
-// Beyond 2^20 (sidereal angles of dates past the 25th century and the
-// tests' huge arguments) the accurate path with Payne-Hanek reduction.
+// Beyond 2^20 (sidereal angles of dates past the 25th century, far instants,
+// the tests' huge arguments) Payne-Hanek reduction to a quarter turn, then
+// onto the same grid and kernel.
 
 #include <cmath>
 #include <cstdint>
@@ -59,9 +60,32 @@ struct GridReduced {
     double lo;   // |lo| <= 2^-59.6
 };
 
-// Reduction of 2^-27 <= ax < 2^20 to the grid; false when the remainder is
+// Reduction of a finite ax >= 2^20 (far dates and far instants, and the
+// tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q pi/2
+// + r with |r| <= pi/4 to 2^-103 relative, then r onto the grid, r = j h + d
+// with |j| <= 128: h in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1
+// exact (both are multiples of ulp(r.hi), the difference below 2^53 of
+// them), and the sum renormalised with r's low part so that |lo| stays
+// below half an ulp of hi. False as for the shorter reductions.
+[[gnu::noinline]] bool reduce_huge_to_grid(double ax, GridReduced& out) {
+    const detail::Reduced red = detail::reduce_payne_hanek(ax);
+    const double* h = t::kPiOver512Huge;
+    const double shifted = red.r.hi * t::k512OverPi + 0x1.8p52;
+    const double j = shifted - 0x1.8p52;
+    // 256 q + j modulo 2^32, a negative j included (two's complement bits).
+    const unsigned k = static_cast<unsigned>(detail::bits_of(shifted)) + 256U * static_cast<unsigned>(red.quadrant);
+    const DoubleDouble s = two_sum(red.r.hi - j * h[0], -(j * h[1]));
+    const DoubleDouble r = fast_two_sum(s.hi, (s.lo + red.r.lo) - j * h[2]);
+    out = {k, r.hi, r.lo};
+    return std::fabs(r.hi) >= 0x1p-23;
+}
+
+// Reduction of a finite ax >= 2^-27 to the grid; false when the remainder is
 // too small for the fast path's bound.
 [[gnu::always_inline]] inline bool reduce_to_grid(double ax, GridReduced& out) {
+    if (!(ax < 0x1p20)) {
+        return reduce_huge_to_grid(ax, out);
+    }
     // k = nearest integer to ax 512/pi (the magic constant keeps the integer
     // in the low bits of the sum).
     const double shifted = ax * t::k512OverPi + 0x1.8p52;
@@ -157,7 +181,7 @@ SGP4ECEF_MATHS_ABI double sin(double x) {
         return x;  // sin x = x (1 - x^2/6): x^2/6 < 2^-54.5, below half an ulp
     }
     GridReduced g;
-    if (ax < 0x1p20 && reduce_to_grid(ax, g)) {
+    if (ax <= 0x1.fffffffffffffp+1023 && reduce_to_grid(ax, g)) {
         double result;
         if (kernel_rounds_surely(sine_in_quadrant(kernel_argument(g), (g.k >> 8) & 3), result)) {
             // sin is odd: the sign of x flips the result's.
@@ -177,7 +201,7 @@ SGP4ECEF_MATHS_ABI double cos(double x) {
         return 1.0;  // cos x = 1 - x^2/2 > 1 - 2^-55: nearest is 1
     }
     GridReduced g;
-    if (ax < 0x1p20 && reduce_to_grid(ax, g)) {
+    if (ax <= 0x1.fffffffffffffp+1023 && reduce_to_grid(ax, g)) {
         // cos x = sin(x + pi/2): one quadrant on.
         double result;
         if (kernel_rounds_surely(sine_in_quadrant(kernel_argument(g), ((g.k >> 8) + 1) & 3), result)) {
@@ -197,7 +221,7 @@ SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x) {
     const double ax = std::fabs(x);
     bool sure = false;
     GridReduced g;
-    if (ax >= 0x1p-27 && ax < 0x1p20 && reduce_to_grid(ax, g)) {
+    if (ax >= 0x1p-27 && ax <= 0x1.fffffffffffffp+1023 && reduce_to_grid(ax, g)) {
         // One reduction and one table row for both: sin y and cos y of
         // y = j h + r (quadrants 0 and 1 of the kernel, without the signs),
         // then sin x, cos x = (sin y, cos y), (cos y, -sin y),

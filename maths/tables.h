@@ -8,6 +8,9 @@ namespace sgp4ecef::maths::tables {
 // of 25 bits and a rest (k < 2^28, angles below 2^20).
 constexpr double kPiOver512Short[3] = {0x1.921fb54440000p-8, 0x1.68c234c4c0000p-47, 0x1.98a2e03707345p-85};
 constexpr double kPiOver512Long[4] = {0x1.921fb50000000p-8, 0x1.110b460000000p-34, 0x1.1a62630000000p-62, 0x1.8a2e03707344ap-89};
+// And in two parts of 44 bits and a rest (j * part exact for |j| <= 128), for
+// a remainder of a quarter turn put on the grid.
+constexpr double kPiOver512Huge[3] = {0x1.921fb54442c00p-8, 0x1.18469898cc400p-52, 0x1.1701b839a2520p-96};
 constexpr double k512OverPi = 0x1.45f306dc9c883p+7;
 // pi, pi/2 and pi/4 as double-doubles.
 constexpr double kPi[2] = {0x1.921fb54442d18p+1, 0x1.1a62633145c07p-53};
