@@ -84,7 +84,12 @@ struct GridReduced {
 // too small for the fast path's bound.
 [[gnu::always_inline]] inline bool reduce_to_grid(double ax, GridReduced& out) {
     if (!(ax < 0x1p20)) {
-        return reduce_huge_to_grid(ax, out);
+        // Through a copy: `out` itself never has its address taken, so that
+        // the common path keeps it in registers.
+        GridReduced huge;
+        const bool sure = reduce_huge_to_grid(ax, huge);
+        out = huge;
+        return sure;
     }
     // k = nearest integer to ax 512/pi (the magic constant keeps the integer
     // in the low bits of the sum).
