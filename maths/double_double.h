@@ -85,28 +85,12 @@ inline double power_of_two(int k) {
     return from_bits(static_cast<std::uint64_t>(k + 1023) << 52);
 }
 
-// Ziv's rounding test. hi + lo (|lo| <= |hi|) is within relative error
-// `bound` / 2 of the exact value y. When every value of that interval rounds
-// to one double, that double is y correctly rounded: it is stored in `out`
-// and the test passes. The factor 2 in the bound covers the roundings of the
-// test itself (t + err is off by 2^-53 of itself at most).
-inline bool rounds_surely(double hi, double lo, double bound, double& out) {
-    const double s = hi + lo;
-    const double t = lo - (s - hi);
-    const double err = (s < 0.0 ? -s : s) * bound;
-    if (s + (t + err) == s && s + (t - err) == s) {
-        out = s;
-        return true;
-    }
-    return false;
-}
-
-// Ziv's test in its shorter form, for a tail |lo| <= 2^-15 |hi| whose
-// relative error is below `bound` / 2: hi + lo plus and minus |hi| bound
+// Ziv's rounding test, for a tail |lo| <= 2^-15 |hi| whose relative error
+// is below `bound` / 2: hi + lo plus and minus |hi| bound
 // round to the same double exactly when every value in between does
 // (rounding is monotonic), the exact one included; the bound's other half
 // covers the rounding of lo +- err (below 2^-68 |hi|) with room to spare.
-// Three operations after lo instead of five.
+// Three operations after lo.
 inline bool rounds_surely_small_tail(double hi, double lo, double bound, double& out) {
     const double err = (hi < 0.0 ? -hi : hi) * bound;
     const double up = hi + (lo + err);

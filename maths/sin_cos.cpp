@@ -151,16 +151,10 @@ struct KernelArgument {
     return {s.hi, s.lo + small};
 }
 
-// Ziv's test for a kernel result hi + lo (|lo| < 2^-16 |hi|): when hi + lo
-// plus and minus the error bound round to the same double, every value in
-// between does (rounding is monotonic), the exact one included. The bound
-// exceeds the kernel's error by more than the rounding of lo +- err.
+// Ziv's test for a kernel result hi + lo: |lo| < 2^-16 |hi|, so the short
+// form of double_double.h applies.
 [[gnu::always_inline]] inline bool kernel_rounds_surely(DoubleDouble v, double& out) {
-    const double err = std::fabs(v.hi) * kFastBound;
-    const double up = v.hi + (v.lo + err);
-    const double down = v.hi + (v.lo - err);
-    out = up;
-    return up == down;
+    return detail::rounds_surely_small_tail(v.hi, v.lo, kFastBound, out);
 }
 
 // sin(j h + r + q pi/2) for the quadrant q: with (S, C) the table's,
