@@ -103,6 +103,8 @@ SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(std::int32_t status)
             return "instant too far from the element epoch";
         case SGP4ECEF_NOT_FINITE:
             return "state not finite";
+        case SGP4ECEF_FRACTION_OUT_OF_RANGE:
+            return "fraction of a second outside 0 .. 1";
         default:
             return "unknown status";
     }
