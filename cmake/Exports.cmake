@@ -13,6 +13,7 @@
 add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/check_elements.cpp
     ${PROJECT_SOURCE_DIR}/exports/generate_xyz.cpp
+    ${PROJECT_SOURCE_DIR}/exports/mean_elements_api.cpp
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)

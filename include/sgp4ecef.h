@@ -212,6 +212,82 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_check_elements(const char* line1, co
                                                            sgp4ecef_check_finding* findings,
                                                            int32_t capacity);
 
+
+/* ------------------------------------------------------------------------
+ * Mean elements as a value. Every element source (two-line sets, orbit
+ * mean-elements messages, a caller's own numbers) fills this structure; it
+ * is evaluated at instants finer than the second. Exported by
+ * libsgp4ecef.so and sgp4ecef.dll.
+ * ------------------------------------------------------------------------ */
+
+/* Mean elements of one satellite at its epoch, in the units in which
+ * element sets are distributed (without the two-line format's implied
+ * decimal points and exponents). 208 bytes; texts NUL-terminated. */
+typedef struct {
+    int64_t catalog_number;     /* 0 .. 999999999; -1 when unreadable */
+    int32_t epoch_year;         /* four digits, UTC */
+    int32_t ephemeris_type;     /* 0 for SGP4 mean elements */
+    int32_t element_set_number;
+    int32_t revolution_number;  /* revolutions at epoch */
+    double epoch_day_of_year;   /* 1.0 = 1 January 00:00 UTC, with the day's fraction */
+    double mean_motion_rev_per_day;
+    double eccentricity;
+    double inclination_deg;
+    double raan_deg;            /* right ascension of the ascending node */
+    double arg_perigee_deg;
+    double mean_anomaly_deg;
+    double bstar_per_earth_radius;        /* B*, 1/Earth radii */
+    double mean_motion_dot_rev_per_day2;  /* first derivative of the mean motion / 2 */
+    double mean_motion_ddot_rev_per_day3; /* second derivative of the mean motion / 6 */
+    char classification;                  /* 'U' when not given */
+    char international_designator[16];    /* "1998-067A", or the two-line "98067A" */
+    char name[80];                        /* "" when none */
+} sgp4ecef_mean_elements;
+
+/*
+ * Mean elements from two element lines, with the findings of the element
+ * check (sgp4ecef_check_elements).
+ *
+ * line1, line2  NUL-terminated, NOT edited, at least 69 characters (text
+ *               past column 69 is not read)
+ * elements      receives the values; the catalogue number is decoded from
+ *               digits or Alpha-5 (A0000 = 100000 .. Z9999 = 339999, no I
+ *               or O); the name is empty
+ * findings, capacity  as for sgp4ecef_check_elements (findings may be NULL
+ *               when capacity is 0)
+ *
+ * returns the number of findings (0: well formed), or SGP4ECEF_REFUSED,
+ * writing nothing, when a line is NULL or shorter than 69 characters,
+ * elements is NULL, capacity is negative, or findings is NULL with capacity
+ * above 0. Evaluating the elements gives bit for bit the states of
+ * sgp4ecef_states_at for the same lines.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(
+    const char* line1, const char* line2, sgp4ecef_mean_elements* elements,
+    sgp4ecef_check_finding* findings, int32_t capacity);
+
+/*
+ * States of mean elements at instants with a fraction of a second, each with
+ * a status.
+ *
+ * elements   read only
+ * seconds    count instants, Unix seconds, in any order
+ * fractions  count fractions of a second in [0, 1) added to seconds[i], or
+ *            NULL for whole seconds; a fraction of 0 gives bit for bit the
+ *            state at the whole second. A fraction that is NaN or outside
+ *            [0, 1) gives SGP4ECEF_FRACTION_OUT_OF_RANGE for that instant.
+ * count      0 or more
+ * output     room for count slots: the state, or six NaN when it failed
+ * status     room for count codes, as for sgp4ecef_states_at
+ *
+ * returns the number of successes, or SGP4ECEF_REFUSED, writing nothing, when
+ * elements is NULL, count is negative, or seconds, output or status is NULL
+ * with count above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
+    const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
+    int32_t count, double* output, int32_t* status);
+
 #ifdef __cplusplus
 }
 #endif

@@ -42,9 +42,10 @@ void repair_lines(char* line1, char* line2) {
     fill_blanks(line1, 68, 68, '0');       // checksum
 }
 
-}  // namespace
-
-bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
+// The two scans into the record's identity and element fields (as scanned:
+// degrees, revolutions per day, mantissas) and into mean elements (with the
+// exponents applied and the catalogue number decoded).
+void scan_lines(char* line1, char* line2, SatelliteRecord& r, MeanElements& e) {
     // Every scan destination starts at zero, so a field that does not scan
     // holds a defined value.
     r.error_code = 0;
@@ -61,6 +62,16 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
     r.revolution_number = 0;
     std::int64_t nddot_exponent = 0;
     std::int64_t bstar_exponent = 0;
+
+    e = MeanElements{};
+    // The designator as written, before the repairs fill its blanks.
+    {
+        int first = 9;
+        int last = 16;
+        while (first <= last && line1[first] == ' ') ++first;
+        while (last >= first && line1[last] == ' ') --last;
+        for (int p = first; p <= last; ++p) e.international_designator[p - first] = line1[p];
+    }
 
     repair_lines(line1, line2);
 
@@ -107,11 +118,9 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
 
     // The values as distributed, with the exponents applied, handed to the
     // one initialiser that every element source uses.
-    MeanElements e{};
     e.catalog_number = catalog_number_from_text(r.catalog_number,
                                                 static_cast<int>(std::strlen(r.catalog_number)));
     e.classification = r.classification;
-    std::memcpy(e.international_designator, r.intl_designator, sizeof r.intl_designator);
     e.ephemeris_type = r.ephemeris_type;
     // The six-digit scans include the checksum digit that follows unseparated.
     e.element_set_number = r.element_number / 10;
@@ -129,6 +138,18 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
     e.mean_motion_dot_rev_per_day2 = r.ndot;
     e.mean_motion_ddot_rev_per_day3 =
         r.nddot * math::pow(10.0, static_cast<double>(nddot_exponent));
+}
+
+}  // namespace
+
+void read_mean_elements(char* line1, char* line2, MeanElements& e) {
+    SatelliteRecord scanned;
+    scan_lines(line1, line2, scanned, e);
+}
+
+bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
+    MeanElements e;
+    scan_lines(line1, line2, r, e);
 
     // The record keeps the lines' own text of the identity fields (the
     // catalogue number as written, the two-digit year, the numbers with

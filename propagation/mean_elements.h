@@ -18,18 +18,14 @@ namespace sgp4ecef {
 // Longest catalogue number any source carries (nine digits).
 inline constexpr std::int64_t kLargestCatalogNumber = 999999999;
 
+// Field order is that of sgp4ecef_mean_elements in the public C header.
 struct MeanElements {
-    // Identity
+    // Identity and epoch
     std::int64_t catalog_number;        // 0 .. 999 999 999; -1 when the source's is unreadable
-    char name[80];                      // object name, NUL-terminated ("" when none)
-    char international_designator[16];  // "1998-067A" or the two-line "98067A", NUL-terminated
-    char classification;                // 'U', 'C', 'S' ... ('U' when not given)
+    std::int32_t epoch_year;            // four digits, UTC
     std::int32_t ephemeris_type;        // 0 for SGP4 mean elements
     std::int32_t element_set_number;
     std::int32_t revolution_number;     // revolutions at epoch
-
-    // Epoch, UTC
-    std::int32_t epoch_year;            // four digits
     double epoch_day_of_year;           // 1.0 = 1 January 00:00 UTC, with the day's fraction
 
     // Mean elements (the theory's Kozai mean motion)
@@ -41,9 +37,14 @@ struct MeanElements {
     double mean_anomaly_deg;
 
     // Drag and the mean-motion derivatives as distributed
-    double bstar_per_earth_radius;      // B*, 1/Earth radii
+    double bstar_per_earth_radius;         // B*, 1/Earth radii
     double mean_motion_dot_rev_per_day2;   // first derivative of the mean motion / 2
     double mean_motion_ddot_rev_per_day3;  // second derivative of the mean motion / 6
+
+    // Texts, NUL-terminated
+    char classification;                // 'U', 'C', 'S' ... ('U' when not given)
+    char international_designator[16];  // "1998-067A", or the two-line "98067A"
+    char name[80];                      // object name ("" when none)
 };
 
 // Turns mean elements into a propagator record: the epoch in every form the
