@@ -16,6 +16,7 @@
 #include "batch/row_writer.h"
 #include "batch/selection.h"
 #include "propagation/element_check.h"
+#include "propagation/propagator.h"
 
 namespace {
 
@@ -77,9 +78,13 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
             complete = false;
             continue;
         }
-        sets.push_back({std::move(entry.line1), std::move(entry.line2), std::move(catalog),
-                        std::move(entry.name), shown + ":" + std::to_string(entry.line_number),
-                        label});
+        SetToRun set{{}, std::move(catalog), std::move(entry.name),
+                     shown + ":" + std::to_string(entry.line_number), label};
+        // The reader repairs columns in place: it reads copies of the lines.
+        std::string line1 = entry.line1;
+        std::string line2 = entry.line2;
+        sgp4ecef::read_mean_elements(line1.data(), line2.data(), set.elements);
+        sets.push_back(std::move(set));
     }
     return complete;
 }

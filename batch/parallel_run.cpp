@@ -56,16 +56,8 @@ void evaluate_set(const SetToRun& set, const std::int64_t* instants, std::size_t
                   const RunSettings& settings, bool warn_about_age, std::int64_t first_instant,
                   std::int64_t last_instant, std::string& rows, std::string& messages,
                   RunTotals& totals) {
-    // The reader repairs columns in place: it reads a copy of the set's
-    // first 69 characters of each line, as the console program would.
-    char line1[kElementLineLength + 1];
-    char line2[kElementLineLength + 1];
-    std::memcpy(line1, set.line1.data(), kElementLineLength);
-    std::memcpy(line2, set.line2.data(), kElementLineLength);
-    line1[kElementLineLength] = '\0';
-    line2[kElementLineLength] = '\0';
     SatelliteRecord record;
-    read_elements(line1, line2, record);
+    initialise_from_mean_elements(set.elements, record);
     const std::int64_t epoch = epoch_seconds(record);
 
     if (warn_about_age) {

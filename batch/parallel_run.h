@@ -18,14 +18,14 @@
 #include "batch/geodesy.h"
 #include "batch/instant_schedule.h"
 #include "batch/row_writer.h"
+#include "propagation/mean_elements.h"
 
 namespace sgp4ecef::batch {
 
 // A set that passed the reader and the selection.
 struct SetToRun {
-    std::string line1;        // 69 characters
-    std::string line2;        // 69 characters
-    std::string catalog;      // catalogue number text
+    MeanElements elements;    // what is evaluated
+    std::string catalog;      // catalogue number text of the rows
     std::string name;         // empty for two-line sets
     std::string where;        // "FILE:LINE" of the set, for messages
     std::string label;        // the set in messages
