@@ -11,7 +11,8 @@
 #include <iostream>
 #include <sstream>
 
-#include "batch/instant_text.h"
+#include "batch/formats/row_format.h"
+#include "text/instant_text.h"
 #include "sgp4ecef_version.h"
 
 namespace sgp4ecef::batch {
@@ -89,14 +90,24 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
     return true;
 }
 
-bool read_instant_option(const char* option, const std::string& text, std::int64_t& value,
+// The output formats' names joined by a separator: "csv or jsonl".
+std::string format_choices(const char* separator) {
+    std::string text;
+    for (const std::string_view name : row_format_names()) {
+        if (!text.empty()) text += separator;
+        text += name;
+    }
+    return text;
+}
+
+bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
                          std::string& error) {
     const ParsedSeconds parsed = parse_instant(text);
     if (!parsed.ok) {
         error = std::string(option) + " \"" + text + "\": " + parsed.error;
         return false;
     }
-    value = parsed.seconds;
+    value = UnixTime{parsed.seconds, parsed.nanoseconds};
     return true;
 }
 
@@ -139,7 +150,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
         ->type_name("FILE");
     app.add_option("--select", select_text, "Comma-separated catalogue numbers and name globs")
         ->type_name("LIST");
-    app.add_option("--format", format_text, "csv (default) or jsonl")->type_name("csv|jsonl");
+    app.add_option("--format", format_text, format_choices(" or ") + " (default " +
+                                                std::string(row_format_names().front()) + ")")
+        ->type_name(format_choices("|"));
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
     app.add_option("--observer", observer_text,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
@@ -175,7 +188,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
 
     std::string error;
     for (const std::string& text : at_texts) {
-        std::int64_t value = 0;
+        UnixTime value;
         if (!read_instant_option("--at", text, value, error)) {
             return refuse(error);
         }
@@ -220,13 +233,10 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
     if (app.count("--select") > 0 && options.select.empty()) {
         return refuse("--select needs catalogue numbers or name globs");
     }
-    if (format_text == "csv") {
-        options.format = OutputFormat::csv;
-    } else if (format_text == "jsonl") {
-        options.format = OutputFormat::jsonl;
-    } else {
-        return refuse("--format \"" + format_text + "\": expected csv or jsonl");
+    if (find_row_format(format_text) == nullptr) {
+        return refuse("--format \"" + format_text + "\": expected " + format_choices(" or "));
     }
+    options.format = format_text;
     if (app.count("--observer") > 0 && !read_observer(observer_text, options, error)) {
         return refuse(error);
     }
@@ -260,7 +270,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
 }
 
 bool read_times_text(std::string_view text, const std::string& name,
-                     std::vector<std::int64_t>& instants, std::string& error) {
+                     std::vector<UnixTime>& instants, std::string& error) {
     std::size_t line_number = 0;
     while (!text.empty()) {
         ++line_number;
@@ -288,12 +298,12 @@ bool read_times_text(std::string_view text, const std::string& name,
             error = name + ":" + std::to_string(line_number) + ": \"" + shown + "\": " + parsed.error;
             return false;
         }
-        instants.push_back(parsed.seconds);
+        instants.push_back(UnixTime{parsed.seconds, parsed.nanoseconds});
     }
     return true;
 }
 
-bool read_times_file(const std::string& path, std::vector<std::int64_t>& instants,
+bool read_times_file(const std::string& path, std::vector<UnixTime>& instants,
                      std::string& error) {
     std::string text;
     if (path == "-") {

@@ -93,11 +93,11 @@ const CommandCase kCommandCases[] = {
     {{"--at", "2040-01-01T00:00:00Z"}, 0, "2040-01-01T00:00:00Z,2208988800,"},  // beyond 2038
     {{"--at", "3001-01-02T00:00:00Z"}, 2, "--at \"3001-01-02T00:00:00Z\": outside the instants"},
     {{"--at", "@-50000"}, 2, "outside the instants that can be evaluated, 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z"},
-    {{"--at", "2024-03-15T12:00:00.5Z"}, 2, "fractions of a second are not accepted"},
+    {{"--at", "2024-03-15T12:00:00.1234567891Z"}, 2, "at most nine decimals"},
     {{"--from", "2024-03-16T00:00Z", "--to", "2024-03-15T00:00Z", "--step", "1h"}, 2,
      "--from 2024-03-16T00:00:00Z is after --to 2024-03-15T00:00:00Z"},
     {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z"}, 2, "--from, --to and --step go together"},
-    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "fractions"},
+    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "whole number of seconds"},
     {{}, 2, "no instants"},
     {{"--at", kNoon, "--format", "xml"}, 2, "expected csv or jsonl"},
     {{"--at", kNoon, "--min-elevation", "10"}, 2, "--min-elevation needs --observer"},
@@ -131,7 +131,7 @@ TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(count_lines(run.out), 3);  // header, two instants (one repeated)
 
-    const ScratchFile bad("2024-03-15T12:00Z\n2024-03-15T12:00:00.250Z\n");
+    const ScratchFile bad("2024-03-15T12:00Z\n2024-03-15T12:00:00.Z\n");
     const ProgramRun refused = run_batch({"--times", bad.path(), catalogue.path()});
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_NE(refused.err.find(bad.path() + ":2: "), std::string::npos) << refused.err;
