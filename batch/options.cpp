@@ -24,7 +24,8 @@ constexpr const char* kProgram = "sgp4ecef-batch";
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
-left out) or @1700000000 (Unix seconds). Steps (S): 60, 30s, 10m, 1h, 1d.
+left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
+@1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
 Output: CSV (or JSON Lines) on standard output, one row per set and instant;
 messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
