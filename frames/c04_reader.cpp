@@ -8,6 +8,7 @@
 //
 // The 20 C04 lines carry the hour (always 0) and the MJD with decimals.
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -118,7 +119,11 @@ bool read_c04_entries(std::string_view text, std::vector<EarthOrientationEntry>&
                                 text::quoted(words[i]));
             }
         }
-        if (hour != 0 || mjd != static_cast<double>(static_cast<std::int64_t>(mjd))) {
+        if (!(mjd >= 0.0 && mjd <= 1.0e6)) {
+            return fail(error, number,
+                        "MJD " + std::string(words[first_value - 1]) + " is out of range");
+        }
+        if (hour != 0 || mjd != std::floor(mjd)) {
             return fail(error, number,
                         "the entry is not at 0h UTC (MJD " + std::string(words[first_value - 1]) +
                             "): the series must be daily at 0h");

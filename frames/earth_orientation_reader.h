@@ -42,8 +42,10 @@ std::string describe(const EarthOrientationReadError& error, std::string_view so
 //   [hour,] MJD, x, y, UT1-UTC, ... in arcsec and s. Final values: never
 //   predicted.
 //
-// Every entry's MJD is checked against its calendar date, and consecutive
-// entries must be consecutive days.
+// The MJD names an entry's day (finals: columns 8-15; the two-digit date
+// before it is not read). A C04 entry's MJD is checked against its calendar
+// date, which catches a misread layout. Consecutive entries must be
+// consecutive days.
 enum class EarthOrientationFormat { kFinals2000A, kC04 };
 
 // Reads an Earth orientation file held in memory.

@@ -3,6 +3,7 @@
 // line, Bulletin A values with their I/P flags and, for past days, the
 // Bulletin B values.
 
+#include <cmath>
 #include <string>
 
 #include "frames/earth_orientation_reader.h"
@@ -18,10 +19,9 @@ struct Field {
     std::size_t last;
     const char* name;
 };
-constexpr Field kYear{1, 2, "year"};
-constexpr Field kMonth{3, 4, "month"};
-constexpr Field kDay{5, 6, "day"};
 constexpr Field kMjd{8, 15, "MJD"};
+// Beyond any real date (year 2596), and small enough for the entry's int.
+constexpr double kLargestMjd = 1.0e6;
 constexpr Field kPolarFlagA{17, 17, "Bulletin A polar motion flag"};
 constexpr Field kPmxA{19, 27, "Bulletin A PM-x"};
 constexpr Field kPmyA{38, 46, "Bulletin A PM-y"};
@@ -30,9 +30,6 @@ constexpr Field kUt1A{59, 68, "Bulletin A UT1-UTC"};
 constexpr Field kPmxB{135, 144, "Bulletin B PM-x"};
 constexpr Field kPmyB{145, 154, "Bulletin B PM-y"};
 constexpr Field kUt1B{155, 165, "Bulletin B UT1-UTC"};
-
-// The two-digit year's century: MJD 51544 is 2000-01-01.
-constexpr std::int64_t kFirstMjdOf2000 = 51544;
 
 std::string where(const Field& f) {
     if (f.first == f.last) {
@@ -58,13 +55,6 @@ public:
             return true;
         }
         return fail(where(f) + " is not a number: " + text::quoted(field_of(line_, f)));
-    }
-
-    bool integer(const Field& f, std::int64_t& value) {
-        if (text::parse_int(field_of(line_, f), value)) {
-            return true;
-        }
-        return fail(where(f) + " is not a whole number: " + text::quoted(field_of(line_, f)));
     }
 
     // A flag column: 'I' (measured) or 'P' (predicted).
@@ -104,26 +94,18 @@ bool read_finals2000a_entries(std::string_view text, std::vector<EarthOrientatio
             continue;
         }
         LineReader in(line, number, error);
-        std::int64_t year = 0;
-        std::int64_t month = 0;
-        std::int64_t day = 0;
+        // The MJD names the day; the date in columns 1-6 is not read (files
+        // edited by hand or by tools keep the MJD right more often than the
+        // two-digit date).
         double mjd = 0.0;
-        if (!in.integer(kYear, year) || !in.integer(kMonth, month) || !in.integer(kDay, day) ||
-            !in.number(kMjd, mjd)) {
+        if (!in.number(kMjd, mjd)) {
             return false;
         }
-        if (mjd != static_cast<double>(static_cast<std::int64_t>(mjd))) {
+        if (!(mjd >= 0.0 && mjd <= kLargestMjd) || mjd != std::floor(mjd)) {
             return in.fail(where(kMjd) + " is " + text::quoted(field_of(line, kMjd)) +
                            ", expected a day's 0h (a whole MJD)");
         }
         const auto whole_mjd = static_cast<std::int64_t>(mjd);
-        const std::int64_t full_year = year + (whole_mjd < kFirstMjdOf2000 ? 1900 : 2000);
-        if (month < 1 || month > 12 || day < 1 || day > 31 ||
-            text::modified_julian_date(full_year, static_cast<int>(month),
-                                       static_cast<int>(day)) != whole_mjd) {
-            return in.fail("the date " + text::quoted(text::columns(line, 1, 6)) +
-                           " is not MJD " + std::to_string(whole_mjd));
-        }
 
         // Which values the line carries: Bulletin A (both flags and values),
         // Bulletin B (three columns), or none (a day past the predictions).
