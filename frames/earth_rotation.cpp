@@ -36,12 +36,12 @@ bool terrestrial_time(double jd, double jf, double& tt1, double& tt2) {
     return eraTaitt(tai1, tai2, &tt1, &tt2) == 0;
 }
 
-bool polar_motion_matrix(double xp, double yp, double tt1, double tt2, double w[3][3]) {
+bool polar_motion_matrix(double xp, double yp, double t1, double t2, double w[3][3]) {
     if (xp == 0.0 && yp == 0.0) {
         eraIr(w);
         return false;
     }
-    eraPom00(xp, yp, eraSp00(tt1, tt2), w);
+    eraPom00(xp, yp, eraSp00(t1, t2), w);
     return true;
 }
 

@@ -36,7 +36,9 @@ bool terrestrial_time(double jd, double jf, double& tt1, double& tt2);
 // Polar-motion matrix W, TIRS to ITRS (ERFA eraPom00, with s' of eraSp00).
 //
 // xp, yp    pole coordinates, rad
-// tt1, tt2  TT Julian date for s', days
+// t1, t2    Julian date for s', days: TT in the IAU expression, but UTC
+//           does as well (s' = -47 uas a century: the minute between the
+//           two scales changes it by 1e-21 rad), and saves the conversion
 // w         written: the matrix, or the identity
 // returns false, with w the identity exactly, when xp and yp are both zero:
 //         a table without polar motion has no accumulated s' either (s' is
@@ -44,6 +46,6 @@ bool terrestrial_time(double jd, double jf, double& tt1, double& tt2);
 //         terms, -47 uas a century), so that a table of zeros gives W = I
 //         and itrf equals pef bit for bit. Real tables never have both zero
 //         at once; the step to a pole a few uas off zero is below 1e-10 rad.
-bool polar_motion_matrix(double xp, double yp, double tt1, double tt2, double w[3][3]);
+bool polar_motion_matrix(double xp, double yp, double t1, double t2, double w[3][3]);
 
 }  // namespace sgp4ecef::frames

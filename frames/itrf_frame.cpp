@@ -11,12 +11,7 @@ namespace sgp4ecef::frames {
 bool prepare_itrf(InstantOrientation& out) {
     out.ut1_jd = ut1_julian_date(out.jd, out.jf, out.eop.ut1_minus_utc);
     out.theta = sidereal_angle(out.ut1_jd);
-    double tt1 = 0.0;
-    double tt2 = 0.0;
-    if (!terrestrial_time(out.jd, out.jf, tt1, tt2)) {
-        return false;
-    }
-    out.polar_motion = polar_motion_matrix(out.eop.xp, out.eop.yp, tt1, tt2, out.w);
+    out.polar_motion = polar_motion_matrix(out.eop.xp, out.eop.yp, out.jd, out.jf, out.w);
     return true;
 }
 
