@@ -14,6 +14,15 @@
 
 namespace sgp4ecef::frames {
 
+// Where the files come from, for a face to print when itrf or gcrs is asked
+// for without one: the program downloads nothing.
+inline constexpr std::string_view kEarthOrientationSources =
+    "itrf and gcrs need an Earth orientation file of the IERS: finals2000A.all "
+    "(IERS Rapid Service/Prediction Centre: measured values and a year of "
+    "predictions, updated daily) or an eopc04 series (IERS Earth Orientation "
+    "Centre, Paris Observatory: final values since 1962); download one and name "
+    "it, nothing is downloaded by this program";
+
 // Why a file could not be read.
 struct EarthOrientationReadError {
     std::size_t line = 0;  // 1-based line the message is about; 0: the whole input

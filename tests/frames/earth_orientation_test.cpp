@@ -337,6 +337,43 @@ TEST(EarthOrientationReader, NamesTheLineAndTheFaultOfAMalformedFile) {
     }
 }
 
+TEST(EarthOrientationReader, ReadsOrRejectsEveryCutAndEveryEditOfARealLine) {
+    // Two lines of a finals2000A file (astropy's test data), the first with
+    // Bulletin B values: cut at every length, or with any one column
+    // changed, each text reads or names the line at fault; nothing is read
+    // past a line's end (the sanitizer build checks).
+    const std::string first =
+        "16 2 1 57359.00 I -0.003225 0.000031  0.299494 0.000025  I 0.0262864 0.0000042  "
+        "1.3154 0.0035  I    -0.094    0.119    -0.077    0.029 -0.003291  0.299534  0.0262719"
+        "    -0.094    -0.169";
+    const std::string second =
+        "16 2 2 57360.00 I -0.004706 0.000030  0.301252 0.000024  I 0.0249911 0.0000057  "
+        "1.2412 0.0034  I    -0.108    0.119    -0.082    0.035";
+    const std::string text = first + "\n" + second + "\n";
+    for (std::size_t n = 0; n <= first.size(); ++n) {
+        EarthOrientationTable table;
+        EarthOrientationReadError error;
+        if (!read_earth_orientation(first.substr(0, n), table, error)) {
+            EXPECT_LE(error.line, 1U) << n;
+            EXPECT_FALSE(error.message.empty()) << n;
+        }
+    }
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        for (const char c : {'x', ' ', '-', '.', '9', '\r', '\n', '\0'}) {
+            std::string edited = text;
+            edited[i] = c;
+            EarthOrientationTable table;
+            EarthOrientationReadError error;
+            if (read_earth_orientation(edited, table, error)) {
+                EXPECT_FALSE(table.empty());
+            } else {
+                EXPECT_LE(error.line, 3U) << i << " " << int(c);
+                EXPECT_FALSE(error.message.empty()) << i << " " << int(c);
+            }
+        }
+    }
+}
+
 TEST(EarthOrientationReader, DescribesAnErrorWithItsSourceAndLine) {
     EXPECT_EQ(describe({14, "columns 8-15 (MJD) is blank"}, "finals2000A.all"),
               "finals2000A.all:14: columns 8-15 (MJD) is blank");
