@@ -31,6 +31,10 @@ double sidereal_angle(double julian_date);
 // jd, jf    UTC Julian date, day part and fraction
 // tt1, tt2  written: TT Julian date in two parts, days
 // returns false for a date ERFA cannot convert (before 1960)
+//
+// On a day that ends with a leap second ERFA spreads jf over 86401 s, so
+// late that day TT runs up to 1 s early: the precession-nutation moves by
+// less than 1e-11 rad in that second.
 bool terrestrial_time(double jd, double jf, double& tt1, double& tt2);
 
 // Polar-motion matrix W, TIRS to ITRS (ERFA eraPom00, with s' of eraSp00).

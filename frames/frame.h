@@ -15,7 +15,9 @@
 //
 // An orientation is computed once per instant (orient) and applied to any
 // number of states (to_frame): a catalogue evaluated at shared instants pays
-// for the nutation series of gcrs once per instant, not once per set.
+// for the nutation series of gcrs once per instant, not once per set. Both
+// functions are pure; an EarthOrientationTable is only read, so one table
+// and one orientation may serve any number of threads at once.
 
 #include <optional>
 #include <string_view>
