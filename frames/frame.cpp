@@ -45,6 +45,15 @@ std::optional<Frame> frame_from_name(std::string_view name) {
     return std::nullopt;
 }
 
+std::optional<Frame> frame_from_value(int value) {
+    for (const FrameVariant* v : kFrames) {
+        if (static_cast<int>(v->frame) == value) {
+            return v->frame;
+        }
+    }
+    return std::nullopt;
+}
+
 bool needs_earth_orientation(Frame frame) { return variant_of(frame).needs_earth_orientation; }
 
 FrameStatus orient(Frame frame, double jd, double jf, const EarthOrientationInput& eop,

@@ -54,6 +54,11 @@ std::string_view frame_status_text(FrameStatus status);
 std::string_view frame_name(Frame frame);
 std::optional<Frame> frame_from_name(std::string_view name);
 
+// The frame of an enum value from outside C++ (a C or Python face's int);
+// nullopt for any value that is not one of Frame's. Every function here
+// takes valid Frame values only.
+std::optional<Frame> frame_from_value(int value);
+
 // Whether the frame needs Earth orientation data (itrf, gcrs).
 bool needs_earth_orientation(Frame frame);
 

@@ -87,6 +87,10 @@ TEST(Frames, NamesRoundTrip) {
     EXPECT_EQ(frame_name(Frame::kItrf), "itrf");
     EXPECT_FALSE(frame_from_name("ITRF").has_value());
     EXPECT_FALSE(frame_from_name("ecef").has_value());
+    EXPECT_EQ(frame_from_value(0), Frame::kPef);
+    EXPECT_EQ(frame_from_value(3), Frame::kGcrs);
+    EXPECT_FALSE(frame_from_value(4).has_value());
+    EXPECT_FALSE(frame_from_value(-1).has_value());
     EXPECT_FALSE(needs_earth_orientation(Frame::kPef));
     EXPECT_FALSE(needs_earth_orientation(Frame::kTeme));
     EXPECT_TRUE(needs_earth_orientation(Frame::kItrf));
