@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -108,6 +109,12 @@ bool read_earth_orientation(std::string_view text, EarthOrientationTable& table,
 
 bool read_earth_orientation_file(const std::string& path, EarthOrientationTable& table,
                                  EarthOrientationReadError& error) {
+    std::error_code ec;
+    if (std::filesystem::is_directory(path, ec)) {
+        error.line = 0;
+        error.message = "is a directory, expected an Earth orientation file";
+        return false;
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         error.line = 0;

@@ -386,6 +386,8 @@ TEST(EarthOrientationReader, ReportsAFileThatCannotBeOpened) {
     EXPECT_FALSE(read_earth_orientation_file("/nonexistent/finals2000A.all", table, error));
     EXPECT_EQ(error.line, 0U);
     EXPECT_EQ(error.message, "cannot open: No such file or directory");
+    EXPECT_FALSE(read_earth_orientation_file("/", table, error));
+    EXPECT_EQ(error.message, "is a directory, expected an Earth orientation file");
 }
 
 }  // namespace
