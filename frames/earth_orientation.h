@@ -2,6 +2,7 @@
 // Earth orientation data: the daily UT1-UTC and polar motion of the IERS,
 // and their values at any instant of the table's span.
 
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
