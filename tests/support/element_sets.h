@@ -173,6 +173,16 @@ inline constexpr ElementSet kDecayingOddEpoch = {
     "1 99026U 24026A   24100.43210987  .05000000  00000-0  50000-1 0  9992",
     "2 99026  51.6400 120.0000 0005000  90.0000 270.0000 16.30000000 12340", 1712658134};
 
+// Every set above, in the order written (the regression capture takes them
+// all: scripts/regression-capture).
+inline constexpr ElementSet kEveryElementSet[] = {
+    kLowOrbit,          kGeostationary,           kDecaying,
+    kNavigation12Hour,  kNoMeanMotion,            kDecayingLowPerigee,
+    kEccentric12Hour,   kEpoch1965,               kEpoch2037,
+    kEpoch1969,         kSubsurfacePerigee,       kLowOrbitOddEpoch,
+    kGeostationaryOddEpoch, kEccentric12HourOddEpoch, kNavigation12HourOddEpoch,
+    kDecayingOddEpoch};
+
 // Writable copies of an element set's lines, as the reader needs them:
 // at most 69 characters each, the rest NUL.
 struct LineBuffers {
