@@ -106,7 +106,8 @@ TEST(Allocation, NonePerSlotInTheExportedFunctions) {
         const auto by_period = [&](std::int32_t count) {
             return allocations_during([&] {
                 LineBuffers copy = lines;
-                GenerateXYZByPeriod(copy.line1, copy.line2, times.front(), 613, count, slots.data());
+                GenerateXYZByPeriod(copy.line1, copy.line2, times.front(), 613, count,
+                                    slots.data());
             });
         };
         const auto states_at = [&](std::int32_t count) {

@@ -260,7 +260,8 @@ TEST(ElementReader, NamesTheFaultOfGarbageLinesAndGivesNoState) {
         // of 10^11 rev/day; the epoch scans as day 1e12 of 1999.
         {"nines", std::string(69, '9'), PropagationError::kSemiLatusRectumNegative,
          99999999999.0 / 229.1831180523293, -1},
-        {"epoch day 99999999999", "1 99001U 24001A   2499999999999 .00010000  00000-0  18000-3 0  9992",
+        {"epoch day 99999999999",
+         "1 99001U 24001A   2499999999999 .00010000  00000-0  18000-3 0  9992",
          PropagationError::kMeanMotionNotPositive, 0.0, -1},
         {"epoch day nan", "1 99001U 24001A   24nan         .00010000  00000-0  18000-3 0  9992",
          PropagationError::kMeanMotionNotPositive, 0.0, -1},

@@ -6,6 +6,8 @@
 // catches any change of a number, however small, that a refactoring was not
 // meant to make.
 
+#include "tests/support/regression_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -20,7 +22,6 @@
 #include "tests/support/element_sets.h"
 #include "tests/support/exported_slots.h"
 #include "tests/support/program_runner.h"
-#include "tests/support/regression_capture.h"
 
 namespace sgp4ecef::testing {
 namespace {
@@ -64,8 +65,9 @@ void expect_captured_slots(const CapturedCall& call, const std::vector<double>& 
         bool same = true;
         for (int j = 0; j < kSlotDoubles; ++j) {
             const std::uint64_t expected =
-                captured.status == 0 ? captured.bits[j]
-                                     : (failed == FailedSlot::kNaN ? captured.bits[j] : bits_of(kMarker));
+                captured.status == 0
+                    ? captured.bits[j]
+                    : (failed == FailedSlot::kNaN ? captured.bits[j] : bits_of(kMarker));
             same = same && bits_of(got[j]) == expected;
         }
         if (same) continue;
@@ -75,15 +77,17 @@ void expect_captured_slots(const CapturedCall& call, const std::vector<double>& 
             const double dy = got[1] - double_of(captured.bits[1]);
             const double dz = got[2] - double_of(captured.bits[2]);
             const double metres = std::sqrt(dx * dx + dy * dy + dz * dz);
-            largest_metres = std::isnan(metres) || metres > largest_metres ? metres : largest_metres;
+            largest_metres =
+                std::isnan(metres) || metres > largest_metres ? metres : largest_metres;
         }
         if (first.empty()) {
             char text[400];
-            std::snprintf(text, sizeof text,
-                          "at %lld (status %d): x %.17g y %.17g z %.17g, captured %.17g %.17g %.17g",
-                          static_cast<long long>(captured.instant), captured.status, got[0], got[1],
-                          got[2], double_of(captured.bits[0]), double_of(captured.bits[1]),
-                          double_of(captured.bits[2]));
+            std::snprintf(
+                text, sizeof text,
+                "at %lld (status %d): x %.17g y %.17g z %.17g, captured %.17g %.17g %.17g",
+                static_cast<long long>(captured.instant), captured.status, got[0], got[1], got[2],
+                double_of(captured.bits[0]), double_of(captured.bits[1]),
+                double_of(captured.bits[2]));
             first = text;
         }
     }
@@ -115,8 +119,8 @@ TEST(RegressionCapture, StatesAtGivesTheCapturedStatusesAndBits) {
         std::vector<std::int32_t> status(times.size(), -1);
         std::int32_t successes = 0;
         for (const CapturedState& s : call.states) successes += s.status == 0;
-        EXPECT_EQ(sgp4ecef_states_at(orbit.line1.c_str(), orbit.line2.c_str(), times.data(),
-                                     count, slots.data(), status.data()),
+        EXPECT_EQ(sgp4ecef_states_at(orbit.line1.c_str(), orbit.line2.c_str(), times.data(), count,
+                                     slots.data(), status.data()),
                   successes)
             << orbit.name;
         for (std::size_t i = 0; i < times.size(); ++i) {

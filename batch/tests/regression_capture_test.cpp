@@ -5,13 +5,14 @@
 // values: it catches any change of a row that a refactoring was not meant to
 // make.
 
+#include "tests/support/regression_capture.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "batch/tests/batch_test_support.h"
-#include "tests/support/regression_capture.h"
 
 namespace sgp4ecef::batch::testing {
 namespace {
@@ -36,7 +37,8 @@ TEST(BatchRegressionCapture, PrintsTheCapturedRowsAndMessages) {
         ASSERT_TRUE(run.started) << what;
         EXPECT_EQ(run.exit_status, captured.exit_status) << what;
         EXPECT_EQ(run.out, captured.out) << what << kCaptureHint;
-        EXPECT_EQ(replaced(run.err, catalogue, "{catalogue}"), captured.err) << what << kCaptureHint;
+        EXPECT_EQ(replaced(run.err, catalogue, "{catalogue}"), captured.err)
+            << what << kCaptureHint;
     }
 }
 

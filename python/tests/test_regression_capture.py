@@ -71,7 +71,8 @@ def test_states_give_the_captured_bits(number, instants, statuses, bits):
     differing = np.flatnonzero((got != bits).any(axis=1))
     if differing.size:
         first = differing[0]
-        metres = np.linalg.norm(states[differing, :3] - bits[differing, :3].view(np.float64), axis=1)
+        captured = bits[differing, :3].view(np.float64)
+        metres = np.linalg.norm(states[differing, :3] - captured, axis=1)
         pytest.fail(f"{name}: {differing.size} of {instants.size} instants differ, the position "
                     f"by up to {np.nanmax(metres)} m; first at {instants[first]}: "
                     f"{states[first].tolist()} against "
