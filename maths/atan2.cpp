@@ -8,22 +8,23 @@
 // takes the sign of y: atan(i/64) comes from a table already folded into
 // the octant (atan c, pi/2 - atan c, pi - atan c, pi/2 + atan c, in
 // double-double), so that one sum makes the angle. Ziv's test with a bound
-// of 2^-63 (twice the analysis);
-// the accurate path repeats the same steps with the series of atan u to
-// u^31 in double-double.
+// of 2^-63 (twice the analysis); the accurate path repeats the same steps
+// with the series of atan u to u^31 in double-double (within 2^-97.5, its
+// own test with 2^-94), and the last level (wide_paths.cpp, 256 bits,
+// within 2^-246.5) decides the rest.
 //
-// When z < 2^-60, atan z = z (1 - z^2/3) rounds as z does, except that a
-// subnormal quotient exactly halfway between two subnormals rounds toward
-// zero; pi - z and pi/2 +- z round to pi and pi/2.
+// When z < 2^-60, the angle is settled exactly (tiny_ratio).
 //
 // Special cases as C99 Annex F (F.9.1.4).
 
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
+#include "maths/wide_paths.h"
 
 namespace sgp4ecef::maths {
 
@@ -56,7 +57,19 @@ constexpr double kThreeQuarterPiRounded = 0x1.2d97c7f3321d2p+1;
     return v;
 }
 
-// The angle when the smaller over the larger of |x|, |y| is below 2^-60.
+// The angle when z, the smaller over the larger of |x|, |y|, is below 2^-60.
+// pi - z, pi/2 +- z round to pi and pi/2 (their nearest doubles are 0.14 and
+// 0.28 units in the last place away from them, z below 2^-8 units). Else
+// the angle is atan z = z - z^3/3 + ..., below z by less than z 2^-121.
+// If z > 2^-1022 (a normal quotient), no midpoint between two normal
+// doubles lies in [atan z, z]: z = y/x is none (a midpoint has 54
+// significant bits and y = x mid would need 54 bits too), and any other
+// quotient of doubles is at least 2^-107 z from one. So atan z rounds as z
+// does, and the division rounds z. Below that, the grid is 2^-1074, and a
+// quotient can be a midpoint, or a point of the grid: z 2^1074 = A 2^s / B
+// with the integer significands A, B of num and den is computed exactly,
+// and rounded to the nearest integer with an exact half rounded down (atan
+// z is slightly below z, and far closer to it than 1/(2B) of a step).
 double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
     if (x_negative) {
         return swapped ? kHalfPiRounded : kPiRounded;
@@ -65,29 +78,41 @@ double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
         return kHalfPiRounded;
     }
     const double q = num / den;
-    if (q >= 0x1p-1022) {
-        return q;  // a normal quotient is never halfway; atan z < z by far less than that
+    if (q > 0x1p-1022) {
+        return q;  // then z > 2^-1022 too (2^-1022 and its upper neighbour are doubles)
     }
-    // Subnormal or zero quotient: num = A 2^ea, den = B 2^eb with A, B in
-    // [1, 2); A/B = qa + rem/B exactly; a quotient exactly halfway rounds
-    // toward zero, since atan z is slightly smaller than z.
+    // num = A 2^(ea - 53), den = B 2^(eb - 53) with A, B in [2^52, 2^53).
     int ea = 0;
     int eb = 0;
-    const double a = std::frexp(num, &ea) * 2.0;
-    const double b = std::frexp(den, &eb) * 2.0;
-    const double qa = a / b;
-    const DoubleDouble p = two_product(qa, b);
-    const double rem = (a - p.hi) - p.lo;
-    const double lo = rem != 0.0 ? rem / b : -qa * 0x1p-80;
-    double hi = qa;
-    double l = lo;
-    int e = ea - eb;
-    if (hi < 1.0) {  // scale_round wants [1/2, 2); keep [1, 2) for simplicity
-        hi *= 2.0;
-        l *= 2.0;
-        e -= 1;
+    const auto a = static_cast<std::uint64_t>(std::ldexp(std::frexp(num, &ea), 53));
+    const auto b = static_cast<std::uint64_t>(std::ldexp(std::frexp(den, &eb), 53));
+    // z 2^1074 = (A / B) 2^s; z < 2^-1021 and A / B > 1/2, so s <= 53; for
+    // s < -2, z 2^1074 < 1/2 rounds to 0.
+    const int s = ea - eb + 1074;
+    if (s < -2) {
+        return 0.0;
     }
-    return detail::scale_round(hi, l, e);
+    __extension__ typedef unsigned __int128 Uint128;
+    const Uint128 scaled_a = s >= 0 ? static_cast<Uint128>(a) << s : static_cast<Uint128>(a);
+    const Uint128 scaled_b = s >= 0 ? static_cast<Uint128>(b) : static_cast<Uint128>(b) << -s;
+    std::uint64_t steps = static_cast<std::uint64_t>(scaled_a / scaled_b);
+    const Uint128 rest = scaled_a % scaled_b;
+    if (2 * rest > scaled_b) {
+        steps += 1;  // above the midpoint; an exact half stays below
+    }
+    return detail::from_bits(steps);  // steps x 2^-1074, 2^-1022 included
+}
+
+// The angle from the accurate path if its rounding test passes, else from
+// the last level. Out of line: the fast path keeps its registers.
+[[gnu::noinline, gnu::cold]] double accurate_or_wide(double zh, double zl, double num, double den, bool swapped,
+                                                     bool x_negative) {
+    const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
+    double result;
+    if (detail::rounds_surely_small_tail(a.hi, a.lo, detail::kAccurateAtanBound, result)) {
+        return result;
+    }
+    return detail::wide_atan2(num, den, swapped, x_negative);
 }
 
 // atan2 for finite, nonzero x and y.
@@ -159,8 +184,7 @@ double atan2_finite(double y, double x) {
     const double lo = ((v.lo + fold[1]) + pu) + sigma * ul;
     double result;
     if (!detail::rounds_surely_small_tail(v.hi, lo, kFastBound, result)) {
-        const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
-        result = a.hi + a.lo;
+        result = accurate_or_wide(zh, zl, num, den, swapped, x_negative);
     }
     return detail::from_bits(detail::bits_of(result) ^ (detail::bits_of(y) & 0x8000000000000000ULL));
 }

@@ -28,7 +28,10 @@
 //      (sin y, cos y) to sin x, cos x by exchanges and signs.
 //   3. Ziv's test with a bound of 2^-64 (the measured error of step 2 is
 //      below 2^-67 of the result); if it fails (about one argument in a
-//      thousand), the accurate path of accurate_paths.cpp.
+//      thousand), the accurate path of accurate_paths.cpp (double-double,
+//      within 2^-75.2, its own test with 2^-73), and if that fails too
+//      (about one in 2^9 of those), the last level of wide_paths.cpp
+//      (256 bits, within 2^-246.5).
 // Beyond 2^20 (sidereal angles of dates past the 25th century, far instants,
 // the tests' huge arguments) Payne-Hanek reduction to a quarter turn, then
 // onto the same grid and kernel.
@@ -39,6 +42,7 @@
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
+#include "maths/wide_paths.h"
 
 namespace sgp4ecef::maths {
 
@@ -62,7 +66,7 @@ struct GridReduced {
 
 // Reduction of a finite ax >= 2^20 (far dates and far instants, and the
 // tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q pi/2
-// + r with |r| <= pi/4 to 2^-103 relative, then r onto the grid, r = j h + d
+// + r with |r| <= pi/4 to 2^-75.3 relative (accurate_paths.h), then r onto the grid, r = j h + d
 // with |j| <= 128: h in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1
 // exact (both are multiples of ulp(r.hi), the difference below 2^53 of
 // them), and the sum renormalised with r's low part so that |lo| stays
@@ -168,6 +172,16 @@ struct KernelArgument {
                    sign_b * e[5 - odd]);
 }
 
+// The accurate path's result if its rounding test passes, else the last
+// level's. Out of line: the fast path's callers keep their registers.
+[[gnu::noinline, gnu::cold]] double accurate_or_wide(DoubleDouble v, double x, double (*wide)(double)) {
+    double result;
+    if (detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateTrigBound, result)) {
+        return result;
+    }
+    return wide(x);
+}
+
 [[gnu::always_inline]] inline std::uint64_t sign_bit(double x) {
     return detail::bits_of(x) & 0x8000000000000000ULL;
 }
@@ -190,8 +204,7 @@ SGP4ECEF_MATHS_ABI double sin(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;  // NaN for infinities, NaN kept
     }
-    const DoubleDouble v = detail::accurate_sin(x);
-    return v.hi + v.lo;
+    return accurate_or_wide(detail::accurate_sin(x), x, detail::wide_sin);
 }
 
 SGP4ECEF_MATHS_ABI double cos(double x) {
@@ -210,8 +223,7 @@ SGP4ECEF_MATHS_ABI double cos(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;
     }
-    const DoubleDouble v = detail::accurate_cos(x);
-    return v.hi + v.lo;
+    return accurate_or_wide(detail::accurate_cos(x), x, detail::wide_cos);
 }
 
 SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x) {
