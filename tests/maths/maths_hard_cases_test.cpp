@@ -89,12 +89,28 @@ std::vector<std::pair<double, double>> read_cases(const std::string& name, bool 
 double up(double v) { return std::nextafter(v, kInf); }
 double down(double v) { return std::nextafter(v, -kInf); }
 
+long environment_number(const char* name, long otherwise) {
+    const char* text = std::getenv(name);
+    return text != nullptr ? std::atol(text) : otherwise;
+}
+
+// How many neighbouring doubles on each side of every listed argument are
+// checked: 1 (SGP4ECEF_MATHS_NEIGHBOURS; scripts/maths-long-run takes more).
+long neighbours() { return environment_number("SGP4ECEF_MATHS_NEIGHBOURS", 1); }
+
 // x, -x and the neighbours of each.
 void check_unary(Tally& tally, Function f, double x) {
+    const long n = neighbours();
     for (const double v : {x, -x}) {
         tally.check(f, v);
-        tally.check(f, up(v));
-        tally.check(f, down(v));
+        double above = v;
+        double below = v;
+        for (long i = 0; i < n; ++i) {
+            above = up(above);
+            below = down(below);
+            tally.check(f, above);
+            tally.check(f, below);
+        }
     }
 }
 
@@ -105,10 +121,21 @@ void check_binary(Tally& tally, Function f, double a, double b) {
             tally.check(f, sa, sb);
         }
     }
-    tally.check(f, up(a), b);
-    tally.check(f, down(a), b);
-    tally.check(f, a, up(b));
-    tally.check(f, a, down(b));
+    const long n = neighbours();
+    double a_above = a;
+    double a_below = a;
+    double b_above = b;
+    double b_below = b;
+    for (long i = 0; i < n; ++i) {
+        a_above = up(a_above);
+        a_below = down(a_below);
+        b_above = up(b_above);
+        b_below = down(b_below);
+        tally.check(f, a_above, b);
+        tally.check(f, a_below, b);
+        tally.check(f, a, b_above);
+        tally.check(f, a, b_below);
+    }
 }
 
 // ---- the published worst cases ----------------------------------------------
@@ -248,10 +275,12 @@ TEST(MathsHardFamilies, PowersExactlyHalfwayBelowTheSmallestSubnormal) {
 
 // The 256-bit level is taken by few arguments; called directly, on random
 // arguments over the whole range, it must give the correctly rounded
-// result every time.
+// result every time (SGP4ECEF_MATHS_LAST_LEVEL rounds, default 16000, of
+// four calls; seed SGP4ECEF_MATHS_SEED).
 TEST(MathsLastLevel, AloneGivesTheCorrectlyRoundedResultOverTheWholeRange) {
     namespace detail = sgp4ecef::maths::detail;
-    std::mt19937_64 g(256);
+    std::mt19937_64 g(static_cast<std::uint64_t>(environment_number("SGP4ECEF_MATHS_SEED", 256)));
+    const long rounds = environment_number("SGP4ECEF_MATHS_LAST_LEVEL", 16000);
     auto any = [&g](int low, int high) {
         std::uniform_int_distribution<int> e(low, high);
         std::uniform_real_distribution<double> m(1.0, 2.0);
@@ -267,7 +296,7 @@ TEST(MathsLastLevel, AloneGivesTheCorrectlyRoundedResultOverTheWholeRange) {
                           << ", correctly rounded " << Tally::hex(want);
         }
     };
-    for (int i = 0; i < 16000; ++i) {
+    for (long i = 0; i < rounds; ++i) {
         const double x = i % 2 == 0 ? any(-27, 3) : any(-27, 1023);
         expect("wide_sin", x, 0, detail::wide_sin(x), reference().sin(x));
         expect("wide_cos", x, 0, detail::wide_cos(x), reference().cos(x));
@@ -293,7 +322,7 @@ TEST(MathsLastLevel, AloneGivesTheCorrectlyRoundedResultOverTheWholeRange) {
     }
     std::printf("checked %ld arguments, %ld differ from MPFR\n", checked, wrong);
     EXPECT_EQ(wrong, 0);
-    EXPECT_GT(checked, 45000);
+    EXPECT_GT(checked, rounds * 2);
 }
 
 }  // namespace

@@ -258,6 +258,24 @@ TEST(MathsDigest, LayerAndMpfrGiveTheDigestThatWindowsMustReproduce) {
     EXPECT_EQ(mpfr, kDigestOf100000) << std::hex << "digest 0x" << mpfr;
 }
 
+// maths_hard_digest of the correctly rounded values: the layer, MPFR and
+// the last level called directly agree, and the Windows test requires it.
+constexpr std::uint64_t kHardDigest = 0x96e70479998e5f1eULL;
+
+TEST(MathsDigest, HardArgumentsOfTheLastLevelGiveTheDigestThatWindowsMustReproduce) {
+    const std::uint64_t layer = sgp4ecef::testing::maths_hard_digest(
+        [](double x) { return maths::sin(x); }, [](double x) { return maths::cos(x); },
+        [](double x, double y) { return maths::pow(x, y); },
+        [](double y, double x) { return maths::atan2(y, x); });
+    const std::uint64_t mpfr = sgp4ecef::testing::maths_hard_digest(
+        [](double x) { return reference().sin(x); }, [](double x) { return reference().cos(x); },
+        [](double x, double y) { return reference().pow(x, y); },
+        [](double y, double x) { return reference().atan2(y, x); });
+    EXPECT_EQ(layer, mpfr);
+    EXPECT_EQ(sgp4ecef::testing::wide_hard_digest(), mpfr);
+    EXPECT_EQ(mpfr, kHardDigest) << std::hex << "digest 0x" << mpfr;
+}
+
 // ---- arguments near rounding boundaries ----------------------------------
 
 // Arguments whose exact result lies within 2^-72 .. 2^-82 (relative) of a
