@@ -255,7 +255,11 @@ bool accurate_pow(double x, double y, double& out) {
 }
 
 DoubleDouble accurate_atan(DoubleDouble z) {
-    const int i = static_cast<int>(z.hi * 64.0 + 0.5);
+    // i nearest to 64 z.hi, rounded once (the magic constant keeps it in
+    // the low bits of the sum; z.hi 64 + 0.5 could round up a second time),
+    // so that |z.hi - c| <= 1/128 and z.hi - c is exact (Sterbenz).
+    const double shifted = z.hi * 64.0 + 0x1.8p52;
+    const int i = static_cast<int>(bits_of(shifted) & 127);
     const double c = i / 64.0;
     // u = (z - c) / (1 + z c); z - c is exact in its high part (Sterbenz).
     const DoubleDouble num = two_sum(z.hi - c, z.lo);

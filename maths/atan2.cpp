@@ -70,7 +70,7 @@ constexpr double kThreeQuarterPiRounded = 0x1.2d97c7f3321d2p+1;
 // with the integer significands A, B of num and den is computed exactly,
 // and rounded to the nearest integer with an exact half rounded down (atan
 // z is slightly below z, and far closer to it than 1/(2B) of a step).
-double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
+[[gnu::noinline, gnu::cold]] double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
     if (x_negative) {
         return swapped ? kHalfPiRounded : kPiRounded;
     }
@@ -103,16 +103,66 @@ double tiny_ratio(double num, double den, bool swapped, bool x_negative) {
     return detail::from_bits(steps);  // steps x 2^-1074, 2^-1022 included
 }
 
-// The angle from the accurate path if its rounding test passes, else from
-// the last level. Out of line: the fast path keeps its registers.
-[[gnu::noinline, gnu::cold]] double accurate_or_wide(double zh, double zl, double num, double den, bool swapped,
-                                                     bool x_negative) {
-    const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(zh, zl)), swapped, x_negative);
-    double result;
-    if (detail::rounds_surely_small_tail(a.hi, a.lo, detail::kAccurateAtanBound, result)) {
-        return result;
+// Whether num and den (0 < num <= den) have exponents so far from 1 or
+// from each other that the quotient's steps could leave the normal range.
+[[gnu::always_inline]] inline bool extreme(double num, double den) {
+    const int en = static_cast<int>(detail::bits_of(num) >> 52);
+    const int ed = static_cast<int>(detail::bits_of(den) >> 52);
+    return en < 1023 - 500 || ed > 1023 + 500 || en - ed < -60;
+}
+
+// z = num / den as a double-double from one division, the reciprocal: zh =
+// num (1/den) is within two units of the last place of the quotient, num -
+// zh den is computed exactly to the last few bits (Dekker's product; num -
+// its high part by Sterbenz), and the remainder's quotient by the
+// reciprocal gives z to 6 2^-106. The divider is slow and the theory's own
+// divisions queue for it.
+[[gnu::always_inline]] inline DoubleDouble quotient(double num, double den) {
+    const double inv_den = 1.0 / den;
+    const double zh = num * inv_den;
+    const DoubleDouble p = two_product(zh, den);
+    return {zh, ((num - p.hi) - p.lo) * inv_den};
+}
+
+// atan2 of finite, nonzero x and y whose ratio is not tiny, when the fast
+// path's rounding test fails: the accurate path if its own test passes,
+// else the last level. Out of line, from (y, x) alone: the fast path keeps
+// nothing else for it.
+[[gnu::noinline, gnu::cold]] double accurate_or_wide(double y, double x) {
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    const bool swapped = ay > ax;
+    double num = ay < ax ? ay : ax;
+    double den = ay < ax ? ax : ay;
+    const bool x_negative = x < 0.0;
+    if (extreme(num, den)) {
+        const int true_ed = std::ilogb(den);
+        num = std::ldexp(num, -true_ed);  // exact: both stay normal
+        den = std::ldexp(den, -true_ed);
     }
-    return detail::wide_atan2(num, den, swapped, x_negative);
+    const DoubleDouble z = quotient(num, den);
+    const DoubleDouble a = unfold(detail::accurate_atan(fast_two_sum(z.hi, z.lo)), swapped, x_negative);
+    double result;
+    if (!detail::rounds_surely_small_tail(a.hi, a.lo, detail::kAccurateAtanBound, result)) {
+        result = detail::wide_atan2(num, den, swapped, x_negative);
+    }
+    return y < 0.0 ? -result : result;
+}
+
+// atan2 for finite, nonzero x and y whose magnitudes are extreme (beyond
+// 2^+-500, or 2^60 apart): a tiny ratio settled exactly, the others by the
+// accurate path (its operands brought near 1 together, exactly). Out of
+// line: the fast path keeps nothing for it.
+[[gnu::noinline, gnu::cold]] double extreme_ratio(double y, double x) {
+    const double ay = std::fabs(y);
+    const double ax = std::fabs(x);
+    const double num = ay < ax ? ay : ax;
+    const double den = ay < ax ? ax : ay;
+    if (std::ilogb(num) - std::ilogb(den) < -60) {
+        const double v = tiny_ratio(num, den, ay > ax, x < 0.0);
+        return y < 0.0 ? -v : v;
+    }
+    return accurate_or_wide(y, x);
 }
 
 // atan2 for finite, nonzero x and y.
@@ -120,31 +170,15 @@ double atan2_finite(double y, double x) {
     const double ay = std::fabs(y);
     const double ax = std::fabs(x);
     const bool swapped = ay > ax;
-    double num = ay < ax ? ay : ax;  // min and max: no branch
-    double den = ay < ax ? ax : ay;
+    const double num = ay < ax ? ay : ax;  // min and max: no branch
+    const double den = ay < ax ? ax : ay;
     const bool x_negative = x < 0.0;
-    const int en = static_cast<int>(detail::bits_of(num) >> 52);
-    const int ed = static_cast<int>(detail::bits_of(den) >> 52);
-    if (en < 1023 - 500 || ed > 1023 + 500 || en - ed < -60) {
-        const int true_en = std::ilogb(num);
-        const int true_ed = std::ilogb(den);
-        if (true_en - true_ed < -60) {
-            const double v = tiny_ratio(num, den, swapped, x_negative);
-            return y < 0.0 ? -v : v;
-        }
-        num = std::ldexp(num, -true_ed);  // exact: both stay normal
-        den = std::ldexp(den, -true_ed);
+    if (extreme(num, den)) {
+        return extreme_ratio(y, x);
     }
-    // z = num / den as a double-double from one division, the reciprocal:
-    // zh = num (1/den) is within two units of the last place of the
-    // quotient, num - zh den is computed exactly to the last few bits
-    // (Dekker's product; num - its high part by Sterbenz), and the
-    // remainder's quotient by the reciprocal gives z to about 2^-103. The
-    // divider is slow and the theory's own divisions queue for it.
-    const double inv_den = 1.0 / den;
-    const double zh = num * inv_den;
-    const DoubleDouble p = two_product(zh, den);
-    const double zl = ((num - p.hi) - p.lo) * inv_den;
+    const DoubleDouble z = quotient(num, den);
+    const double zh = z.hi;
+    const double zl = z.lo;
     // c = i/64 nearest to zh (the magic constant keeps i in the low bits of
     // the sum: no conversion to an integer and back on the way to c).
     const double shifted = zh * 64.0 + 0x1.8p52;
@@ -184,7 +218,7 @@ double atan2_finite(double y, double x) {
     const double lo = ((v.lo + fold[1]) + pu) + sigma * ul;
     double result;
     if (!detail::rounds_surely_small_tail(v.hi, lo, kFastBound, result)) {
-        result = accurate_or_wide(zh, zl, num, den, swapped, x_negative);
+        return accurate_or_wide(y, x);
     }
     return detail::from_bits(detail::bits_of(result) ^ (detail::bits_of(y) & 0x8000000000000000ULL));
 }

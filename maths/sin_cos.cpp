@@ -172,14 +172,18 @@ struct KernelArgument {
                    sign_b * e[5 - odd]);
 }
 
-// The accurate path's result if its rounding test passes, else the last
-// level's. Out of line: the fast path's callers keep their registers.
-[[gnu::noinline, gnu::cold]] double accurate_or_wide(DoubleDouble v, double x, double (*wide)(double)) {
+// sin x (cosine false) or cos x of a finite x when the fast path cannot
+// decide: the accurate path's result if its rounding test passes, else the
+// last level's. Out of line, from x alone: the fast path keeps nothing
+// for it.
+template <bool cosine>
+[[gnu::noinline, gnu::cold]] double accurate_or_wide(double x) {
+    const DoubleDouble v = cosine ? detail::accurate_cos(x) : detail::accurate_sin(x);
     double result;
     if (detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateTrigBound, result)) {
         return result;
     }
-    return wide(x);
+    return cosine ? detail::wide_cos(x) : detail::wide_sin(x);
 }
 
 [[gnu::always_inline]] inline std::uint64_t sign_bit(double x) {
@@ -204,7 +208,7 @@ SGP4ECEF_MATHS_ABI double sin(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;  // NaN for infinities, NaN kept
     }
-    return accurate_or_wide(detail::accurate_sin(x), x, detail::wide_sin);
+    return accurate_or_wide<false>(x);
 }
 
 SGP4ECEF_MATHS_ABI double cos(double x) {
@@ -223,7 +227,7 @@ SGP4ECEF_MATHS_ABI double cos(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;
     }
-    return accurate_or_wide(detail::accurate_cos(x), x, detail::wide_cos);
+    return accurate_or_wide<true>(x);
 }
 
 SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x) {

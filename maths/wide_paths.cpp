@@ -50,10 +50,10 @@
 // u^(2j+1)/(2j+1) alternate and fall by u^2 < 2^-13.9, what is left out is
 // below 2^-286 |u| (at most 21 terms); chains 4 x 21 u, sums 21 u, u's own
 // error: atan u within 2^-248.2 of itself. atan z = atan c + atan u with
-// |atan u| <= atan c <= atan(2 z) <= 2 atan z (c <= 2z for i >= 1): within
-// 2 (2^-248.2 + u) + u < 2^-247.1. pi/2 - that (>= pi/4 >= atan z) and pi
-// - that (>= pi/2) add u of pi/2 or pi (below 2 u of the result) and u:
-// below 2^-246.5. Rounded with k = 245.
+// |atan u| <= atan c <= atan(2.0001 z) <= 2.0001 atan z (c <= 2 z (1 +
+// 2^-52) for i >= 1): within 2.0001 (2^-248.2 + u) + u < 2^-247.1. pi/2 -
+// that (>= pi/4 >= atan z) and pi - that (>= pi/2) add u of pi/2 or pi
+// (below 2 u of the result) and u: below 2^-246.5. Rounded with k = 245.
 //
 // The rounding (wide_round) is then decided unless the computed value lies
 // within 2^(53-k) units in the last place of a midpoint between two doubles.
@@ -335,7 +335,11 @@ double wide_pow(double x, double y) {
 }
 
 double wide_atan2(double num, double den, bool swapped, bool x_negative) {
-    const int i = static_cast<int>(num / den * 64.0 + 0.5);
+    // i nearest to 64 z (z rounded), rounded once: |z - i/64| <= 1/128 + 2^-53 z.
+    const double shifted = num / den * 64.0 + 0x1.8p52;
+    std::uint64_t shifted_bits;
+    std::memcpy(&shifted_bits, &shifted, sizeof shifted_bits);
+    const int i = static_cast<int>(shifted_bits & 127);
     const Wide wide_num = wide_from_double(num);
     const Wide wide_den = wide_from_double(den);
     Wide v;

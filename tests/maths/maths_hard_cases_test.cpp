@@ -24,6 +24,7 @@
 #include <utility>
 #include <vector>
 
+#include "maths/accurate_paths.h"
 #include "maths/wide_paths.h"
 #include "tests/maths/mpfr_reference.h"
 
@@ -269,6 +270,67 @@ TEST(MathsHardFamilies, PowersExactlyHalfwayBelowTheSmallestSubnormal) {
     EXPECT_EQ(maths::pow(0.5, 1075.0), 0.0);
     EXPECT_EQ(maths::pow(0x1p+512, -0x1.0ccp+1), 0.0);
     report(tally);
+}
+
+// ---- the accurate path alone --------------------------------------------------
+
+// The double-double level, called directly: whenever its own rounding test
+// passes, its result must be the correctly rounded one (its error bound
+// holds); the arguments include ratios just below the boundaries between
+// the rows of atan's table, where a second rounding of the row's index once
+// broke the bound.
+TEST(MathsAccuratePath, AloneIsCorrectWheneverItsRoundingTestPasses) {
+    namespace detail = sgp4ecef::maths::detail;
+    std::mt19937_64 g(static_cast<std::uint64_t>(environment_number("SGP4ECEF_MATHS_SEED", 100)));
+    const long rounds = environment_number("SGP4ECEF_MATHS_LAST_LEVEL", 16000);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    auto any = [&g](int low, int high) {
+        std::uniform_int_distribution<int> e(low, high);
+        std::uniform_real_distribution<double> m(1.0, 2.0);
+        return std::ldexp(m(g), e(g));
+    };
+    long checked = 0;
+    long decided = 0;
+    long wrong = 0;
+    auto expect = [&](const char* what, double a, bool sure, double got, double want) {
+        ++checked;
+        if (!sure) {
+            return;
+        }
+        ++decided;
+        if (!same_bits(got, want) && ++wrong <= 10) {
+            ADD_FAILURE() << what << "(" << Tally::hex(a) << ") = " << Tally::hex(got) << " passed its test, correctly rounded "
+                          << Tally::hex(want);
+        }
+    };
+    for (long i = 0; i < rounds; ++i) {
+        const double x = (g() & 1) != 0 ? any(-27, 3) : any(-27, 1023);
+        // One statement a result: the test writes r, which is then passed.
+        double r = 0.0;
+        detail::DoubleDouble v = detail::accurate_sin(x);
+        bool sure = detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateTrigBound, r);
+        expect("accurate_sin", x, sure, r, reference().sin(x));
+        v = detail::accurate_cos(x);
+        sure = detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateTrigBound, r);
+        expect("accurate_cos", x, sure, r, reference().cos(x));
+        const double base = any(-1074, 1023);
+        const double y = (g() & 1) != 0 ? any(-40, 8) : -any(-40, 8);
+        sure = detail::accurate_pow(base, y, r);
+        expect("accurate_pow", base, sure, r, reference().pow(base, y));
+        // z in [0, 1], half of them within a few units of (k + 1/2) / 64.
+        double z = unit(g);
+        if ((i & 1) != 0) {
+            const double row = std::floor(z * 64.0) + 0.5;
+            z = std::nextafter(row / 64.0, (g() & 1) != 0 ? 0.0 : 1.0);
+        }
+        v = detail::accurate_atan({z, 0.0});
+        sure = detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateAtanBound, r);
+        expect("accurate_atan", z, sure, r, reference().atan2(z, 1.0));
+    }
+    std::printf("checked %ld arguments, %ld decided by the accurate path, %ld of them differ from MPFR\n", checked,
+                decided, wrong);
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(decided, checked * 9 / 10);
 }
 
 // ---- the last level alone ---------------------------------------------------
