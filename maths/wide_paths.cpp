@@ -57,15 +57,16 @@
 //
 // The rounding (wide_round) is then decided unless the computed value lies
 // within 2^(53-k) units in the last place of a midpoint between two doubles.
-// For sin and cos, the searches for the worst cases over all doubles (V.
-// Lefevre and J.-M. Muller) found none closer than about 2^-66 units of a
-// midpoint, except sin x = x - ... for |x| below 2^-26, which sin.cpp
-// settles before: the last level is therefore correct for every double.
-// pow and atan2 have no complete search (two arguments); the exact and
-// midpoint results are settled before (pow.cpp, atan2.cpp), and an
-// undecided rounding here would need an argument within 2^-182 units of a
-// midpoint, far closer than any case published. The result is then the
-// nearest double to the 256-bit value, and tests/maths would show it.
+// For sin and cos, the searches for the worst cases (V. Lefevre and J.-M.
+// Muller's, as collected by the CORE-MATH project) report nothing closer
+// than 59 identical bits after the round bit, about 2^-60 units, far from
+// 2^-192 (sin x = x - ... for |x| below 2^-26 is settled by sin_cos.cpp
+// before). pow and atan2 have no complete search (two arguments); the
+// exact and midpoint results are settled before (pow.cpp, atan2.cpp), the
+// closest published case of pow has 153 identical bits (2^-154 units), and
+// an undecided rounding here would need an argument within 2^-182 units of
+// a midpoint. The result is then the nearest double to the 256-bit value,
+// and tests/maths would show it.
 
 #include "maths/wide_paths.h"
 

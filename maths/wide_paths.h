@@ -1,9 +1,9 @@
 #pragma once
 // The last level of the correctly rounded layer: sin, cos, pow and atan z
 // evaluated with 256-bit floating point (maths/wide_float.h) to a proven
-// relative error below 2^-235, far below what the hardest known arguments
-// need (about 2^-119 for sin and cos over all doubles, the same order for
-// the published cases of pow and atan2), then rounded once. Taken only when
+// relative error below 2^-236, far below what the hardest published
+// arguments need (about 2^-113 relative for sin and cos, 2^-207 for the
+// closest case of pow), then rounded once. Taken only when
 // the double-double path's rounding test fails (about one argument in 10^5
 // to 10^6); a few microseconds each. The error bound of each function is
 // argued in wide_paths.cpp.
