@@ -58,10 +58,10 @@ constexpr double kThreeQuarterPiRounded = 0x1.2d97c7f3321d2p+1;
 }
 
 // The angle when z, the smaller over the larger of |x|, |y|, is below 2^-60.
-// pi - z, pi/2 +- z round to pi and pi/2 (their nearest doubles are 0.14 and
-// 0.28 units in the last place away from them, z below 2^-8 units). Else
-// the angle is atan z = z - z^3/3 + ..., below z by less than z 2^-121.
-// If z > 2^-1022 (a normal quotient), no midpoint between two normal
+// pi - z, pi/2 +- z round to pi and pi/2 (their nearest doubles are 0.28
+// units in the last place from them, 0.22 from a midpoint; z is below 2^-8
+// units). Else the angle is atan z = z - z^3/3 + ..., below z by less than
+// z 2^-121. If z > 2^-1022 (a normal quotient), no midpoint between two normal
 // doubles lies in [atan z, z]: z = y/x is none (a midpoint has 54
 // significant bits and y = x mid would need 54 bits too), and any other
 // quotient of doubles is at least 2^-107 z from one. So atan z rounds as z
