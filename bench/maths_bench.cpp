@@ -5,7 +5,7 @@
 // and the arc tangent in all four quadrants. The calls of one batch are
 // independent, as most of the theory's are not: the figures are throughput.
 // Then the cost of one call of the last level (maths/wide_paths.h), which
-// about one argument in 10^5 to 10^6 takes, on published worst cases.
+// about one sine or cosine in 5 10^5 takes, on published worst cases.
 
 #include <benchmark/benchmark.h>
 

@@ -3,9 +3,9 @@
 // evaluated with 256-bit floating point (maths/wide_float.h) to a proven
 // relative error below 2^-236, far below what the hardest published
 // arguments need (about 2^-113 relative for sin and cos, 2^-207 for the
-// closest case of pow), then rounded once. Taken only when
-// the double-double path's rounding test fails (about one argument in 10^5
-// to 10^6); a few microseconds each. The error bound of each function is
+// closest case of pow), then rounded once. Taken only when the
+// double-double path's rounding test fails (about one sine or cosine in
+// 5 10^5, far fewer powers and arc tangents); a few microseconds each. The error bound of each function is
 // argued in wide_paths.cpp.
 
 namespace sgp4ecef::maths::detail {
