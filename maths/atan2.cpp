@@ -8,7 +8,7 @@
 // takes the sign of y: atan(i/64) comes from a table already folded into
 // the octant (atan c, pi/2 - atan c, pi - atan c, pi/2 + atan c, in
 // double-double), so that one sum makes the angle. Ziv's test with a bound
-// of 2^-63 (twice the analysis); the accurate path repeats the same steps
+// of 2^-63 (see kFastBound); the accurate path repeats the same steps
 // with the series of atan u to u^31 in double-double (within 2^-97.5, its
 // own test with 2^-94), and the last level (wide_paths.cpp, 256 bits,
 // within 2^-246.5) decides the rest.
@@ -36,6 +36,21 @@ using detail::two_product;
 using detail::two_sum;
 namespace t = tables;
 
+// The fast path's rounding test: more than twice its error bound, which,
+// with u = 2^-53, relative to the angle Theta = T + sigma atan u (T the
+// folded table value; |u| <= 2^-7 (1 + 2^-45) <= 1.0001 |Theta| and |T| <=
+// 2 |Theta| in every octant: Theta >= atan(1/128) when i > 0, Theta =
+// atan u when i = 0, Theta >= pi/4 off the first octant) is the sum of:
+//   z = zh + zl within 6 u^2 (quotient), so Theta within 8 u^2;
+//   u = uh + ul within 14 u^2 of (z - c)/(1 + z c): the two exact sums and
+//     products, then three roundings of numbers below 3u |u| and the
+//     reciprocal's u on ul;
+//   the series: cut after u^11 (u^13/13: 2^-87.7); taken on uh alone, which
+//     leaves out u^2 ul (|ul| <= 2^-52 |u|: 2^-66); its five roundings and
+//     rounded coefficients, 5u of u^3/3 (2^-66.3);
+//   the last three sums, below 2 u^2 |Theta| + 2u |u|^3/3 (2^-67.6);
+//   the table's double-double, u^2 of T.
+// In all below 2^-64.7 (first order; the rest below 2^-100).
 constexpr double kFastBound = 0x1p-63;
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // pi, pi/2, pi/4 and 3 pi/4 rounded to nearest.

@@ -10,8 +10,8 @@
 //      n ln2/128 by Cody and Waite (|r| <= 2^-8.5), 2^(j/128) from a table in
 //      double-double, e^r = e^rh e^delta with rh from t's high part alone and
 //      e^rh - 1 - rh by its Taylor terms to rh^7: relative error below 2^-68.
-//   Ziv's test with a bound of 2^-65 + |y| 2^-73 + |t| 2^-97 (twice the
-//   error analysis; |t| < 708).
+//   Ziv's test with a bound of 2^-65 (1 + 2^-8) + |y| 2^-73 (the error
+//   analysis beside it, with room).
 // The test fails for about one argument in two thousand, and always for a
 // result exactly halfway between two doubles (x^n, x^(n/2) of short x):
 // exact results are computed exactly, the rest take the accurate path
@@ -133,7 +133,20 @@ bool fast_pow(double x, double y, double& out) {
     const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
     // e^r's series last: it is the longest chain. |lo| <= 2^-17 |s.hi|.
     const double lo = (s.lo + ((tt2 * (rh - rt) + trest * rh) + (tl2 + tl2 * rh))) + th2 * rest;
-    // |t| < 708 bounds the last term of the analysis (|t| 2^-97) by 2^-87.5.
+    // The error, with u = 2^-53, relative to the result:
+    //   log x within 2^-75 + 2^-100 |log x| absolutely (fast_log: the
+    //     series' roundings, 5u of z^3/3 <= 2^-77.2, its sum with the rest
+    //     2^-79.8, the cut z^10/10 2^-87.3, the table's 2^-96, k ln2_lo
+    //     2^-100 |log x|), so t within |y| 2^-75 + 2^-100 |t|, and the
+    //     product's and tl's roundings add 2u^2 |t|;
+    //   exp: delta's rounding, u |delta| <= 2^-70; e^delta cut after
+    //     delta^3, 2^-72.6; q's roundings, 3u rh^2/2 <= 2^-69.4, its cut
+    //     2^-83.3; ed, rest, T rest and lo, one rounding each of numbers
+    //     below 2^-17, 4 x 2^-70; the products of T r's split, 2^-87; the
+    //     table, u^2: below 2^-67.2.
+    // In all below 2^-67.2 + |y| 2^-75 + |t| 2^-99.9, and |t| < 708 bounds
+    // the last by 2^-90.4: the test takes four times the rest and 2^-73 of
+    // |y|.
     const double bound = 0x1.01p-65 + std::fabs(y) * 0x1p-73;
     double v;
     if (!detail::rounds_surely_small_tail(s.hi, lo, bound, v)) {
