@@ -63,15 +63,6 @@ DoubleDouble series(const double (*c)[2], int n, DoubleDouble z) {
     return sum;
 }
 
-std::uint64_t two_over_pi_bits(int offset) {  // 64 bits from bit `offset` after the point
-    const int word = offset / 64;
-    const int shift = offset % 64;
-    if (shift == 0) {
-        return t::kTwoOverPiBits[word];
-    }
-    return (t::kTwoOverPiBits[word] << shift) | (t::kTwoOverPiBits[word + 1] >> (64 - shift));
-}
-
 __extension__ typedef unsigned __int128 Uint128;
 
 struct Wide {  // 256 bits, word 0 most significant
@@ -156,6 +147,15 @@ DoubleDouble log_series(double x) {
 }
 
 }  // namespace
+
+std::uint64_t two_over_pi_bits(int offset) {
+    const int word = offset / 64;
+    const int shift = offset % 64;
+    if (shift == 0) {
+        return t::kTwoOverPiBits[word];
+    }
+    return (t::kTwoOverPiBits[word] << shift) | (t::kTwoOverPiBits[word + 1] >> (64 - shift));
+}
 
 Reduced reduce_payne_hanek(double ax) {
     const std::uint64_t bits = bits_of(ax);

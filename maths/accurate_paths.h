@@ -7,6 +7,8 @@
 // accurate_paths.cpp); when that test fails too, the last level
 // (wide_paths.h) decides.
 
+#include <cstdint>
+
 #include "maths/double_double.h"
 
 namespace sgp4ecef::maths::detail {
@@ -16,6 +18,10 @@ struct Reduced {
     int quadrant;    // 0..3
     DoubleDouble r;  // |r| <= pi/4 (plus rounding), relative error < 2^-75.3
 };
+
+// 64 bits of 2/pi from bit `offset` after the binary point (offset >= 0,
+// offset + 64 within the table of maths/tables.h).
+std::uint64_t two_over_pi_bits(int offset);
 
 // Payne-Hanek reduction of a finite ax > pi/4, with 192 bits of 2/pi: the
 // error is below 2^-137 quarter turns absolutely (see accurate_paths.cpp),

@@ -74,6 +74,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "maths/accurate_paths.h"
 #include "maths/tables.h"
 #include "maths/wide_float.h"
 
@@ -82,15 +83,6 @@ namespace sgp4ecef::maths::detail {
 namespace {
 
 namespace t = tables;
-
-std::uint64_t two_over_pi_bits(int offset) {  // 64 bits from bit `offset` after the point
-    const int word = offset / 64;
-    const int shift = offset % 64;
-    if (shift == 0) {
-        return t::kTwoOverPiBits[word];
-    }
-    return (t::kTwoOverPiBits[word] << shift) | (t::kTwoOverPiBits[word + 1] >> (64 - shift));
-}
 
 struct WideReduced {
     int quadrant;  // 0 .. 3
@@ -111,7 +103,7 @@ struct WideReduced {
 // 2^-331 of f (any |f| above 2^-137 would keep it below u). r = f pi/2:
 // within 2^-331 + 3u < 2^-253 of itself.
 WideReduced reduce(double ax) {
-    if (ax <= 0x1.921fb54442d18p-1) {  // pi/4 rounded down
+    if (ax <= 0.5 * t::kHalfPiDD[0]) {  // pi/4 rounded down
         return {0, wide_from_double(ax)};
     }
     std::uint64_t bits;
@@ -315,7 +307,7 @@ double wide_pow(double x, double y) {
     if (estimate_t < -746.0) {
         return 0.0;  // e^-746 < 2^-1076: under half the smallest subnormal
     }
-    const double n = std::nearbyint(estimate_t / 0x1.62e42fefa39efp-1);
+    const double n = (estimate_t / t::kLn2DD[0] + 0x1.8p52) - 0x1.8p52;  // nearest integer
     Wide r = t;
     if (n != 0.0) {
         Wide n_ln2 = wide_multiply(wide_from_integer(static_cast<std::uint64_t>(std::fabs(n))),
