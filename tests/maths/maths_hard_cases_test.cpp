@@ -8,8 +8,9 @@
 // The worst-case lists are read from the folder SGP4ECEF_MATHS_HARD_CASES
 // (the build sets it to ../shared/maths-hard-cases beside the source tree;
 // the environment variable of that name overrides it). Its README gives
-// the format: one case a line, `x` or `y,x` ... as C99 hexadecimal floats,
-// `#` starting a comment, `snan` for a signalling NaN.
+// the format: one case a line, `x` or a pair `a,b` as C99 hexadecimal
+// floats for pow(a, b) and atan2(a, b), `#` starting a comment, `snan` for
+// a signalling NaN.
 
 #include <gtest/gtest.h>
 
