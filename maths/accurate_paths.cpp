@@ -28,7 +28,7 @@
 //   is below 2^-75.3 of r, since the closest double to a multiple of pi/2
 //   is 2^-61.6 quarter turns from it (Muller, Elementary Functions, the
 //   table of worst cases of reduction); the remainder's 106 bits and its
-//   product by pi/2 add 2^-102. The series: r^2 (7u^2), 16 steps (160u^2 x
+//   product by pi/2 add 2^-102.5. The series: r^2 (7u^2), 16 steps (160u^2 x
 //   1.2), the product by r (7u^2): 2^-98.3. Total below 2^-75.2; the
 //   rounding test takes 2^-74.
 //   pow: s (16u^2), the atanh series (21 steps, 220u^2), 2 s (7u^2): log m

@@ -24,8 +24,10 @@ struct Reduced {
 std::uint64_t two_over_pi_bits(int offset);
 
 // Payne-Hanek reduction of a finite ax > pi/4, with 192 bits of 2/pi: the
-// error is below 2^-137 quarter turns absolutely (see accurate_paths.cpp),
-// 2^-75.3 relatively on the double closest to a multiple of pi/2.
+// error is below 2^-137 quarter turns (the bits of 2/pi left out) plus
+// 2^-102.5 of r (the 106 bits kept, the product by pi/2; see
+// accurate_paths.cpp), 2^-75.3 of r on the double closest to a multiple of
+// pi/2.
 Reduced reduce_payne_hanek(double ax);
 
 // sin x and cos x of a finite x in double-double, within 2^-75.2 (the

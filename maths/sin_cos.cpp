@@ -65,7 +65,7 @@ namespace t = tables;
 // With u = 2^-53, the terms, each bounded by a multiple of |R|:
 //   reduction: r within 2^-112.5 absolutely below 2^20 (the parts of
 //     pi/512 and the last products' roundings), so 2^-89.5 of R; beyond,
-//     2^-137 quarter turns and 2^-103.5 of r (accurate_paths.h), so
+//     2^-137 quarter turns and 2^-102.5 of r (accurate_paths.h), so
 //     2^-75.3 of R on the double closest to a multiple of pi/2;
 //   what the kernel leaves out: A (cos d - 1) and B (sin d - d) beyond d^6
 //     and d^7 (d^8/8!, d^9/9!: 2^-81), A lo (d - sin d) (2^-86), B lo (1 -
@@ -88,12 +88,13 @@ struct GridReduced {
 };
 
 // Reduction of a finite ax >= 2^20 (far dates and far instants, and the
-// tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q pi/2
-// + r with |r| <= pi/4 to 2^-75.3 relative (accurate_paths.h), then r onto the grid, r = j h + d
-// with |j| <= 128: h in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1
-// exact (both are multiples of ulp(r.hi), the difference below 2^53 of
-// them), and the sum renormalised with r's low part so that |lo| stays
-// below half an ulp of hi. False as for the shorter reductions.
+// tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q
+// pi/2 + r with |r| <= pi/4, within 2^-137 quarter turns and 2^-102.5 of r
+// (accurate_paths.h), then r onto the grid, r = j h + d with |j| <= 128: h
+// in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1 exact (both are
+// multiples of ulp(r.hi), the difference below 2^53 of them), and the sum
+// renormalised with r's low part so that |lo| stays below half an ulp of
+// hi. False as for the shorter reductions.
 [[gnu::noinline]] bool reduce_huge_to_grid(double ax, GridReduced& out) {
     const detail::Reduced red = detail::reduce_payne_hanek(ax);
     const double* h = t::kPiOver512Huge;
