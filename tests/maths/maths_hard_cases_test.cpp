@@ -328,8 +328,8 @@ TEST(MathsAccuratePath, AloneIsCorrectWheneverItsRoundingTestPasses) {
         sure = detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateAtanBound, r);
         expect("accurate_atan", z, sure, r, reference().atan2(z, 1.0));
     }
-    std::printf("checked %ld arguments, %ld decided by the accurate path, %ld of them differ from MPFR\n", checked,
-                decided, wrong);
+    std::printf("checked %ld arguments, %ld differ from MPFR (%ld decided by the accurate path)\n", checked, wrong,
+                decided);
     EXPECT_EQ(wrong, 0);
     EXPECT_GT(decided, checked * 9 / 10);
 }
