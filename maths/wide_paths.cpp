@@ -16,8 +16,8 @@
 // sin, cos (|x| >= 2^-27). Reduction x = r + q pi/2 (Payne-Hanek, below):
 // r within 2^-253 relative, |r| <= 0.786. sin r = r - r^3/3! + ..., cos r =
 // 1 - r^2/2! + ...: the terms alternate and fall (by r^2/((2j)(2j+1)) <
-// 1/9), so what is left out is below the last term taken, under 2^-271 |r|
-// or 2^-271 (at most 30 terms). The magnitudes and the partial sums are
+// 1/9 and r^2/((2j-1)(2j)) < 1/3), so what is left out is below the last
+// term taken, under 2^-271 |r| or 2^-271 (at most 30 terms). The magnitudes and the partial sums are
 // below 1.12 |r| or 1.4, while sin r >= 0.89 |r| and cos r >= 0.7: chains
 // 4 x 30 u x 2 = 240 u, sums 30 u x 2 = 60 u, 2^-246.8 of the result. An
 // error rho of r moves sin r and cos r by at most rho |r cos r| and rho |r
