@@ -4,6 +4,8 @@
 // bases 0.01 .. 100 to the exponents the theory uses (2/3, -2/3, 1.5, 3.5)
 // and the arc tangent in all four quadrants. The calls of one batch are
 // independent, as most of the theory's are not: the figures are throughput.
+// Then the cost of one call of the last level (maths/wide_paths.h), which
+// about one sine or cosine in 5 10^5 takes, on published worst cases.
 
 #include <benchmark/benchmark.h>
 
@@ -12,6 +14,7 @@
 #include <vector>
 
 #include "maths/correctly_rounded.h"
+#include "maths/wide_paths.h"
 
 namespace {
 
@@ -98,3 +101,27 @@ BENCHMARK_TEMPLATE(power, c_pow)->Name("pow_glibc_theory");
 BENCHMARK_TEMPLATE(power, sgp4ecef::maths::pow)->Name("pow_layer_theory");
 BENCHMARK_TEMPLATE(arc_tangent, c_atan2)->Name("atan2_glibc_quadrants");
 BENCHMARK_TEMPLATE(arc_tangent, sgp4ecef::maths::atan2)->Name("atan2_layer_quadrants");
+
+namespace {
+
+// The last level called directly, one published worst case a function.
+void last_level(benchmark::State& state, int function) {
+    namespace detail = sgp4ecef::maths::detail;
+    for (auto _ : state) {
+        switch (function) {
+            case 0: benchmark::DoNotOptimize(detail::wide_sin(0x1.1c63df63d59dp-2)); break;
+            case 1: benchmark::DoNotOptimize(detail::wide_cos(0x1.34ec2f9fc9cp+1)); break;
+            case 2: benchmark::DoNotOptimize(detail::wide_sin(0x1.6ac5b262ca1ffp+849)); break;
+            case 3: benchmark::DoNotOptimize(detail::wide_pow(0x1.c4269c893fd34p+50, 0x1.4p-2)); break;
+            default: benchmark::DoNotOptimize(detail::wide_atan2(0x1.b3a489e67fd3ap+53, 0x1.f871863ea2343p+53, true, false));
+        }
+    }
+}
+
+}  // namespace
+
+BENCHMARK_CAPTURE(last_level, sin_last_level, 0);
+BENCHMARK_CAPTURE(last_level, cos_last_level, 1);
+BENCHMARK_CAPTURE(last_level, sin_last_level_huge, 2);
+BENCHMARK_CAPTURE(last_level, pow_last_level, 3);
+BENCHMARK_CAPTURE(last_level, atan2_last_level, 4);

@@ -1,8 +1,8 @@
-// The accurate paths: double-double series, about 2^-100 relative.
+// The accurate paths: double-double series.
 //
 // sin and cos: Payne-Hanek reduction (|x| times 192 bits of 2/pi in integer
 // arithmetic) to |r| <= pi/4, then the Taylor series up to r^29 and r^30 by
-// Horner's rule in double-double; the first omitted term is below 2^-106.
+// Horner's rule in double-double; the first omitted term is below 2^-123.
 //
 // pow: exp(y log x), log x = k ln 2 + 2 atanh((m-1)/(m+1)) with m in
 // [sqrt(1/2), sqrt(2)) (21 terms), exp t = 2^n e^r with |r| <= 0.35 (24
@@ -10,6 +10,37 @@
 //
 // atan: atan z = atan(i/64) + atan u, u = (z - i/64) / (1 + z i/64), |u| <=
 // 2^-7, the series of atan u to u^31.
+//
+// Error bounds. With u = 2^-53, the double-double operations of
+// double_double.h are within (Joldes, Muller and Popescu, "Tight and
+// rigorous error bounds for basic building blocks of double-word
+// arithmetic", 2017) 3u^2 (add, their AccurateDWPlusDW), 7u^2 (multiply,
+// DWTimesDW1) and, for divide (Dekker's: q1 = a.hi/b.hi, the remainder a -
+// q1 b from an exact product, an exact difference by Sterbenz and three
+// roundings of numbers below 2u |a|, then its quotient by b.hi), below
+// 16u^2 of their results; the tables' double-doubles within u^2. Horner's
+// rule over n coefficients whose partial sums are dominated by the constant
+// term (each product below 0.11 of the sum it joins for sin and cos, 0.03
+// for atanh, 0.35 for exp, 2^-14 for atan) adds at most about 10 n u^2 times
+// the ratio of the largest partial sum to the result.
+//   sin, cos: the reduction's error, below 2^-137 quarter turns (the window
+//   of 2/pi stops 191 bits after the first bit that matters, and m < 2^53),
+//   is below 2^-75.3 of r, since the closest double to a multiple of pi/2
+//   is 2^-61.6 quarter turns from it (Muller, Elementary Functions, the
+//   table of worst cases of reduction); the remainder's 106 bits and its
+//   product by pi/2 add 2^-102.5. The series: r^2 (7u^2), 16 steps (160u^2 x
+//   1.2), the product by r (7u^2): 2^-98.3. Total below 2^-75.2; the
+//   rounding test takes 2^-74.
+//   pow: s (16u^2), the atanh series (21 steps, 220u^2), 2 s (7u^2): log m
+//   within 250u^2; k ln 2 within 8u^2 and at most twice |log x|, the sum
+//   3u^2: log x within 290u^2 = 2^-97.8, t = y log x within 2^-97.7, and
+//   |t| <= 745.2: 2^-88.2 absolutely. n ln 2 (|n| <= 1076) within 2^-93.5;
+//   r within 2^-88.1; e^r's series within 24 x 10u^2 x 2.01 = 2^-97.1. So
+//   e^t within 2^-88.0; the test perturbs by 2^-86.
+//   atan: z within 6u^2 (atan2.cpp), u within 26u^2 of itself plus z's
+//   error, the series 160u^2 of atan u, with |atan u| <= atan(i/64) <= 2
+//   atan z: atan z within 365u^2; pi/2 - atan z and pi - that add 3u^2 each
+//   and are larger: below 2^-97.5; the test takes 2^-94.
 
 #include "maths/accurate_paths.h"
 
@@ -30,15 +61,6 @@ DoubleDouble series(const double (*c)[2], int n, DoubleDouble z) {
         sum = add(multiply(sum, z), dd(c[k]));
     }
     return sum;
-}
-
-std::uint64_t two_over_pi_bits(int offset) {  // 64 bits from bit `offset` after the point
-    const int word = offset / 64;
-    const int shift = offset % 64;
-    if (shift == 0) {
-        return t::kTwoOverPiBits[word];
-    }
-    return (t::kTwoOverPiBits[word] << shift) | (t::kTwoOverPiBits[word + 1] >> (64 - shift));
 }
 
 __extension__ typedef unsigned __int128 Uint128;
@@ -126,6 +148,15 @@ DoubleDouble log_series(double x) {
 
 }  // namespace
 
+std::uint64_t two_over_pi_bits(int offset) {
+    const int word = offset / 64;
+    const int shift = offset % 64;
+    if (shift == 0) {
+        return t::kTwoOverPiBits[word];
+    }
+    return (t::kTwoOverPiBits[word] << shift) | (t::kTwoOverPiBits[word + 1] >> (64 - shift));
+}
+
 Reduced reduce_payne_hanek(double ax) {
     const std::uint64_t bits = bits_of(ax);
     const int exponent = static_cast<int>(bits >> 52);  // ax > 0.78: normal
@@ -198,15 +229,17 @@ DoubleDouble accurate_cos(double x) {
     return v;
 }
 
-double accurate_pow(double x, double y) {
+bool accurate_pow(double x, double y, double& out) {
     const DoubleDouble l = log_series(x);
     const DoubleDouble p = two_product(l.hi, y);
     const DoubleDouble tt = fast_two_sum(p.hi, p.lo + l.lo * y);
     if (tt.hi > 709.8) {  // above log(DBL_MAX) = 709.78...: overflows
-        return 0x1p1023 * 2.0;
+        out = 0x1p1023 * 2.0;
+        return true;
     }
     if (tt.hi < -745.2) {  // below log(2^-1075) = -745.13...: rounds to 0
-        return 0.0;
+        out = 0.0;
+        return true;
     }
     // exp t = 2^n e^r, t = n ln 2 + r, |r| <= 0.35.
     const double nearest = tt.hi / t::kLn2DD[0];
@@ -214,11 +247,19 @@ double accurate_pow(double x, double y) {
     const DoubleDouble r =
         add(tt, negate(multiply({static_cast<double>(n), 0.0}, dd(t::kLn2DD))));
     const DoubleDouble e = series(t::kExpSeries, 24, r);
-    return scale_round(e.hi, e.lo, n);
+    // Ziv's test through the one rounding: e^r in [0.7, 1.42], so 2^-86 e.hi
+    // is twice the error bound with room for the rounding of lo +- err.
+    const double err = e.hi * 0x1p-86;
+    out = scale_round(e.hi, e.lo + err, n);
+    return out == scale_round(e.hi, e.lo - err, n);
 }
 
 DoubleDouble accurate_atan(DoubleDouble z) {
-    const int i = static_cast<int>(z.hi * 64.0 + 0.5);
+    // i nearest to 64 z.hi, rounded once (the magic constant keeps it in
+    // the low bits of the sum; z.hi 64 + 0.5 could round up a second time),
+    // so that |z.hi - c| <= 1/128 and z.hi - c is exact (Sterbenz).
+    const double shifted = z.hi * 64.0 + 0x1.8p52;
+    const int i = static_cast<int>(bits_of(shifted) & 127);
     const double c = i / 64.0;
     // u = (z - c) / (1 + z c); z - c is exact in its high part (Sterbenz).
     const DoubleDouble num = two_sum(z.hi - c, z.lo);

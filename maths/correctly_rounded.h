@@ -5,15 +5,20 @@
 // (-ffp-contract=off, no -ffast-math), so that the theory's printed digits
 // do not depend on the C library.
 //
-// Ziv's strategy: a fast evaluation accurate to about 2^-66 relative (tables
-// and short polynomials with double-double corrections); a rounding test
-// proves that its result rounds to the correct double, which it does for all
-// but about one argument in a few thousand; the others take an accurate
-// path of about 2^-100 (double-double series, Payne-Hanek reduction), and
-// exact results of pow (integer and half-integer powers of short numbers)
-// are computed exactly. The accurate path's result is the correct one
-// unless the exact value lies within about 2^-100 of a midpoint between two
-// doubles: no argument tested comes near that (tests/maths, against MPFR).
+// Ziv's strategy in three levels, each ending in a rounding test that
+// proves its result rounds to the correct double or passes the argument on:
+// a fast evaluation accurate to about 2^-66 relative (tables and short
+// polynomials with double-double corrections), which decides all but about
+// one argument in a thousand; a double-double path (accurate_paths.h,
+// within 2^-75 to 2^-97 by function), which decides all but a few in a
+// thousand of those; and a last level in 256-bit floating point
+// (wide_paths.h, within 2^-236), which decides every argument whose exact
+// result is not within 2^-182 units in the last place of a midpoint
+// between two doubles, far closer than any published worst case comes.
+// Results that are exactly doubles or midpoints (powers of short numbers,
+// arc tangents of tiny ratios) are computed exactly. Each level's error
+// bound is argued beside its code; tests/maths checks them against MPFR,
+// on the published worst cases too.
 //
 // Special values follow C99 Annex F (signed zeros, infinities, NaN).
 // Radians throughout.

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Prints maths/tables.h, the constants of the correctly rounded maths layer,
-from arbitrary-precision arithmetic (mpmath, 1400 bits).
+from arbitrary-precision arithmetic (mpmath, 2000 bits).
 
     /usr/bin/python3 maths/make_tables.py > maths/tables.h
 
@@ -13,7 +13,7 @@ import math
 import mpmath
 from mpmath import mp, mpf
 
-mp.prec = 1400
+mp.prec = 2000
 
 
 def exact(v):
@@ -77,6 +77,28 @@ def h(x):
 def dd_row(v):
     hi, lo = double_double(v)
     return "%s, %s" % (h(hi), h(lo))
+
+
+def wide(v):
+    """v > 0 truncated to 256 significant bits: 0.M x 2^E with M of four
+    64-bit words, the top bit of the first set; (E, words). The truncation
+    is below 2^-255 of v."""
+    q = exact(v)
+    assert q > 0
+    e = 0
+    while q >= 1:
+        q /= 2
+        e += 1
+    while q < Fraction(1, 2):
+        q *= 2
+        e -= 1
+    m = int(q * 2 ** 256)  # floor
+    words = [(m >> (64 * (3 - i))) & ((1 << 64) - 1) for i in range(4)]
+    return e, words
+
+
+def wide_row(v):
+    return "{%s}" % ", ".join("0x%016xULL" % w for w in wide(v)[1])
 
 
 def main():
@@ -181,11 +203,11 @@ def main():
     print("")
     print("// For the accurate paths.")
     print("// Bits of 2/pi after the binary point, 64 a word, most significant first:")
-    print("// enough for the largest double, a 192-bit window and a word of lookahead.")
-    bits = 1280
+    print("// enough for the largest double, a 448-bit window and a word of lookahead.")
+    bits = 1536
     frac = int(mp.floor(2 / pi * mpf(2) ** bits))
-    print("constexpr unsigned long long kTwoOverPiBits[20] = {")
-    for i in range(20):
+    print("constexpr unsigned long long kTwoOverPiBits[24] = {")
+    for i in range(24):
         print("    0x%016xULL," % ((frac >> (bits - 64 * (i + 1))) & ((1 << 64) - 1)))
     print("};")
     print("constexpr double kLn2DD[2] = {%s};" % dd_row(ln2))
@@ -209,6 +231,21 @@ def main():
             lo = nearest(q - Fraction(hi))
             print("    {%s, %s}," % (h(hi), h(lo)))
         print("};")
+    print("")
+    print("// For the last level: 256-bit significands, 0.M x 2^E with M in four words")
+    print("// (most significant first), truncated (below 2^-255 relative).")
+    for name, v in (("HalfPi", pi / 2), ("Pi", pi), ("Ln2", ln2)):
+        e, _ = wide(v)
+        print("constexpr int kWide%sExponent = %d;" % (name, e))
+        print("constexpr unsigned long long kWide%s[4] = %s;" % (name, wide_row(v)))
+    print("// atan(i/64), i = 1 .. 64 (row 0 unused), and their exponents.")
+    print("constexpr int kWideAtanExponents[65] = {0, %s};" %
+          ", ".join(str(wide(mp.atan(mpf(i) / 64))[0]) for i in range(1, 65)))
+    print("constexpr unsigned long long kWideAtan[65][4] = {")
+    print("    {0, 0, 0, 0},")
+    for i in range(1, 65):
+        print("    %s," % wide_row(mp.atan(mpf(i) / 64)))
+    print("};")
     print("")
     print("}  // namespace sgp4ecef::maths::tables")
 

@@ -10,11 +10,14 @@
 //      n ln2/128 by Cody and Waite (|r| <= 2^-8.5), 2^(j/128) from a table in
 //      double-double, e^r = e^rh e^delta with rh from t's high part alone and
 //      e^rh - 1 - rh by its Taylor terms to rh^7: relative error below 2^-68.
-//   Ziv's test with a bound of 2^-65 + |y| 2^-73 + |t| 2^-97 (twice the
-//   error analysis; |t| < 708).
+//   Ziv's test with a bound of 2^-65 (1 + 2^-8) + |y| 2^-73 (the error
+//   analysis beside it, with room).
 // The test fails for about one argument in two thousand, and always for a
 // result exactly halfway between two doubles (x^n, x^(n/2) of short x):
-// exact results are computed exactly, the rest take the accurate path.
+// exact results are computed exactly, the rest take the accurate path
+// (accurate_paths.cpp, double-double, within 2^-88), and those too close to
+// a midpoint for it the last level (wide_paths.cpp, 256 bits, within
+// 2^-236.8).
 // Results beyond the normal range (|t| >= 708) go there as well. x^1.5,
 // the propagation step's, is x sqrt x in double-double instead.
 //
@@ -26,6 +29,7 @@
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
+#include "maths/wide_paths.h"
 
 namespace sgp4ecef::maths {
 
@@ -129,7 +133,20 @@ bool fast_pow(double x, double y, double& out) {
     const DoubleDouble s = fast_two_sum(th2, tt2 * rt);
     // e^r's series last: it is the longest chain. |lo| <= 2^-17 |s.hi|.
     const double lo = (s.lo + ((tt2 * (rh - rt) + trest * rh) + (tl2 + tl2 * rh))) + th2 * rest;
-    // |t| < 708 bounds the last term of the analysis (|t| 2^-97) by 2^-87.5.
+    // The error, with u = 2^-53, relative to the result:
+    //   log x within 2^-75 + 2^-100 |log x| absolutely (fast_log: the
+    //     series' roundings, 5u of z^3/3 <= 2^-77.2, its sum with the rest
+    //     2^-79.8, the cut z^10/10 2^-87.3, the table's 2^-96, k ln2_lo
+    //     2^-100 |log x|), so t within |y| 2^-75 + 2^-100 |t|, and the
+    //     product's and tl's roundings add 2u^2 |t|;
+    //   exp: delta's rounding, u |delta| <= 2^-70; e^delta cut after
+    //     delta^3, 2^-72.6; q's roundings, 3u rh^2/2 <= 2^-69.4, its cut
+    //     2^-83.3; ed, rest, T rest and lo, one rounding each of numbers
+    //     below 2^-17, 4 x 2^-70; the products of T r's split, 2^-87; the
+    //     table, u^2: below 2^-67.2.
+    // In all below 2^-67.2 + |y| 2^-75 + |t| 2^-99.9, and |t| < 708 bounds
+    // the last by 2^-90.4: the test takes four times the rest and 2^-73 of
+    // |y|.
     const double bound = 0x1.01p-65 + std::fabs(y) * 0x1p-73;
     double v;
     if (!detail::rounds_surely_small_tail(s.hi, lo, bound, v)) {
@@ -140,15 +157,23 @@ bool fast_pow(double x, double y, double& out) {
 }
 
 // x^y when it is a dyadic rational (x = X 2^e, X odd, y = n / 2^k with
-// k <= 6 and X a 2^k-th power), computed exactly and rounded once; false
-// otherwise (the result is then irrational or not dyadic and cannot lie
-// halfway between two doubles). x > 0 finite, |y| <= 1024.
+// k <= 10 and X a 2^k-th power), computed exactly and rounded once; false
+// otherwise. Every result that is a double or a midpoint between two is
+// among them: such a result is dyadic with at most 54 significant bits; for
+// y = n / 2^k (n odd, k >= 1) that needs X = Z^(2^k) with an odd Z, so Z =
+// 1 or 3^(2^k) <= X < 2^53, k <= 5; and for Z = 1 (x a power of two) e y =
+// e n / 2^k must be an integer, |e| <= 1074 < 2^11, k <= 10; a negative
+// n gives 2^E / Z^|n|, dyadic only for Z = 1; and a positive n needs Z^n
+// below 2^54. The midpoint 2^-1075 (x = 1/2, y = 1075) needs |y| up to
+// 1075 (2048 is taken); a larger |y| puts any power of two beyond the range
+// of doubles and their midpoints, and an odd Z > 1 beyond 54 bits. x > 0
+// finite, |y| <= 2048.
 // Out of line and cold: its registers would otherwise be saved on every call.
 [[gnu::noinline, gnu::cold]] bool exact_power(double x, double y, double& out) {
     int k = 0;
     double yk = y;
     while (std::floor(yk) != yk) {
-        if (++k > 6) {
+        if (++k > 10) {
             return false;
         }
         yk *= 2.0;
@@ -250,10 +275,13 @@ double pow_positive(double x, double y) {
     if (x >= 0x1p-1022 && fast_pow(x, y, result)) {
         return result;
     }
-    if (std::fabs(y) <= 1024.0 && exact_power(x, y, result)) {
+    if (std::fabs(y) <= 2048.0 && exact_power(x, y, result)) {
         return result;
     }
-    return detail::accurate_pow(x, y);
+    if (detail::accurate_pow(x, y, result)) {
+        return result;
+    }
+    return detail::wide_pow(x, y);
 }
 
 bool is_odd_integer(double y) {  // y finite

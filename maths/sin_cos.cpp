@@ -26,9 +26,12 @@
 //      the next terms are below 2^-90 and 2^-82), evaluated two terms at a
 //      time (Estrin) for a short dependency chain. The quadrant q maps
 //      (sin y, cos y) to sin x, cos x by exchanges and signs.
-//   3. Ziv's test with a bound of 2^-64 (the measured error of step 2 is
-//      below 2^-67 of the result); if it fails (about one argument in a
-//      thousand), the accurate path of accurate_paths.cpp.
+//   3. Ziv's test with a bound of 2^-64 (twice the error bound of step 2,
+//      argued at kFastBound; MPFR measures below 2^-67); if it fails (about one argument in a
+//      thousand), the accurate path of accurate_paths.cpp (double-double,
+//      within 2^-75.2, its own test with 2^-73), and if that fails too
+//      (about one in 2^9 of those), the last level of wide_paths.cpp
+//      (256 bits, within 2^-246.5).
 // Beyond 2^20 (sidereal angles of dates past the 25th century, far instants,
 // the tests' huge arguments) Payne-Hanek reduction to a quarter turn, then
 // onto the same grid and kernel.
@@ -39,6 +42,7 @@
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
+#include "maths/wide_paths.h"
 
 namespace sgp4ecef::maths {
 
@@ -49,8 +53,31 @@ using detail::fast_two_sum;
 using detail::two_sum;
 namespace t = tables;
 
-// Relative error bound of the fast path's result, with a margin of 8 over
-// what MPFR measures, and over the test's own roundings.
+// The rounding test's bound: twice the fast path's error bound, 2^-65.
+//
+// The error, relative to the result R = A cos r + B sin r (the kernel's
+// (A, B) = +-(S, C) or +-(C, -S), S, C = sin jh, cos jh, h = pi/512, r =
+// d + lo, |d| <= h/2 = 2^-8.35, |lo| <= 2^-59.6). First, R is not much
+// smaller than the terms that carry the errors: the angle j h + r stays
+// h/2 away from the zeros of the sine or cosine taken unless j = 0 and the
+// sine of r is taken (then R = +-sin r, |d| >= 2^-23 by the reduction's
+// test, or r = x exactly), which gives |A| <= 2 |R| and |B d| <= 1.01 |R|.
+// With u = 2^-53, the terms, each bounded by a multiple of |R|:
+//   reduction: r within 2^-112.5 absolutely below 2^20 (the parts of
+//     pi/512 and the last products' roundings), so 2^-89.5 of R; beyond,
+//     2^-137 quarter turns and 2^-102.5 of r (accurate_paths.h), so
+//     2^-75.3 of R on the double closest to a multiple of pi/2;
+//   what the kernel leaves out: A (cos d - 1) and B (sin d - d) beyond d^6
+//     and d^7 (d^8/8!, d^9/9!: 2^-81), A lo (d - sin d) (2^-86), B lo (1 -
+//     cos d) <= |B d| |lo d| / 2: 2^-68.9, and the tables' u^2;
+//   the roundings: pc (cos d - 1 - d lo) within 2 u d^2 and its product by
+//     A.hi 0.5 u d^2 more, |A| 2.5 u d^2 <= 2^-67.4; ps (sin d - d) within
+//     2 u |d|^3 with its product, |B d| 2u d^2: 2^-68.7; the three sums
+//     that gather them (each below 2^-16.7 |R| before rounding), 3 x
+//     2^-69.7; the low parts' products and sums (A.lo, B.lo, B - Bt, d_lo,
+//     lo), below 2^-78.
+// In all below 2^-65.8 (first-order sum; the rest is below 2^-100), and
+// 2^-64 leaves the test's own roundings their room.
 constexpr double kFastBound = 0x1p-64;
 
 // |x| = (256 q + j) pi/512 + hi + lo.
@@ -61,12 +88,13 @@ struct GridReduced {
 };
 
 // Reduction of a finite ax >= 2^20 (far dates and far instants, and the
-// tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q pi/2
-// + r with |r| <= pi/4 to 2^-103 relative, then r onto the grid, r = j h + d
-// with |j| <= 128: h in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1
-// exact (both are multiples of ulp(r.hi), the difference below 2^53 of
-// them), and the sum renormalised with r's low part so that |lo| stays
-// below half an ulp of hi. False as for the shorter reductions.
+// tests' huge arguments): Payne-Hanek to the nearest quarter turn, x = q
+// pi/2 + r with |r| <= pi/4, within 2^-137 quarter turns and 2^-102.5 of r
+// (accurate_paths.h), then r onto the grid, r = j h + d with |j| <= 128: h
+// in parts of 44 bits, j h1 and j h2 exact, r.hi - j h1 exact (both are
+// multiples of ulp(r.hi), the difference below 2^53 of them), and the sum
+// renormalised with r's low part so that |lo| stays below half an ulp of
+// hi. False as for the shorter reductions.
 [[gnu::noinline]] bool reduce_huge_to_grid(double ax, GridReduced& out) {
     const detail::Reduced red = detail::reduce_payne_hanek(ax);
     const double* h = t::kPiOver512Huge;
@@ -168,6 +196,20 @@ struct KernelArgument {
                    sign_b * e[5 - odd]);
 }
 
+// sin x (cosine false) or cos x of a finite x when the fast path cannot
+// decide: the accurate path's result if its rounding test passes, else the
+// last level's. Out of line, from x alone: the fast path keeps nothing
+// for it.
+template <bool cosine>
+[[gnu::noinline, gnu::cold]] double accurate_or_wide(double x) {
+    const DoubleDouble v = cosine ? detail::accurate_cos(x) : detail::accurate_sin(x);
+    double result;
+    if (detail::rounds_surely_small_tail(v.hi, v.lo, detail::kAccurateTrigBound, result)) {
+        return result;
+    }
+    return cosine ? detail::wide_cos(x) : detail::wide_sin(x);
+}
+
 [[gnu::always_inline]] inline std::uint64_t sign_bit(double x) {
     return detail::bits_of(x) & 0x8000000000000000ULL;
 }
@@ -190,8 +232,7 @@ SGP4ECEF_MATHS_ABI double sin(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;  // NaN for infinities, NaN kept
     }
-    const DoubleDouble v = detail::accurate_sin(x);
-    return v.hi + v.lo;
+    return accurate_or_wide<false>(x);
 }
 
 SGP4ECEF_MATHS_ABI double cos(double x) {
@@ -210,8 +251,7 @@ SGP4ECEF_MATHS_ABI double cos(double x) {
     if (!(ax <= 0x1.fffffffffffffp+1023)) {
         return x - x;
     }
-    const DoubleDouble v = detail::accurate_cos(x);
-    return v.hi + v.lo;
+    return accurate_or_wide<true>(x);
 }
 
 SGP4ECEF_MATHS_ABI SinCosPair sin_cos(double x) {

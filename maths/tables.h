@@ -1030,8 +1030,8 @@ constexpr double kLog[256][3] = {
 
 // For the accurate paths.
 // Bits of 2/pi after the binary point, 64 a word, most significant first:
-// enough for the largest double, a 192-bit window and a word of lookahead.
-constexpr unsigned long long kTwoOverPiBits[20] = {
+// enough for the largest double, a 448-bit window and a word of lookahead.
+constexpr unsigned long long kTwoOverPiBits[24] = {
     0xa2f9836e4e441529ULL,
     0xfc2757d1f534ddc0ULL,
     0xdb6295993c439041ULL,
@@ -1052,6 +1052,10 @@ constexpr unsigned long long kTwoOverPiBits[20] = {
     0x6bfb5fb11f8d5d08ULL,
     0x56033046fc7b6babULL,
     0xf0cfbc209af4361dULL,
+    0xa9e391615ee61b08ULL,
+    0x6599855f14a06840ULL,
+    0x8dffd8804d732731ULL,
+    0x06061556ca73a8c9ULL,
 };
 constexpr double kLn2DD[2] = {0x1.62e42fefa39efp-1, 0x1.abc9e3b39803fp-56};
 // (-1)^k / (2k+1)!: sin r / r in powers of r^2
@@ -1160,6 +1164,84 @@ constexpr double kAtanSeries[16][2] = {
     {-0x1.2f684bda12f68p-5, -0x1.2f684bda12f68p-59},
     {0x1.1a7b9611a7b96p-5, 0x1.1a7b9611a7b96p-61},
     {-0x1.0842108421084p-5, -0x1.0842108421084p-60},
+};
+
+// For the last level: 256-bit significands, 0.M x 2^E with M in four words
+// (most significant first), truncated (below 2^-255 relative).
+constexpr int kWideHalfPiExponent = 1;
+constexpr unsigned long long kWideHalfPi[4] = {0xc90fdaa22168c234ULL, 0xc4c6628b80dc1cd1ULL, 0x29024e088a67cc74ULL, 0x020bbea63b139b22ULL};
+constexpr int kWidePiExponent = 2;
+constexpr unsigned long long kWidePi[4] = {0xc90fdaa22168c234ULL, 0xc4c6628b80dc1cd1ULL, 0x29024e088a67cc74ULL, 0x020bbea63b139b22ULL};
+constexpr int kWideLn2Exponent = 0;
+constexpr unsigned long long kWideLn2[4] = {0xb17217f7d1cf79abULL, 0xc9e3b39803f2f6afULL, 0x40f343267298b62dULL, 0x8a0d175b8baafa2bULL};
+// atan(i/64), i = 1 .. 64 (row 0 unused), and their exponents.
+constexpr int kWideAtanExponents[65] = {0, -6, -5, -4, -4, -3, -3, -3, -3, -2, -2, -2, -2, -2, -2, -2, -2, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+constexpr unsigned long long kWideAtan[65][4] = {
+    {0, 0, 0, 0},
+    {0xfffaaadddb94d5bbULL, 0xe78c564015f76048ULL, 0x20ef65c10deef460ULL, 0x695f80327561cba8ULL},
+    {0xffeaaddd4bb12542ULL, 0x779d776dda8c6213ULL, 0x806d0294c0db8816ULL, 0x47017db44d610607ULL},
+    {0xbfdc0c2186d14fcfULL, 0x220e10d61df56ec7ULL, 0x1dddd64f807f208aULL, 0x773120217de7976aULL},
+    {0xffaaddb967ef4e36ULL, 0xcb2792dc0e2e0d51ULL, 0x319c12cf59d4b2dcULL, 0x387a9f803c4b8aedULL},
+    {0x9facf873e2aceb58ULL, 0x99c50bbf08e6cdf6ULL, 0x4f5987da5f9bc866ULL, 0xe35b0bea4c0c4410ULL},
+    {0xbf70c13017887460ULL, 0x93567e784cf83676ULL, 0x7e0a847982ae0dc3ULL, 0x2b33f02c619f005aULL},
+    {0xdf1cf5f3783e1befULL, 0x71e5340b30e5d9eeULL, 0x90d7e50e91a213edULL, 0x8d8705eb43327ba4ULL},
+    {0xfeadd4d5617b6e32ULL, 0xc897989f3e888ef7ULL, 0x8b3957d95d9ad922ULL, 0xec93577dfb6c1768ULL},
+    {0x8f0fd7d821b93725ULL, 0xbd37592983a0af99ULL, 0xe2a15ac29fc00c8eULL, 0x600b10702fa411a3ULL},
+    {0x9eb77746331362c3ULL, 0x47619d250360fe85ULL, 0x7752f4f8badd28dcULL, 0x4cbc0a4b428f016dULL},
+    {0xae4c08f1f6134efaULL, 0xb54d3fef0c2de994ULL, 0x2d3e6dd51b06b4ccULL, 0x1f636533d27bd4c0ULL},
+    {0xbdcbda5e72d81134ULL, 0x7b0b4f881c9c7487ULL, 0x93ad00d6838a2b2aULL, 0xf05a6a4f1e7d72d1ULL},
+    {0xcd35474b643130e7ULL, 0xb00f3da1a46eeb3aULL, 0xabf1264c1bc2761bULL, 0xf05e5b6888933c28ULL},
+    {0xdc86ba9493051022ULL, 0xf621a5c1cb552f02ULL, 0x8645128d3a4b1255ULL, 0x56206f197f8428ecULL},
+    {0xebbeaef902b9b38cULL, 0x91a2a68b2fbd78e7ULL, 0xb12cec2a032ff005ULL, 0xe6da19fa289db018ULL},
+    {0xfadbafc96406eb15ULL, 0x6dc79ef5f7a217e5ULL, 0xaa7fa90388b3836bULL, 0x7a3a767c9449a765ULL},
+    {0x84ee2cbec31b12c5ULL, 0xc8e721970cabd3a2ULL, 0xae250aa0b6fd05b0ULL, 0xe848619404b30450ULL},
+    {0x8c5fad185f8bc130ULL, 0xca4748b1bf88298dULL, 0x0fd2e29bc1a4fbcfULL, 0xca4ebbad508a04e8ULL},
+    {0x93c1b902bf7a2df1ULL, 0x064592406fe1447aULL, 0x447c219f20d6322cULL, 0x7af1667473086f3eULL},
+    {0x9b13b9b83f5e5e69ULL, 0xc5abb498d27af328ULL, 0x08a48f850b2f55ffULL, 0xf5a5900c1304c7aeULL},
+    {0xa25521b615784d45ULL, 0x4378754988b8d9e3ULL, 0x4e8278a4345d860bULL, 0xda441337ceb03b63ULL},
+    {0xa9856cca8e6a4edaULL, 0x99b7f77bf7d9e8c1ULL, 0x212c39d31ef4d7d3ULL, 0xa25d29d4c9f1e2b6ULL},
+    {0xb0a420184e7f0cb1ULL, 0xb51d51dc200a0fc2ULL, 0xb4085cde97ad6d70ULL, 0x2fddf1ed0a00a4d1ULL},
+    {0xb7b0ca0f26f78473ULL, 0x8aa32122dcfe4483ULL, 0x3d843977ae5455ccULL, 0x4733e5ca334908e0ULL},
+    {0xbeab025b1d9fbad3ULL, 0x910b856493411026ULL, 0x25c13c1d5e5df73fULL, 0x963f7de43ce9d8b2ULL},
+    {0xc59269ca50d92b6dULL, 0xa1746e91f50a28ddULL, 0xc4b7c9e50d3aa1f6ULL, 0x827bb94bb093487dULL},
+    {0xcc66aa2a6b58c33cULL, 0xd9311fa14ed9b7c3ULL, 0x927a005488219614ULL, 0x1323666edbd45490ULL},
+    {0xd327761e611fe5b6ULL, 0x427c95e9001e7136ULL, 0x6e0040dd2161a73cULL, 0x26677f8f13dd7e28ULL},
+    {0xd9d488ed32e3635cULL, 0x30f6394a0806345dULL, 0x55481118bfb7044cULL, 0xc8d2269f59436755ULL},
+    {0xe06da64a764f7c67ULL, 0xc631ed96798cb803ULL, 0xb614bf2f5f3eb823ULL, 0x950b3ebc58654b7aULL},
+    {0xe6f29a19609a84baULL, 0x60b77ce1ca6dc2c8ULL, 0x64b24e873cf283b4ULL, 0x0b03c10341eb3b29ULL},
+    {0xed63382b0dda7b45ULL, 0x6fe445ecbc3a8d03ULL, 0x6e141587261cdf00ULL, 0xe2cf16e6e9624709ULL},
+    {0xf3bf5bf8bad1a21cULL, 0xa7b837e686adf3faULL, 0x2f20a0b8805d8e47ULL, 0xd946887a4fd133ffULL},
+    {0xfa06e85aa0a0be5cULL, 0x66d23c7d5dc8ecc2ULL, 0x100c92df8b8b5583ULL, 0x632010fa1208266aULL},
+    {0x801ce39e0d205c99ULL, 0xa6d6c6c54d938596ULL, 0x692486326fe2e1ccULL, 0x02f253ef9620b8c8ULL},
+    {0x832bf4a6d9867e2aULL, 0x4b6a09cb61a515c0ULL, 0xf1155cd8774ddfbcULL, 0x55c6bdcf1e5b65d0ULL},
+    {0x8630a2dada1ed065ULL, 0xd3e84ed5013ca37dULL, 0x92a950da94553290ULL, 0xae8bed899cf54cc7ULL},
+    {0x892aecdfde9547b5ULL, 0x094478fc472b4afbULL, 0x8fbe7b9fb9ddf67fULL, 0x28c0a22e65ff600eULL},
+    {0x8c1ad445f3e09b8cULL, 0x439d801860205920ULL, 0xf8e244490311ce06ULL, 0xca922e3e40364e6fULL},
+    {0x8f005d5ef7f59f9bULL, 0x5c835e1665c43747ULL, 0x918a67e0652b375cULL, 0xf53da46d13389eb2ULL},
+    {0x91db8f1664f350e2ULL, 0x10e4f9c1126e021fULL, 0xd995e8d1fc353437ULL, 0x6758f20e06efbe97ULL},
+    {0x94ac72c9847186f6ULL, 0x18c4f393f78a32f8ULL, 0xf38ae0f47a945edaULL, 0x2c6b9f788031c786ULL},
+    {0x97731420365e538bULL, 0xabd3fe19f1aeb6b2ULL, 0x9798db274070578eULL, 0x1faf20aa874c64d4ULL},
+    {0x9a2f80e671bdda20ULL, 0x4226f8e2204ff3bcULL, 0xdae46f0617489d5cULL, 0x77874d1e753afee4ULL},
+    {0x9ce1c8e6a0b8cdb9ULL, 0xf799c4e8174cf11cULL, 0x5a2ac6a3b26e793eULL, 0xf1e5725d60d2cff2ULL},
+    {0x9f89fdc4f4b7a1ecULL, 0xf8b492644f0701dfULL, 0x9d743d1bc801acaaULL, 0x00a35bc21c6f4dfbULL},
+    {0xa22832dbcadaae08ULL, 0x92fe9c08637af0e5ULL, 0xd084146d4fd55be4ULL, 0x15a11f3b5022d783ULL},
+    {0xa4bc7d1934f70924ULL, 0x19a87f2a457dac9eULL, 0xe3f08689eeb2b9e7ULL, 0x214866658cc4ef3aULL},
+    {0xa746f2ddb7602294ULL, 0x67b7d66f2d74e019ULL, 0x21b81774d87a36a4ULL, 0xeb3fe5fa494a1322ULL},
+    {0xa9c7abdc4830f5c8ULL, 0x916a84b5be7933f5ULL, 0xf9971655e427bf1cULL, 0x094f003a7dbf5c4dULL},
+    {0xac3ec0fb997dd6a1ULL, 0xa36273a56afa8ef4ULL, 0x183db5406c42068cULL, 0xb854b5cfa7edf055ULL},
+    {0xaeac4c38b4d8c080ULL, 0x14725e2f3e52070aULL, 0x03742b4643effe26ULL, 0x04407947c44fdd30ULL},
+    {0xb110688aebdc6f6aULL, 0x43d65788b9f6a7b5ULL, 0x09e2828d4df9e1c7ULL, 0x5d3ed56bcce6db2bULL},
+    {0xb36b31c91f043691ULL, 0x590141744462f939ULL, 0xe469ff280783f6feULL, 0x751e5dec409dcd1eULL},
+    {0xb5bcc49059ecc4afULL, 0xf8f3cee75e3907d5ULL, 0x75216f47b3891e07ULL, 0x8cddaac18cea9535ULL},
+    {0xb8053e2bc2319e73ULL, 0xcb2da55210a4443dULL, 0x3d7aecc114c79a80ULL, 0xa012155f64cae530ULL},
+    {0xba44bc7dd470782fULL, 0x654c2cb10942e386ULL, 0x23228454d454a343ULL, 0x0672fcfd51eece27ULL},
+    {0xbc7b5deae98af280ULL, 0xd4113006e80fb290ULL, 0x13fab81f5ba4ab8aULL, 0x231796bb5514a995ULL},
+    {0xbea94144fd049aacULL, 0x1043c5e755282e7dULL, 0x01438341f13d5c3aULL, 0x74fdaef1655bf345ULL},
+    {0xc0ce85b8ac526640ULL, 0x89dd62c46e92fa24ULL, 0xd58ee867aef436f6ULL, 0x37081467a10b2d25ULL},
+    {0xc2eb4abb661628b5ULL, 0xb373fe45c61bb9faULL, 0xe970ec0e0e4baa66ULL, 0xa4a42effa9724511ULL},
+    {0xc4ffaffabf8fbd54ULL, 0x8cb43d10bc9e0221ULL, 0x4da621b60039834eULL, 0xfe669d994f97d1faULL},
+    {0xc70bd54ce602ee13ULL, 0xe7d54fbd09f2be38ULL, 0x0e9c986eaf9b702aULL, 0xadfde92948417fdaULL},
+    {0xc90fdaa22168c234ULL, 0xc4c6628b80dc1cd1ULL, 0x29024e088a67cc74ULL, 0x020bbea63b139b22ULL},
 };
 
 }  // namespace sgp4ecef::maths::tables

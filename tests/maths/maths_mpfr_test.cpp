@@ -1,9 +1,5 @@
-// The correctly rounded maths layer against GNU MPFR, bit for bit.
-//
-// MPFR with a 53-bit precision, the exponent range of doubles and
-// mpfr_subnormalize gives the correctly rounded double of each function,
-// subnormals included. Every comparison is of the bits (NaNs of any payload
-// agree).
+// The correctly rounded maths layer against GNU MPFR, bit for bit
+// (tests/maths/mpfr_reference.h).
 //
 // The number of random arguments per function is about SGP4ECEF_MATHS_SAMPLES
 // (default 1 000 000, shared among the ranges), drawn with the seed
@@ -24,14 +20,10 @@
 #include "maths/correctly_rounded.h"
 #include "propagation/math_functions.h"
 #include "tests/maths/maths_digest.h"
+#include "tests/maths/mpfr_reference.h"
 #include "propagation/propagator.h"
 
 namespace {
-
-namespace maths = sgp4ecef::maths;
-
-constexpr double kInf = std::numeric_limits<double>::infinity();
-const double kNaN = std::numeric_limits<double>::quiet_NaN();
 
 long samples_per_function() {
     const char* text = std::getenv("SGP4ECEF_MATHS_SAMPLES");
@@ -41,120 +33,6 @@ long samples_per_function() {
 std::uint64_t seed() {
     const char* text = std::getenv("SGP4ECEF_MATHS_SEED");
     return text != nullptr ? std::strtoull(text, nullptr, 10) : 1;
-}
-
-// MPFR set up for doubles: the correctly rounded result of each function.
-class Reference {
-public:
-    Reference() {
-        mpfr_set_emin(-1073);
-        mpfr_set_emax(1024);
-        mpfr_inits2(53, x_, y_, r_, static_cast<mpfr_ptr>(nullptr));
-    }
-    ~Reference() { mpfr_clears(x_, y_, r_, static_cast<mpfr_ptr>(nullptr)); }
-    Reference(const Reference&) = delete;
-    Reference& operator=(const Reference&) = delete;
-
-    double sin(double x) { return unary(mpfr_sin, x); }
-    double cos(double x) { return unary(mpfr_cos, x); }
-    double pow(double x, double y) {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        mpfr_set_d(y_, y, MPFR_RNDN);
-        return finish(mpfr_pow(r_, x_, y_, MPFR_RNDN));
-    }
-    double atan2(double y, double x) {
-        mpfr_set_d(y_, y, MPFR_RNDN);
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        return finish(mpfr_atan2(r_, y_, x_, MPFR_RNDN));
-    }
-
-private:
-    double unary(int (*f)(mpfr_ptr, mpfr_srcptr, mpfr_rnd_t), double x) {
-        mpfr_set_d(x_, x, MPFR_RNDN);
-        return finish(f(r_, x_, MPFR_RNDN));
-    }
-    double finish(int ternary) {
-        mpfr_subnormalize(r_, ternary, MPFR_RNDN);
-        return mpfr_get_d(r_, MPFR_RNDN);
-    }
-    mpfr_t x_, y_, r_;
-};
-
-Reference& reference() {
-    static Reference r;
-    return r;
-}
-
-bool same_bits(double a, double b) {
-    if (std::isnan(a) && std::isnan(b)) {
-        return true;
-    }
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-enum class Function { kSin, kCos, kPow, kAtan2 };
-
-const char* name_of(Function f) {
-    switch (f) {
-        case Function::kSin: return "sin";
-        case Function::kCos: return "cos";
-        case Function::kPow: return "pow";
-        case Function::kAtan2: return "atan2";
-    }
-    return "?";
-}
-
-double layer(Function f, double a, double b) {
-    switch (f) {
-        case Function::kSin: return maths::sin(a);
-        case Function::kCos: return maths::cos(a);
-        case Function::kPow: return maths::pow(a, b);
-        case Function::kAtan2: return maths::atan2(a, b);
-    }
-    return 0.0;
-}
-
-double exact(Function f, double a, double b) {
-    switch (f) {
-        case Function::kSin: return reference().sin(a);
-        case Function::kCos: return reference().cos(a);
-        case Function::kPow: return reference().pow(a, b);
-        case Function::kAtan2: return reference().atan2(a, b);
-    }
-    return 0.0;
-}
-
-// Counts the arguments where the layer differs from MPFR, reporting the first few.
-struct Tally {
-    long checked = 0;
-    long wrong = 0;
-    void check(Function f, double a, double b = 0.0) {
-        ++checked;
-        const double got = layer(f, a, b);
-        const double want = exact(f, a, b);
-        // sin_cos gives both from one reduction: each must be right too.
-        const double joint = f == Function::kSin   ? maths::sine_of(maths::sin_cos(a))
-                             : f == Function::kCos ? maths::cosine_of(maths::sin_cos(a))
-                                                   : got;
-        if (!same_bits(got, want) || !same_bits(joint, want)) {
-            if (++wrong <= 10) {
-                ADD_FAILURE() << name_of(f) << "(" << hex(a)
-                              << (f == Function::kPow || f == Function::kAtan2 ? ", " + hex(b) : "")
-                              << ") = " << hex(got) << " (sin_cos " << hex(joint) << "), correctly rounded "
-                              << hex(want);
-            }
-        }
-    }
-    static std::string hex(double v) {
-        char text[40];
-        std::snprintf(text, sizeof text, "%a", v);
-        return text;
-    }
-};
-
-void report(const Tally& t) {
-    std::printf("checked %ld arguments, %ld differ from MPFR\n", t.checked, t.wrong);
-    EXPECT_EQ(t.wrong, 0) << "of " << t.checked;
 }
 
 // A double with a uniformly random exponent in [low, high] and sign.
@@ -212,6 +90,59 @@ const SpecialCase kSpecialCases[] = {
     {Function::kAtan2, 3.0, kInf, 0.0},
     {Function::kAtan2, -3.0, -kInf, -kPi},
     {Function::kAtan2, kNaN, 1.0, kNaN},
+    // The rest of Annex F (F.9.1.4 atan2, F.9.1.5 cos, F.9.1.6 sin, F.9.4.4 pow).
+    {Function::kSin, -kInf, 0, kNaN},
+    {Function::kCos, 0.0, 0, 1.0},
+    {Function::kCos, kInf, 0, kNaN},
+    {Function::kCos, kNaN, 0, kNaN},
+    {Function::kPow, 0.0, -3.0, kInf},     // odd negative power of +0
+    {Function::kPow, 0.0, -kInf, kInf},
+    {Function::kPow, -0.0, -kInf, kInf},
+    {Function::kPow, 0.0, -2.0, kInf},     // negative, not an odd integer
+    {Function::kPow, -0.0, -2.5, kInf},
+    {Function::kPow, 0.0, 3.0, 0.0},       // odd positive power
+    {Function::kPow, 0.0, 4.0, 0.0},       // positive, not an odd integer
+    {Function::kPow, -0.0, 4.0, 0.0},
+    {Function::kPow, 0.0, kInf, 0.0},
+    {Function::kPow, -0.0, kInf, 0.0},
+    {Function::kPow, -1.0, -kInf, 1.0},
+    {Function::kPow, 1.0, kInf, 1.0},
+    {Function::kPow, 1.0, -kInf, 1.0},
+    {Function::kPow, 1.0, -0x1.8p+1023, 1.0},
+    {Function::kPow, kNaN, -0.0, 1.0},
+    {Function::kPow, -kInf, 0.0, 1.0},
+    {Function::kPow, -3.0, -0.0, 1.0},
+    {Function::kPow, -0x1p-1074, 0.5, kNaN},
+    {Function::kPow, -3.0, -0x1.0000000000001p+0, kNaN},
+    {Function::kPow, -0.5, -kInf, kInf},   // |x| < 1
+    {Function::kPow, 2.0, -kInf, 0.0},     // |x| > 1
+    {Function::kPow, -2.0, -kInf, 0.0},
+    {Function::kPow, -0.5, kInf, 0.0},
+    {Function::kPow, 2.0, kInf, kInf},
+    {Function::kPow, -2.0, kInf, kInf},
+    {Function::kPow, -kInf, -2.0, 0.0},    // negative, not an odd integer
+    {Function::kPow, -kInf, -2.5, 0.0},
+    {Function::kPow, -kInf, 2.0, kInf},    // positive, not an odd integer
+    {Function::kPow, kInf, -1.0, 0.0},
+    {Function::kPow, kInf, 0.5, kInf},
+    {Function::kPow, kNaN, 1.0, kNaN},
+    {Function::kPow, 2.0, kNaN, kNaN},
+    {Function::kPow, -0x1.fffffffffffffp+1023, 0x1p+53, kInf},  // a huge even integer
+    {Function::kAtan2, 0.0, 0.0, 0.0},
+    {Function::kAtan2, -0.0, -5.0, -kPi},
+    {Function::kAtan2, 0.0, 5.0, 0.0},
+    {Function::kAtan2, -0.0, 5.0, -0.0},
+    {Function::kAtan2, -5.0, -0.0, -kHalfPi},
+    {Function::kAtan2, 5.0, 0.0, kHalfPi},
+    {Function::kAtan2, 5.0, -0.0, kHalfPi},
+    {Function::kAtan2, 3.0, -kInf, kPi},
+    {Function::kAtan2, -3.0, kInf, -0.0},
+    {Function::kAtan2, kInf, 1.0, kHalfPi},
+    {Function::kAtan2, -kInf, -1.0, -kHalfPi},
+    {Function::kAtan2, kInf, 0.0, kHalfPi},
+    {Function::kAtan2, -kInf, -kInf, -0x1.2d97c7f3321d2p+1},
+    {Function::kAtan2, kInf, kInf, 0x1.921fb54442d18p-1},
+    {Function::kAtan2, 1.0, kNaN, kNaN},
 };
 
 TEST(MathsSpecialCases, FollowC99AnnexFAndAgreeWithMpfr) {
@@ -325,6 +256,24 @@ TEST(MathsDigest, LayerAndMpfrGiveTheDigestThatWindowsMustReproduce) {
         [](double y, double x) { return reference().atan2(y, x); });
     EXPECT_EQ(layer, mpfr);
     EXPECT_EQ(mpfr, kDigestOf100000) << std::hex << "digest 0x" << mpfr;
+}
+
+// maths_hard_digest of the correctly rounded values: the layer, MPFR and
+// the last level called directly agree, and the Windows test requires it.
+constexpr std::uint64_t kHardDigest = 0x96e70479998e5f1eULL;
+
+TEST(MathsDigest, HardArgumentsOfTheLastLevelGiveTheDigestThatWindowsMustReproduce) {
+    const std::uint64_t layer = sgp4ecef::testing::maths_hard_digest(
+        [](double x) { return maths::sin(x); }, [](double x) { return maths::cos(x); },
+        [](double x, double y) { return maths::pow(x, y); },
+        [](double y, double x) { return maths::atan2(y, x); });
+    const std::uint64_t mpfr = sgp4ecef::testing::maths_hard_digest(
+        [](double x) { return reference().sin(x); }, [](double x) { return reference().cos(x); },
+        [](double x, double y) { return reference().pow(x, y); },
+        [](double y, double x) { return reference().atan2(y, x); });
+    EXPECT_EQ(layer, mpfr);
+    EXPECT_EQ(sgp4ecef::testing::wide_hard_digest(), mpfr);
+    EXPECT_EQ(mpfr, kHardDigest) << std::hex << "digest 0x" << mpfr;
 }
 
 // ---- arguments near rounding boundaries ----------------------------------
