@@ -210,6 +210,9 @@ static void mark(double *slots, int count) {
     for (int i = 0; i < SLOT * count; ++i) slots[i] = kMarker;
 }
 
+/* The last ordinal of the DLL's exports (windows/sgp4ecef.def). */
+enum { kLastDllOrdinal = 8 };
+
 /* Resolves the two functions by name and by ordinal and checks that both
  * ways lead to the same code. */
 static int resolve(HMODULE module, const char *label, PeriodFunction *period,
@@ -218,11 +221,12 @@ static int resolve(HMODULE module, const char *label, PeriodFunction *period,
     FARPROC by_name2 = GetProcAddress(module, "GenerateXYZByTimes");
     FARPROC by_ordinal1 = GetProcAddress(module, MAKEINTRESOURCEA(1));
     FARPROC by_ordinal2 = GetProcAddress(module, MAKEINTRESOURCEA(2));
-    /* The DLL goes on with the functions that explain themselves (ordinals
-     * 3 to 6); the executable has exactly its two. */
+    /* The DLL goes on with the functions that explain themselves and the
+     * later ones (ordinals 3 to kLastDllOrdinal, windows/sgp4ecef.def); the
+     * executable has exactly its two. */
     const int is_dll = strstr(label, ".dll") != NULL;
     FARPROC by_ordinal3 = GetProcAddress(module, MAKEINTRESOURCEA(3));
-    FARPROC past_last = GetProcAddress(module, MAKEINTRESOURCEA(is_dll ? 7 : 3));
+    FARPROC past_last = GetProcAddress(module, MAKEINTRESOURCEA(is_dll ? kLastDllOrdinal + 1 : 3));
     if (by_name1 == NULL || by_name2 == NULL) return fail("a name does not resolve in", label), 0;
     if (by_ordinal1 != by_name1) fail("ordinal 1 is not GenerateXYZByPeriod in", label);
     if (by_ordinal2 != by_name2) fail("ordinal 2 is not GenerateXYZByTimes in", label);
