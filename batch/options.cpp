@@ -26,7 +26,9 @@ constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
 left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
 @1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
-Output: CSV (or JSON Lines) on standard output, one row per set and instant;
+Output: CSV (or JSON Lines) on standard output, one row per set and instant, or
+a map of the tracks (GeoJSON, KML, CZML: one record per set, failed instants
+left out);
 messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
 
@@ -157,6 +159,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                        ")")
         ->type_name(format_choices("|"));
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
+    app.add_flag("--points", options.points,
+                 "geojson: a Point feature per row as well, the row's columns as properties");
     app.add_option("--observer", texts.observer,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
         ->type_name("LAT,LON,H");
@@ -235,6 +239,9 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
         return "--format \"" + texts.format + "\": expected " + format_choices(" or ");
     }
     options.format = texts.format;
+    if (options.points && !find_row_format(texts.format)->writes_points()) {
+        return "--points needs a format with point features (--format geojson)";
+    }
     std::string error;
     if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {
         return error;
