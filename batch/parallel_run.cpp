@@ -71,6 +71,8 @@ struct Unit {
     int passes = 1;
     std::vector<UnixTime> own_instants;  // when it covers one chunk of a long schedule
     const std::vector<UnixTime>* instants = nullptr;
+    InstantOrientations own_orientations;  // of own_instants, frames other than pef
+    const InstantOrientations* orientations = nullptr;
     bool first_chunk = true;
     bool last_chunk = true;
     std::optional<UnixTime> before;      // of a chunk: the instants around it
@@ -90,13 +92,20 @@ struct Unit {
 // the instants just before and after it, so that a track runs on across it.
 class UnitPlanner {
 public:
-    UnitPlanner(std::size_t set_count, int passes, const InstantSchedule& schedule)
+    UnitPlanner(std::size_t set_count, int passes, const InstantSchedule& schedule,
+                const RunSettings& settings)
         : item_count_(set_count * static_cast<std::size_t>(passes)), passes_(passes),
           schedule_(schedule), short_schedule_(schedule.size() <= kRowsPerUnit) {
         if (short_schedule_) {
             InstantSchedule::Cursor cursor(schedule);
             cursor.next_chunk(kRowsPerUnit, all_instants_);
             items_per_unit_ = std::max<std::size_t>(1, kRowsPerUnit / all_instants_.size());
+            // Every set is evaluated at these instants: their orientations
+            // (a nutation series each for gcrs) are computed once for all.
+            if (settings.frame != frames::Frame::kPef) {
+                all_orientations_ =
+                    orient_instants(settings, all_instants_.data(), all_instants_.size());
+            }
         }
     }
 
@@ -117,6 +126,7 @@ public:
         if (short_schedule_) {
             unit->end_item = std::min(item_count_, next_item_ + items_per_unit_);
             unit->instants = &all_instants_;
+            unit->orientations = &all_orientations_;
             next_item_ = unit->end_item;
             return unit;
         }
@@ -149,6 +159,7 @@ private:
     const InstantSchedule& schedule_;
     bool short_schedule_;
     std::vector<UnixTime> all_instants_;
+    InstantOrientations all_orientations_;
     std::size_t items_per_unit_ = 1;
     std::size_t next_item_ = 0;
     std::optional<InstantSchedule::Cursor> chunk_cursor_;
@@ -162,6 +173,11 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
     // Room for the unit's rows at once (a CSV row with every column is
     // about 260 bytes), so the buffer does not grow step by step.
     unit.rows.reserve(unit.instants->size() * (unit.end_item - unit.first_item) * 192);
+    if (unit.orientations == nullptr && settings.frame != frames::Frame::kPef) {
+        unit.own_orientations =
+            orient_instants(settings, unit.instants->data(), unit.instants->size());
+        unit.orientations = &unit.own_orientations;
+    }
     const auto passes = static_cast<std::size_t>(unit.passes);
     for (std::size_t item = unit.first_item; item < unit.end_item; ++item) {
         const std::size_t s = item / passes;
@@ -176,7 +192,8 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
         StretchOutcome outcome =
             evaluate_set(sets[s], unit.instants->data(), unit.instants->size(), settings,
                          unit.first_chunk, first_instant, last_instant, unit.rows,
-                         pass == 0 ? unit.messages : repeated_messages, totals, place);
+                         pass == 0 ? unit.messages : repeated_messages, totals,
+                         unit.orientations, place);
         if (totals.failed_instants != failed_before) {
             ++totals.sets_with_failures;  // counted once per set when written
         }
@@ -324,7 +341,58 @@ private:
 
 }  // namespace
 
+InstantOrientations orient_instants(const RunSettings& settings, const UnixTime* instants,
+                                    std::size_t count) {
+    InstantOrientations result;
+    result.orientation.resize(count);
+    result.status.resize(count, EvaluationStatus::kSuccess);
+    for (std::size_t i = 0; i < count; ++i) {
+        double jd = 0.0;
+        double jf = 0.0;
+        EvaluationStatus status{};
+        if (!instant_julian_date(instants[i].instant(), jd, jf, status)) {
+            result.status[i] = status;
+        } else if (frames::orient(settings.frame, jd, jf, settings.earth_orientation,
+                                  result.orientation[i]) != frames::FrameStatus::kSuccess) {
+            result.status[i] = EvaluationStatus::kNoEarthOrientationData;
+        }
+    }
+    return result;
+}
+
 namespace {
+
+// The state at one instant in the settings' frame: pef straight from the
+// Earth-fixed service, the others from the theory's inertial state and the
+// instant's orientation.
+EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
+                               const RunSettings& settings,
+                               const InstantOrientations* orientations, std::size_t index,
+                               EvaluationStatus& status) {
+    if (settings.frame == frames::Frame::kPef) {
+        return earth_fixed_state_at(record, instant.instant(), status);
+    }
+    EarthFixedState failed{};
+    failed.success = false;
+    InstantOrientations single;
+    if (orientations == nullptr) {
+        single = orient_instants(settings, &instant, 1);
+        orientations = &single;
+        index = 0;
+    }
+    if (orientations->status[index] != EvaluationStatus::kSuccess) {
+        status = orientations->status[index];
+        return failed;
+    }
+    InertialState inertial{};
+    if (!inertial_state_at(record, instant.instant(), inertial, status)) {
+        return failed;
+    }
+    const EarthFixedState state =
+        frames::to_frame(orientations->orientation[index], inertial.position, inertial.velocity);
+    status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
+    return state;
+}
 
 // The position of an instant of a track: drawn when it evaluates and is not
 // below --min-elevation. Evaluated on a copy of the record, so that the
@@ -332,7 +400,7 @@ namespace {
 std::optional<GeodeticPosition> drawn_position(SatelliteRecord record, const UnixTime& time,
                                                const RunSettings& settings) {
     EvaluationStatus status{};
-    const EarthFixedState state = earth_fixed_state_at(record, time.instant(), status);
+    const EarthFixedState state = state_in_frame(record, time, settings, nullptr, 0, status);
     if (!state.success) {
         return std::nullopt;
     }
@@ -349,7 +417,7 @@ StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::
                             const RunSettings& settings, bool warn_about_age,
                             const UnixTime& first_instant, const UnixTime& last_instant,
                             std::string& rows, std::string& messages, RunTotals& totals,
-                            const StretchPlace& place) {
+                            const InstantOrientations* orientations, const StretchPlace& place) {
     SatelliteRecord record;
     initialise_from_mean_elements(set.elements, record);
     const std::int64_t epoch = epoch_seconds(record);
@@ -387,7 +455,7 @@ StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::
     for (std::size_t i = 0; i < count; ++i) {
         EvaluationStatus status{};
         const EarthFixedState state =
-            earth_fixed_state_at(record, instants[i].instant(), status);
+            state_in_frame(record, instants[i], settings, orientations, i, status);
         if (!state.success) {
             ++failed;
             if (track) {
@@ -447,7 +515,8 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
     }
     const UnixTime first_instant = schedule.first();
     const UnixTime last_instant = schedule.last();
-    UnitPlanner planner(sets.size(), settings.format->passes(settings.columns), schedule);
+    UnitPlanner planner(sets.size(), settings.format->passes(settings.columns), schedule,
+                        settings);
     Progress progress(err, show_progress,
                       static_cast<std::uint64_t>(sets.size()) * schedule.size() *
                           static_cast<std::uint64_t>(settings.format->passes(settings.columns)));

@@ -122,7 +122,9 @@ enum {
     SGP4ECEF_INSTANT_OUTSIDE_CALENDAR = 10,  /* outside 1969-12-31 12:00 .. 3001-01-01 20:59:59 */
     SGP4ECEF_TOO_FAR_FROM_EPOCH = 11,        /* more than 5.5e8 minutes from the element epoch */
     SGP4ECEF_NOT_FINITE = 12,                /* the state came out as NaN or infinity */
-    SGP4ECEF_FRACTION_OUT_OF_RANGE = 13      /* an instant's fraction of a second is not in [0, 1) */
+    SGP4ECEF_FRACTION_OUT_OF_RANGE = 13,     /* an instant's fraction of a second is not in [0, 1) */
+    SGP4ECEF_NO_EARTH_ORIENTATION_DATA = 14  /* itrf, gcrs: the instant is outside the Earth
+                                                orientation data (or in its refused predictions) */
 };
 
 /* Return value of a refused call (NULL pointer, short line, negative count). */
