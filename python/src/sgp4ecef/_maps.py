@@ -1,8 +1,10 @@
 """Ground tracks drawn over coastlines, offline.
 
-cartopy draws the map in a plate carrée projection: the coarse GSHHS
-coastlines and the Natural Earth background image that Debian's
-python-cartopy-data ships. Nothing is downloaded: while a map is drawn,
+cartopy draws the map in a plate carrée projection with the coarse GSHHS
+coastlines that Debian's python-cartopy-data ships, land filled in a light
+colour (flat colours keep the tracks in front and the picture small; the
+package's Natural Earth relief image is there too, but a photograph under
+thin lines reads worse). Nothing is downloaded: while a map is drawn,
 cartopy's downloaders refuse with a message instead of fetching a file
 that is not installed.
 """
@@ -30,6 +32,8 @@ LEGEND_ENTRIES = 20
 # Above this many tracks the legend goes beside the map instead of on it.
 LEGEND_INSIDE = 6
 WIDTH_PX = 1600
+OCEAN = "#dce9f2"
+LAND = "#f1ede2"
 
 
 def split_at_antimeridian(lon: np.ndarray, lat: np.ndarray) -> list[tuple[np.ndarray, np.ndarray]]:
@@ -132,9 +136,9 @@ def draw_ground_tracks(tracks: Sequence[tuple[str, np.ndarray, np.ndarray]],
     with offline_cartopy():
         axes = figure.add_axes([0.03, 0.06, map_width, 0.86], projection=ccrs.PlateCarree())
         axes.set_global()
-        axes.stock_img()
+        axes.set_facecolor(OCEAN)
         axes.add_feature(cfeature.GSHHSFeature(scale="coarse", levels=[1]),
-                         facecolor="none", edgecolor="0.2", linewidth=0.6)
+                         facecolor=LAND, edgecolor="0.35", linewidth=0.5)
         grid = axes.gridlines(draw_labels=True, linewidth=0.4, color="0.4", alpha=0.6,
                               xlocs=range(-180, 181, 30), ylocs=range(-90, 91, 30))
         grid.top_labels = grid.right_labels = False
