@@ -197,6 +197,9 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
         if (totals.failed_instants != failed_before) {
             ++totals.sets_with_failures;  // counted once per set when written
         }
+        if (pass != 0) {
+            outcome.track_warning.clear();  // said in the first pass
+        }
         if (place.begins_set && place.ends_set) {
             unit.messages += outcome.track_warning;  // the set's only stretch
         } else {

@@ -205,6 +205,13 @@ def check_run(label, catalogue, schedule, first, last, first_unix):
     return outputs
 
 
+def check_one_warning(outputs):
+    """Failed instants are left out of the track with one warning per set."""
+    for form, (_, messages) in outputs.items():
+        warnings = [m for m in messages.splitlines() if "left out of the track" in m]
+        assert len(warnings) == 1 and '"DECAYING"' in warnings[0], (form, messages)
+
+
 def main():
     with tempfile.TemporaryDirectory() as folder:
         long_catalogue = os.path.join(folder, "long.tle")
@@ -216,16 +223,18 @@ def main():
                             ["--from", "2024-03-15T10:00Z", "--to", "2024-03-17T10:00Z",
                              "--step", "30s"],
                             "2024-03-15T10:00:00Z", "2024-03-17T10:00:00Z", 1710496800)
-        for form, (_, messages) in outputs.items():
-            warnings = [m for m in messages.splitlines() if "left out of the track" in m]
-            assert len(warnings) == 1 and '"DECAYING"' in warnings[0], (form, messages)
+        check_one_warning(outputs)
 
         short_catalogue = os.path.join(folder, "short.tle")
         with open(short_catalogue, "w") as f:
-            f.write("".join("\n".join(s) + "\n" for s in many_sets(300)))
-        check_run("short schedule", short_catalogue,
-                  ["--from", "2024-03-15T12:00Z", "--to", "2024-03-15T13:30Z", "--step", "1m"],
-                  "2024-03-15T12:00:00Z", "2024-03-15T13:30:00Z", 1710504000)
+            f.write("".join("\n".join(s) + "\n" for s in many_sets(200)))
+            f.write("\n".join(DECAYING) + "\n")
+        # 181 instants: whole sets in a unit; DECAYING fails from 14:16 on.
+        outputs = check_run("short schedule", short_catalogue,
+                            ["--from", "2024-03-15T12:00Z", "--to", "2024-03-15T15:00Z",
+                             "--step", "1m"],
+                            "2024-03-15T12:00:00Z", "2024-03-15T15:00:00Z", 1710504000)
+        check_one_warning(outputs)
     print("1 passed, 0 failed")
 
 
