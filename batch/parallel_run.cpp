@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "batch/progress.h"
+#include "frames/frame_state.h"
 #include "propagation/propagator.h"
 
 namespace sgp4ecef::batch {
@@ -348,53 +349,36 @@ InstantOrientations orient_instants(const RunSettings& settings, const UnixTime*
                                     std::size_t count) {
     InstantOrientations result;
     result.orientation.resize(count);
-    result.status.resize(count, EvaluationStatus::kSuccess);
+    result.status.resize(count);
     for (std::size_t i = 0; i < count; ++i) {
-        double jd = 0.0;
-        double jf = 0.0;
-        EvaluationStatus status{};
-        if (!instant_julian_date(instants[i].instant(), jd, jf, status)) {
-            result.status[i] = status;
-        } else if (frames::orient(settings.frame, jd, jf, settings.earth_orientation,
-                                  result.orientation[i]) != frames::FrameStatus::kSuccess) {
-            result.status[i] = EvaluationStatus::kNoEarthOrientationData;
-        }
+        result.status[i] = frames::orient_instant(settings.frame, instants[i].instant(),
+                                                  settings.earth_orientation,
+                                                  result.orientation[i]);
     }
     return result;
 }
 
 namespace {
 
-// The state at one instant in the settings' frame: pef straight from the
-// Earth-fixed service, the others from the theory's inertial state and the
-// instant's orientation.
+// The state at one instant in the settings' frame, with the instant's shared
+// orientation when there is one.
 EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
                                const RunSettings& settings,
                                const InstantOrientations* orientations, std::size_t index,
                                EvaluationStatus& status) {
-    if (settings.frame == frames::Frame::kPef) {
-        return earth_fixed_state_at(record, instant.instant(), status);
+    if (orientations != nullptr && settings.frame != frames::Frame::kPef) {
+        if (orientations->status[index] != EvaluationStatus::kSuccess) {
+            status = orientations->status[index];
+            EarthFixedState failed{};
+            failed.success = false;
+            return failed;
+        }
+        return frames::state_in_frame(record, instant.instant(), settings.frame,
+                                      settings.earth_orientation,
+                                      &orientations->orientation[index], status);
     }
-    EarthFixedState failed{};
-    failed.success = false;
-    InstantOrientations single;
-    if (orientations == nullptr) {
-        single = orient_instants(settings, &instant, 1);
-        orientations = &single;
-        index = 0;
-    }
-    if (orientations->status[index] != EvaluationStatus::kSuccess) {
-        status = orientations->status[index];
-        return failed;
-    }
-    InertialState inertial{};
-    if (!inertial_state_at(record, instant.instant(), inertial, status)) {
-        return failed;
-    }
-    const EarthFixedState state =
-        frames::to_frame(orientations->orientation[index], inertial.position, inertial.velocity);
-    status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
-    return state;
+    return frames::state_in_frame(record, instant.instant(), settings.frame,
+                                  settings.earth_orientation, nullptr, status);
 }
 
 // The position of an instant of a track: drawn when it evaluates and is not
