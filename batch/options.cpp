@@ -28,10 +28,9 @@ constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
 left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
 @1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
-Output: CSV (or JSON Lines) on standard output, one row per set and instant, or
-a map of the tracks (GeoJSON, KML, CZML: one record per set, failed instants
-left out);
-messages on standard error. Exit status: 0 success, 1 some sets or instants
+Output: CSV (or JSON Lines) on standard output, one row per set and instant,
+or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
+instants left out); messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
 
 Examples:
@@ -95,12 +94,15 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
     return true;
 }
 
-// The output formats' names joined by a separator: "csv or jsonl".
+// The output formats' names joined by a separator ("csv|jsonl|..."), or as a
+// list in words when the separator is " or " ("csv, jsonl, ... or czml").
 std::string format_choices(const char* separator) {
+    const std::vector<std::string_view> names = row_format_names();
+    const bool in_words = std::string_view(separator) == " or ";
     std::string text;
-    for (const std::string_view name : row_format_names()) {
-        if (!text.empty()) text += separator;
-        text += name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += in_words && i + 1 < names.size() ? ", " : separator;
+        text += names[i];
     }
     return text;
 }

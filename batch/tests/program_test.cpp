@@ -114,7 +114,7 @@ const CommandCase kCommandCases[] = {
     {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z"}, 2, "--from, --to and --step go together"},
     {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "whole number of seconds"},
     {{}, 2, "no instants"},
-    {{"--at", kNoon, "--format", "xml"}, 2, "expected csv or jsonl"},
+    {{"--at", kNoon, "--format", "xml"}, 2, "expected csv, jsonl, geojson, kml or czml"},
     {{"--at", kNoon, "--min-elevation", "10"}, 2, "--min-elevation needs --observer"},
     {{"--at", kNoon, "--format", "geojson", "--points"}, 0, "\"type\":\"Point\""},
     {{"--at", kNoon, "--points"}, 2, "--points needs a format with point features"},
