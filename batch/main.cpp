@@ -146,7 +146,7 @@ int run(int argc, char** argv) {
     settings.earth_orientation.table = options.eop_file.empty() ? nullptr : &earth_orientation;
     settings.earth_orientation.options.accept_predicted = options.accept_predicted;
     settings.format = find_row_format(options.format);
-    settings.columns = {options.geodetic, options.has_observer};
+    settings.columns = {options.geodetic, options.has_observer, options.points};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);
@@ -168,7 +168,8 @@ int run(int argc, char** argv) {
         message("sgp4ecef-batch: " + std::to_string(totals.failed_instants) +
                 " instants failed in " + std::to_string(totals.sets_with_failures) +
                 (totals.sets_with_failures == 1 ? " set" : " sets") +
-                (options.skip_failed ? " (left out)" : " (rows with the reason)"));
+                (options.skip_failed || settings.format->draws_tracks() ? " (left out)"
+                                                                        : " (rows with the reason)"));
         status = kExitPartial;
     }
     if (std::ferror(stdout)) {

@@ -28,8 +28,9 @@ constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
 left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
 @1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
-Output: CSV (or JSON Lines) on standard output, one row per set and instant;
-messages on standard error. Exit status: 0 success, 1 some sets or instants
+Output: CSV (or JSON Lines) on standard output, one row per set and instant,
+or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
+instants left out); messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
 
 Examples:
@@ -93,12 +94,15 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
     return true;
 }
 
-// The output formats' names joined by a separator: "csv or jsonl".
+// The output formats' names joined by a separator ("csv|jsonl|..."), or as a
+// list in words when the separator is " or " ("csv, jsonl, ... or czml").
 std::string format_choices(const char* separator) {
+    const std::vector<std::string_view> names = row_format_names();
+    const bool in_words = std::string_view(separator) == " or ";
     std::string text;
-    for (const std::string_view name : row_format_names()) {
-        if (!text.empty()) text += separator;
-        text += name;
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (i > 0) text += in_words && i + 1 < names.size() ? ", " : separator;
+        text += names[i];
     }
     return text;
 }
@@ -169,6 +173,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_flag("--no-predicted", texts.no_predicted,
                  "Refuse the predicted part of the Earth orientation file");
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
+    app.add_flag("--points", options.points,
+                 "geojson: a Point feature per row as well, the row's columns as properties");
     app.add_option("--observer", texts.observer,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
         ->type_name("LAT,LON,H");
@@ -247,6 +253,9 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
         return "--format \"" + texts.format + "\": expected " + format_choices(" or ");
     }
     options.format = texts.format;
+    if (options.points && !find_row_format(texts.format)->writes_points()) {
+        return "--points needs a format with point features (--format geojson)";
+    }
     std::string error;
     if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {
         return error;
@@ -284,6 +293,10 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
     const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
     if (!earth_fixed && (options.geodetic || options.has_observer)) {
         return "--geodetic and --observer need an Earth-fixed frame (--frame pef or itrf)";
+    }
+    if (!earth_fixed && find_row_format(options.format)->draws_tracks()) {
+        return "--format " + options.format + " draws tracks on the Earth: it needs an "
+               "Earth-fixed frame (--frame pef or itrf)";
     }
     return {};
 }

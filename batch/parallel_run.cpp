@@ -63,34 +63,44 @@ void warn_about_epoch_distance(const SetToRun& set, std::int64_t epoch, const Un
                 "; the elements lose accuracy beyond about 30 days\n";
 }
 
-// One unit of work: some sets at some instants, and what it produced.
+// One unit of work: some sets at some instants, and what it produced. A set
+// is written in one pass, or two for a track format with --points; units
+// walk items, item = set * passes + pass, in output order.
 struct Unit {
-    std::size_t first_set = 0;
-    std::size_t end_set = 0;
+    std::size_t first_item = 0;
+    std::size_t end_item = 0;
+    int passes = 1;
     std::vector<UnixTime> own_instants;  // when it covers one chunk of a long schedule
     const std::vector<UnixTime>* instants = nullptr;
     InstantOrientations own_orientations;  // of own_instants, frames other than pef
     const InstantOrientations* orientations = nullptr;
     bool first_chunk = true;
+    bool last_chunk = true;
+    std::optional<UnixTime> before;      // of a chunk: the instants around it
+    std::optional<UnixTime> after;
     std::string rows;
     std::string messages;
+    StretchOutcome stretch;              // of a chunk: what the writer finishes
     RunTotals totals;
     std::uint64_t evaluations = 0;
     bool done = false;
+
+    std::size_t first_set() const { return first_item / static_cast<std::size_t>(passes); }
 };
 
-// Cuts the run into units in output order: groups of sets at every instant
-// of a short schedule, or one set at a chunk of a long one.
+// Cuts the run into units in output order: groups of items at every instant
+// of a short schedule, or one item at a chunk of a long one. A chunk knows
+// the instants just before and after it, so that a track runs on across it.
 class UnitPlanner {
 public:
-    UnitPlanner(std::size_t set_count, const InstantSchedule& schedule,
+    UnitPlanner(std::size_t set_count, int passes, const InstantSchedule& schedule,
                 const RunSettings& settings)
-        : set_count_(set_count), schedule_(schedule),
-          short_schedule_(schedule.size() <= kRowsPerUnit), last_instant_(schedule.last()) {
+        : item_count_(set_count * static_cast<std::size_t>(passes)), passes_(passes),
+          schedule_(schedule), short_schedule_(schedule.size() <= kRowsPerUnit) {
         if (short_schedule_) {
             InstantSchedule::Cursor cursor(schedule);
             cursor.next_chunk(kRowsPerUnit, all_instants_);
-            sets_per_unit_ = std::max<std::size_t>(1, kRowsPerUnit / all_instants_.size());
+            items_per_unit_ = std::max<std::size_t>(1, kRowsPerUnit / all_instants_.size());
             // Every set is evaluated at these instants: their orientations
             // (a nutation series each for gcrs) are computed once for all.
             if (settings.frame != frames::Frame::kPef) {
@@ -101,7 +111,7 @@ public:
     }
 
     bool short_schedule() const { return short_schedule_; }
-    bool finished() const { return next_set_ >= set_count_; }
+    bool finished() const { return next_item_ >= item_count_; }
 
     // The next unit, with a row buffer of a written unit when one is spare,
     // so that a long run does not map and fault in fresh memory every time.
@@ -112,91 +122,126 @@ public:
             spare_buffers.pop_back();
             unit->rows.clear();
         }
-        unit->first_set = next_set_;
+        unit->first_item = next_item_;
+        unit->passes = passes_;
         if (short_schedule_) {
-            unit->end_set = std::min(set_count_, next_set_ + sets_per_unit_);
+            unit->end_item = std::min(item_count_, next_item_ + items_per_unit_);
             unit->instants = &all_instants_;
             unit->orientations = &all_orientations_;
-            next_set_ = unit->end_set;
+            next_item_ = unit->end_item;
             return unit;
         }
         if (!chunk_cursor_) {
             chunk_cursor_.emplace(schedule_);
-            first_chunk_ = true;
+            chunk_cursor_->next_chunk(kRowsPerUnit, ahead_);
+            previous_last_.reset();
         }
-        unit->end_set = next_set_ + 1;
-        chunk_cursor_->next_chunk(kRowsPerUnit, unit->own_instants);
+        unit->end_item = next_item_ + 1;
+        unit->own_instants.swap(ahead_);
+        chunk_cursor_->next_chunk(kRowsPerUnit, ahead_);
         unit->instants = &unit->own_instants;
-        unit->first_chunk = first_chunk_;
-        first_chunk_ = false;
-        // The chunk that ends the schedule ends the set.
-        if (unit->own_instants.back() == last_instant_) {
+        unit->first_chunk = !previous_last_.has_value();
+        unit->before = previous_last_;
+        previous_last_ = unit->own_instants.back();
+        // The chunk that ends the schedule ends the item.
+        unit->last_chunk = ahead_.empty();
+        if (unit->last_chunk) {
             chunk_cursor_.reset();
-            ++next_set_;
+            ++next_item_;
+        } else {
+            unit->after = ahead_.front();
         }
         return unit;
     }
 
 private:
-    std::size_t set_count_;
+    std::size_t item_count_;
+    int passes_;
     const InstantSchedule& schedule_;
     bool short_schedule_;
-    UnixTime last_instant_;
     std::vector<UnixTime> all_instants_;
     InstantOrientations all_orientations_;
-    std::size_t sets_per_unit_ = 1;
-    std::size_t next_set_ = 0;
+    std::size_t items_per_unit_ = 1;
+    std::size_t next_item_ = 0;
     std::optional<InstantSchedule::Cursor> chunk_cursor_;
-    bool first_chunk_ = true;
+    std::vector<UnixTime> ahead_;             // the chunk after the one handed out
+    std::optional<UnixTime> previous_last_;   // last instant of the chunk handed out
 };
 
-// Evaluates the sets of a unit at its instants.
+// Evaluates the items of a unit at its instants.
 void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& settings,
              const UnixTime& first_instant, const UnixTime& last_instant) {
     // Room for the unit's rows at once (a CSV row with every column is
     // about 260 bytes), so the buffer does not grow step by step.
-    unit.rows.reserve(unit.instants->size() * (unit.end_set - unit.first_set) * 192);
+    unit.rows.reserve(unit.instants->size() * (unit.end_item - unit.first_item) * 192);
     if (unit.orientations == nullptr && settings.frame != frames::Frame::kPef) {
         unit.own_orientations =
             orient_instants(settings, unit.instants->data(), unit.instants->size());
         unit.orientations = &unit.own_orientations;
     }
-    for (std::size_t s = unit.first_set; s < unit.end_set; ++s) {
-        const std::uint64_t failed_before = unit.totals.failed_instants;
-        evaluate_set(sets[s], unit.instants->data(), unit.instants->size(), settings,
-                     unit.first_chunk, first_instant, last_instant, unit.rows, unit.messages,
-                     unit.totals, unit.orientations);
-        if (unit.totals.failed_instants != failed_before) {
-            ++unit.totals.sets_with_failures;  // counted once per set when written
+    const auto passes = static_cast<std::size_t>(unit.passes);
+    for (std::size_t item = unit.first_item; item < unit.end_item; ++item) {
+        const std::size_t s = item / passes;
+        const int pass = static_cast<int>(item % passes);
+        const StretchPlace place{s, pass, unit.first_chunk, unit.last_chunk, unit.before,
+                                 unit.after};
+        // A second pass repeats the first's evaluations: it counts nothing.
+        RunTotals repeated;
+        std::string repeated_messages;
+        RunTotals& totals = pass == 0 ? unit.totals : repeated;
+        const std::uint64_t failed_before = totals.failed_instants;
+        StretchOutcome outcome =
+            evaluate_set(sets[s], unit.instants->data(), unit.instants->size(), settings,
+                         unit.first_chunk, first_instant, last_instant, unit.rows,
+                         pass == 0 ? unit.messages : repeated_messages, totals,
+                         unit.orientations, place);
+        if (totals.failed_instants != failed_before) {
+            ++totals.sets_with_failures;  // counted once per set when written
+        }
+        if (pass != 0) {
+            outcome.track_warning.clear();  // said in the first pass
+        }
+        if (place.begins_set && place.ends_set) {
+            unit.messages += outcome.track_warning;  // the set's only stretch
+        } else {
+            unit.stretch = std::move(outcome);  // one item per chunk
         }
         unit.evaluations += unit.instants->size();
     }
 }
 
 // Writes finished units in order: rows to the output, messages between the
-// progress bar's redraws, and the totals.
+// progress bar's redraws, and the totals. Across the chunks of a set it
+// finishes what a track format left open: the one warning of the set, and
+// the separator before a chunk's first element when the set has none before.
 class UnitWriter {
 public:
     UnitWriter(std::FILE* out, std::FILE* err, Progress& progress, bool short_schedule,
                std::size_t set_count)
         : out_(out), err_(err), progress_(progress), short_schedule_(short_schedule),
-          last_failed_set_(set_count) {}
+          last_failed_set_(set_count), last_warned_set_(set_count) {}
 
     void write(Unit& unit, std::vector<std::string>& spare_buffers) {
-        if (!unit.messages.empty()) {
+        const StretchOutcome& stretch = unit.stretch;
+        std::string messages = std::move(unit.messages);
+        if (!stretch.track_warning.empty() && last_warned_set_ != unit.first_set()) {
+            messages += stretch.track_warning;
+            last_warned_set_ = unit.first_set();
+        }
+        if (!messages.empty()) {
             progress_.clear();
-            std::fwrite(unit.messages.data(), 1, unit.messages.size(), err_);
+            std::fwrite(messages.data(), 1, messages.size(), err_);
             std::fflush(err_);
         }
-        std::fwrite(unit.rows.data(), 1, unit.rows.size(), out_);
+        write_rows(unit);
         totals_.rows += unit.totals.rows;
         totals_.failed_instants += unit.totals.failed_instants;
         if (unit.totals.sets_with_failures != 0) {
             if (short_schedule_) {
                 totals_.sets_with_failures += unit.totals.sets_with_failures;
-            } else if (last_failed_set_ != unit.first_set) {  // a set split into chunks counts once
+            } else if (last_failed_set_ != unit.first_set()) {  // a set split into chunks counts once
                 ++totals_.sets_with_failures;
-                last_failed_set_ = unit.first_set;
+                last_failed_set_ = unit.first_set();
             }
         }
         evaluations_ += unit.evaluations;
@@ -207,11 +252,27 @@ public:
     const RunTotals& totals() const { return totals_; }
 
 private:
+    void write_rows(const Unit& unit) {
+        const StretchOutcome& stretch = unit.stretch;
+        if (unit.first_chunk) {
+            set_has_element_ = false;
+        }
+        std::string_view rows(unit.rows);
+        if (stretch.separator_at != std::string::npos && !set_has_element_) {
+            std::fwrite(rows.data(), 1, stretch.separator_at, out_);
+            rows.remove_prefix(stretch.separator_at + stretch.separator_size);
+        }
+        std::fwrite(rows.data(), 1, rows.size(), out_);
+        set_has_element_ = set_has_element_ || stretch.wrote_element;
+    }
+
     std::FILE* out_;
     std::FILE* err_;
     Progress& progress_;
     bool short_schedule_;
     std::size_t last_failed_set_;
+    std::size_t last_warned_set_;
+    bool set_has_element_ = false;  // the chunked set being written has a track element
     std::uint64_t evaluations_ = 0;
     RunTotals totals_;
 };
@@ -320,12 +381,30 @@ EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
                                   settings.earth_orientation, nullptr, status);
 }
 
+// The position of an instant of a track: drawn when it evaluates and is not
+// below --min-elevation. Evaluated on a copy of the record, so that the
+// stretch's own evaluations start from the same record as without it.
+std::optional<GeodeticPosition> drawn_position(SatelliteRecord record, const UnixTime& time,
+                                               const RunSettings& settings) {
+    EvaluationStatus status{};
+    const EarthFixedState state = state_in_frame(record, time, settings, nullptr, 0, status);
+    if (!state.success) {
+        return std::nullopt;
+    }
+    if (settings.observer && settings.min_elevation_deg &&
+        settings.observer->look_at(state).elevation_deg < *settings.min_elevation_deg) {
+        return std::nullopt;
+    }
+    return geodetic_position(state.x, state.y, state.z);
+}
+
 }  // namespace
 
-void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
-                  const RunSettings& settings, bool warn_about_age, const UnixTime& first_instant,
-                  const UnixTime& last_instant, std::string& rows, std::string& messages,
-                  RunTotals& totals, const InstantOrientations* orientations) {
+StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
+                            const RunSettings& settings, bool warn_about_age,
+                            const UnixTime& first_instant, const UnixTime& last_instant,
+                            std::string& rows, std::string& messages, RunTotals& totals,
+                            const InstantOrientations* orientations, const StretchPlace& place) {
     SatelliteRecord record;
     initialise_from_mean_elements(set.elements, record);
     const std::int64_t epoch = epoch_seconds(record);
@@ -335,9 +414,29 @@ void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t cou
 
     const RowFormat& format = *settings.format;
     const RowColumns& columns = settings.columns;
-    const std::string prefix = format.set_prefix(columns, {set.catalog, set.name, epoch});
+    const SetIdentity identity{set.catalog, set.name, epoch};
+    // A track format writes through its stretch writer; a row format through
+    // the set's leading columns.
+    std::unique_ptr<SetRows> track;
+    std::string prefix;
+    if (format.draws_tracks()) {
+        SetStretch stretch{place.set_index, place.pass, place.begins_set, place.ends_set,
+                           first_instant, last_instant, std::nullopt, false};
+        if (place.before) {
+            stretch.before = drawn_position(record, *place.before, settings);
+        }
+        if (place.after) {
+            stretch.after_drawn = drawn_position(record, *place.after, settings).has_value();
+        }
+        track = format.set_rows(columns, identity, stretch);
+        track->begin(rows);
+    } else {
+        prefix = format.set_prefix(columns, identity);
+    }
+    const bool needs_geodetic = columns.geodetic || track != nullptr;
     const Observer* const observer = settings.observer ? &*settings.observer : nullptr;
     std::uint64_t failed = 0;
+    std::string first_failure;
     GeodeticPosition position{};
     LookAngles look{};
     for (std::size_t i = 0; i < count; ++i) {
@@ -346,7 +445,13 @@ void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t cou
             state_in_frame(record, instants[i], settings, orientations, i, status);
         if (!state.success) {
             ++failed;
-            if (!settings.skip_failed) {
+            if (track) {
+                if (first_failure.empty()) {
+                    first_failure = instant_text(instants[i]) + " (" +
+                                    std::string(row_status_text(status)) + ")";
+                }
+                track->gap(rows);
+            } else if (!settings.skip_failed) {
                 format.failed_row(rows, columns, prefix, instants[i], row_status_text(status));
                 ++totals.rows;
             }
@@ -355,16 +460,38 @@ void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t cou
         if (observer != nullptr) {
             look = observer->look_at(state);
             if (settings.min_elevation_deg && look.elevation_deg < *settings.min_elevation_deg) {
+                if (track) {
+                    track->gap(rows);
+                }
                 continue;
             }
         }
-        if (columns.geodetic) {
+        if (needs_geodetic) {
             position = geodetic_position(state.x, state.y, state.z);
         }
-        format.row(rows, columns, prefix, RowValues{instants[i], &state, &position, &look});
+        const RowValues values{instants[i], &state, &position, &look};
+        if (track) {
+            track->row(rows, values);
+        } else {
+            format.row(rows, columns, prefix, values);
+        }
         ++totals.rows;
     }
     totals.failed_instants += failed;
+
+    StretchOutcome outcome;
+    if (track) {
+        track->finish(rows);
+        outcome.separator_at = track->separator_at;
+        outcome.separator_size = track->separator_size;
+        outcome.wrote_element = track->wrote_element;
+        if (!first_failure.empty()) {
+            outcome.track_warning = set.where + ": warning: " + set.label +
+                                    ": instants that fail are left out of the track, the first at " +
+                                    first_failure + "\n";
+        }
+    }
+    return outcome;
 }
 
 RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& schedule,
@@ -375,8 +502,11 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
     }
     const UnixTime first_instant = schedule.first();
     const UnixTime last_instant = schedule.last();
-    UnitPlanner planner(sets.size(), schedule, settings);
-    Progress progress(err, show_progress, static_cast<std::uint64_t>(sets.size()) * schedule.size());
+    UnitPlanner planner(sets.size(), settings.format->passes(settings.columns), schedule,
+                        settings);
+    Progress progress(err, show_progress,
+                      static_cast<std::uint64_t>(sets.size()) * schedule.size() *
+                          static_cast<std::uint64_t>(settings.format->passes(settings.columns)));
     UnitWriter writer(out, err, progress, planner.short_schedule(), sets.size());
     std::vector<std::string> spare_buffers;
     const auto work = [&](Unit& unit) {

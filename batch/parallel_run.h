@@ -57,6 +57,26 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
                    const RunSettings& settings, std::FILE* out, std::FILE* err,
                    bool show_progress);
 
+// Where the instants given to evaluate_set lie among the set's instants, for
+// the formats that write a set as one track (see SetStretch): the default is
+// the whole schedule of the set's only pass.
+struct StretchPlace {
+    std::size_t set_index = 0;
+    int pass = 0;
+    bool begins_set = true;
+    bool ends_set = true;
+    std::optional<UnixTime> before;  // the set's instant just before, if any
+    std::optional<UnixTime> after;   // the set's instant just after, if any
+};
+
+// What a track format's stretch left for the run to finish (see SetRows).
+struct StretchOutcome {
+    std::size_t separator_at = std::string::npos;
+    std::size_t separator_size = 0;
+    bool wrote_element = false;
+    std::string track_warning;  // the set's failed instants left out of its track, or empty
+};
+
 // Rows of one set at some instants, appended to `rows`; a warning, when
 // warn_about_age and the schedule reaches beyond 30 days from the epoch, to
 // `messages`. The unit of work of run_sets, exposed for the benchmarks.
@@ -64,10 +84,13 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
 // orientations  for frames other than pef: the frame's orientation at each
 //               instant (orient_instants), shared by every set evaluated at
 //               those instants; ignored for pef
-void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
-                  const RunSettings& settings, bool warn_about_age, const UnixTime& first_instant,
-                  const UnixTime& last_instant, std::string& rows, std::string& messages,
-                  RunTotals& totals, const InstantOrientations* orientations = nullptr);
+// place         for track formats: where the instants lie among the set's
+StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
+                            const RunSettings& settings, bool warn_about_age,
+                            const UnixTime& first_instant, const UnixTime& last_instant,
+                            std::string& rows, std::string& messages, RunTotals& totals,
+                            const InstantOrientations* orientations = nullptr,
+                            const StretchPlace& place = {});
 
 // The orientation of the settings' frame at each instant, with the status of
 // each (kSuccess, or why no state can be given in that frame there).

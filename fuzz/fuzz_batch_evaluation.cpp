@@ -92,6 +92,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             RunTotals totals;
             evaluate_set(set, instants.data(), instants.size(), settings, true, instants.front(),
                          instants.back(), rows, messages, totals);
+            if (settings.format->draws_tracks()) {
+                // One record per set: drawn instants and failed ones, no row per instant.
+                FUZZ_CHECK(totals.rows + totals.failed_instants == instants.size());
+                continue;
+            }
             FUZZ_CHECK(totals.rows == instants.size());
             FUZZ_CHECK(rows.empty() || rows.back() == '\n');
             std::size_t count = 0;

@@ -4,31 +4,12 @@
 
 #include "batch/formats/jsonl_rows.h"
 
+#include "batch/formats/json_text.h"
 #include "batch/formats/number_columns.h"
 
 namespace sgp4ecef::batch {
 
 namespace {
-
-// A JSON string (the text is UTF-8 already).
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 15u]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
-}
 
 char* put(char* cursor, std::string_view text) {
     for (const char c : text) *cursor++ = c;

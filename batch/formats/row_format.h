@@ -8,7 +8,10 @@
 // ascending), the same for any thread count. A set's leading columns are
 // made once and reused for each of its rows.
 
+#include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +26,7 @@ namespace sgp4ecef::batch {
 struct RowColumns {
     bool geodetic = false;  // lat_deg, lon_deg, height_m
     bool observer = false;  // azimuth_deg, elevation_deg, range_m, range_rate_m_s
+    bool points = false;    // track formats: a point feature per row as well (--points)
 };
 
 // The identity of a set as its rows show it.
@@ -39,6 +43,48 @@ struct RowValues {
     const EarthFixedState* state = nullptr;
     const GeodeticPosition* geodetic = nullptr;
     const LookAngles* look = nullptr;
+};
+
+// Where the instants that one unit of work writes for a set lie among all of
+// the set's instants: the whole schedule, or one chunk of a long one. Track
+// formats (one record per set) need it to join the chunks of a set.
+struct SetStretch {
+    std::size_t set_index = 0;   // the set's place in the output, from 0
+    int pass = 0;                // 0, or 1 for a track format's second pass (see passes())
+    bool begins_set = true;      // the set's first instant is in this stretch
+    bool ends_set = true;        // the set's last instant is in this stretch
+    UnixTime schedule_first;     // the first and last instant of the whole schedule
+    UnixTime schedule_last;
+    // The instant just before the stretch, when the set has one there and it
+    // is drawn (evaluated, and not below --min-elevation): its position.
+    std::optional<GeodeticPosition> before;
+    // Whether the instant just after the stretch exists and is drawn.
+    bool after_drawn = false;
+};
+
+// The writer of one set's rows in one stretch, for formats that write a set
+// as one record (a track). Made per stretch; fed the set's instants in order.
+class SetRows {
+public:
+    virtual ~SetRows() = default;
+
+    // Before the first instant of the stretch.
+    virtual void begin(std::string& out) = 0;
+    // A drawn instant; values.geodetic is always given.
+    virtual void row(std::string& out, const RowValues& values) = 0;
+    // An instant without a row: it failed, or lies below --min-elevation.
+    virtual void gap(std::string& out) = 0;
+    // After the last instant of the stretch.
+    virtual void finish(std::string& out) = 0;
+
+    // A stretch that does not begin its set cannot know whether the set has
+    // written an element (a track part, a sample) before it: it writes the
+    // separator before its first element all the same and says where. The
+    // run removes it when the set has written none before.
+    std::size_t separator_at = std::string::npos;  // offset in `out`, or npos
+    std::size_t separator_size = 0;
+    // Whether this stretch wrote an element at all.
+    bool wrote_element = false;
 };
 
 class RowFormat {
@@ -60,6 +106,24 @@ public:
     virtual void failed_row(std::string& out, const RowColumns& columns,
                             std::string_view set_prefix, const UnixTime& time,
                             std::string_view reason) const = 0;
+
+    // Track formats (GeoJSON, KML, CZML) write a set as one record: they
+    // return its writer for a stretch, and the run feeds it instead of row()
+    // and failed_row(). Failed instants are left out of a track (one warning
+    // per set); positions are always converted to geodetic coordinates.
+    // Row formats return nullptr.
+    virtual std::unique_ptr<SetRows> set_rows(const RowColumns& columns, const SetIdentity& set,
+                                              const SetStretch& stretch) const;
+
+    // Whether set_rows gives a writer (the answer does not depend on the set).
+    virtual bool draws_tracks() const { return false; }
+
+    // Whether --points adds a point per row (then a set is written in two
+    // passes over its instants: the track, then the points).
+    virtual bool writes_points() const { return false; }
+    int passes(const RowColumns& columns) const {
+        return columns.points && writes_points() ? 2 : 1;
+    }
 };
 
 // The format of a name ("csv", "jsonl"), or nullptr.

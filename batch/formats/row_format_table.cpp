@@ -1,7 +1,10 @@
 // The table of output formats: one row per format, the first the default.
 
 #include "batch/formats/csv_rows.h"
+#include "batch/formats/czml_rows.h"
+#include "batch/formats/geojson_rows.h"
 #include "batch/formats/jsonl_rows.h"
+#include "batch/formats/kml_rows.h"
 #include "batch/formats/row_format.h"
 
 namespace sgp4ecef::batch {
@@ -16,9 +19,17 @@ struct FormatEntry {
 constexpr FormatEntry kFormats[] = {
     {"csv", csv_rows},
     {"jsonl", jsonl_rows},
+    {"geojson", geojson_rows},
+    {"kml", kml_rows},
+    {"czml", czml_rows},
 };
 
 }  // namespace
+
+std::unique_ptr<SetRows> RowFormat::set_rows(const RowColumns&, const SetIdentity&,
+                                             const SetStretch&) const {
+    return nullptr;
+}
 
 const RowFormat* find_row_format(std::string_view name) {
     for (const FormatEntry& entry : kFormats) {

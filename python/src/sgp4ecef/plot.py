@@ -6,8 +6,9 @@ Command line::
         --minutes 180 --step 30 --ground-track track.png --profile profile.svg
 
 The format follows the output file's suffix (.png, .svg, .pdf). matplotlib
-draws with its Agg backend, off screen; nothing is downloaded (the ground
-track is a plain longitude/latitude frame with a graticule, no coastlines).
+draws with its Agg backend, off screen. The ground track is drawn over
+coastlines by cartopy (``_maps``) from the data Debian's python-cartopy-data
+installs; nothing is downloaded.
 """
 
 from __future__ import annotations
@@ -26,7 +27,9 @@ import numpy as np  # noqa: E402
 
 from ._catalogue import read_catalogue  # noqa: E402
 from ._elements import ElementSet  # noqa: E402
+from ._maps import draw_ground_tracks  # noqa: E402
 from ._parallel import catalogue_states  # noqa: E402
+from ._selection import is_selected, selection_items  # noqa: E402
 from ._times import unix_seconds  # noqa: E402
 from .geometry import geodetic  # noqa: E402
 
@@ -37,16 +40,14 @@ def _label(s: ElementSet) -> str:
     return s.name or s.catalogue_number
 
 
-def _break_at_antimeridian(lon: np.ndarray, lat: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
-    # A NaN between two points that lie on either side of ±180° keeps the
-    # line from crossing the whole map.
-    jumps = np.nonzero(np.abs(np.diff(lon)) > 180.0)[0] + 1
-    return np.insert(lon, jumps, np.nan), np.insert(lat, jumps, np.nan)
-
-
 def ground_track(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike[str], *,
                  title: str | None = None, dpi: int = 80) -> str:
-    """Draw the ground tracks of element sets over the given instants.
+    """Draw the ground tracks of element sets over the given instants, on a map.
+
+    The map has coastlines and a relief background; each track is cut where
+    it crosses the antimeridian and where an instant fails, and its start is
+    marked with a dot. The picture is 1600 pixels wide; with many sets the
+    legend stands beside the map and names the first 20 ("+N more").
 
     Parameters
     ----------
@@ -67,27 +68,9 @@ def ground_track(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike
     seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
     states, _ = catalogue_states(sets, seconds)
     lat, lon, _ = geodetic(states)
-    figure, axes = plt.subplots(figsize=(9, 4.8))
-    for index, s in enumerate(sets):
-        x, y = _break_at_antimeridian(lon[index], lat[index])
-        line, = axes.plot(x, y, linewidth=1.2, label=_label(s))
-        first = np.flatnonzero(np.isfinite(lon[index]))
-        if first.size:
-            axes.plot(lon[index, first[0]], lat[index, first[0]], "o",
-                      color=line.get_color(), markersize=4)
-    axes.set_xlim(-180, 180)
-    axes.set_ylim(-90, 90)
-    axes.set_xticks(np.arange(-180, 181, 30))
-    axes.set_yticks(np.arange(-90, 91, 30))
-    axes.grid(True, linewidth=0.5, alpha=0.6)
-    axes.set_aspect("equal")
-    axes.set_xlabel("longitude (deg)")
-    axes.set_ylabel("geodetic latitude (deg)")
-    axes.set_title(title or _span_title("Ground track", seconds))
-    axes.legend(loc="lower left", fontsize="small", framealpha=0.8)
-    figure.tight_layout()
-    figure.savefig(path, dpi=dpi)
-    plt.close(figure)
+    tracks = [(_label(s), lon[index], lat[index]) for index, s in enumerate(sets)]
+    draw_ground_tracks(tracks, path, title=title or _span_title("Ground track", seconds),
+                       dpi=dpi)
     return os.fspath(path)
 
 
@@ -152,8 +135,10 @@ def main(argv: Sequence[str] | None = None) -> int:
                         help="length of the span, minutes (default 180)")
     parser.add_argument("--step", type=int, default=30, help="seconds between points (default 30)")
     parser.add_argument("--set", dest="select", action="append", default=[],
-                        metavar="NAME_OR_NUMBER",
-                        help="draw only this set (name or catalogue number); repeatable")
+                        metavar="LIST",
+                        help="draw only these sets: comma-separated catalogue numbers and "
+                             "name globs, case ignored, as sgp4ecef-batch's --select "
+                             "(25544,'STARLINK-*'); repeatable")
     parser.add_argument("--ground-track", metavar="FILE", help="ground-track picture to write")
     parser.add_argument("--profile", metavar="FILE",
                         help="height and speed against time, picture to write")
@@ -171,9 +156,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     for problem in catalogue.problems:
         print(problem, file=sys.stderr)
     sets = list(catalogue)
-    if arguments.select:
-        wanted = set(arguments.select)
-        sets = [s for s in sets if s.name in wanted or s.catalogue_number in wanted]
+    items = selection_items(arguments.select)
+    sets = [s for s in sets if is_selected(items, s.catalogue_number, s.name)]
     if not sets:
         print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
         return 1
