@@ -69,7 +69,7 @@ bool put_fixed6(char*& cursor, char* last, double value) {
         static_cast<std::size_t>(last - cursor) < kFixed6IntegerMaxLength) {
         return put_fixed6_general(cursor, last, value);
     }
-    cursor = write_fixed(cursor, value, 6);
+    cursor = write_fixed6(cursor, value);
     return true;
 }
 

@@ -27,7 +27,7 @@ char* write_number_columns(char* cursor, const RowColumns& columns, const RowVal
     const EarthFixedState& s = *v.state;
     const double state[6] = {s.x, s.y, s.z, s.vx, s.vy, s.vz};
     for (int i = 0; i < 6; ++i) {
-        cursor = write_fixed(open_column(cursor, kStateKeys[i]), state[i], kLengthDecimals);
+        cursor = write_fixed6(open_column(cursor, kStateKeys[i]), state[i]);
     }
     if (columns.geodetic) {
         const GeodeticPosition& g = *v.geodetic;
