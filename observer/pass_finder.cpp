@@ -21,6 +21,18 @@ constexpr double kShadowTolerance = 0.05;      // s
 constexpr double kNearMissRad = 1.0 * 0.017453292519943295;  // maxima this far below are checked
 constexpr double kHighOrbitPerigeeKm = 2000.0; // height above which drag and decay are left out of r_low
 constexpr double kEarthRotationRateRadS = 7.292115146706979e-5;
+// Margins of the speed bound over the mean elements: the theory's short-
+// period terms move the radius by a few 1e-3 of a, drag lowers a decaying
+// orbit until the theory reports decay below one Earth radius, and the
+// luni-solar terms turn the eccentricity and inclination of high orbits by
+// some 1e-2 and a degree or two a year.
+constexpr double kLowRadiusFactor = 0.95;     // of the equatorial radius, orbits that may decay
+constexpr double kLowPerigeeFactor = 0.9;     // of the mean perigee radius, the others
+constexpr double kLowAxisFactor = 0.95;
+constexpr double kHighAxisFactor = 1.05;
+constexpr double kEccentricityMargin = 0.05;
+constexpr double kApogeeMarginKm = 100.0;
+constexpr double kInclinationMarginRad = 2.0 * 0.017453292519943295;
 
 Instant instant_at(std::int64_t start, double offset) {
     const double whole = std::floor(offset);
@@ -416,13 +428,28 @@ double pass_speed_bound_km_s(const MeanElements& elements) {
     const double a = std::cbrt(kWgs84Mu / (n * n));  // km
     const double e = std::clamp(elements.eccentricity, 0.0, 0.999);
     const double perigee = a * (1.0 - e);
-    const double r_low = perigee - kWgs84EarthRadiusKm < kHighOrbitPerigeeKm
-                             ? 0.95 * kWgs84EarthRadiusKm
-                             : 0.9 * perigee;
-    const double a_high = 1.05 * a;
-    const double r_high = 1.05 * a * (1.0 + e) + 100.0;
-    const double v2 = kWgs84Mu * (2.0 / r_low - 1.0 / a_high);
-    return std::sqrt(std::max(v2, 0.0)) + kEarthRotationRateRadS * r_high;
+    const bool may_decay = perigee - kWgs84EarthRadiusKm < kHighOrbitPerigeeKm;
+    const double r_low = may_decay ? kLowRadiusFactor * kWgs84EarthRadiusKm : kLowPerigeeFactor * perigee;
+    const double a_low = may_decay ? std::min(kLowAxisFactor * a, kWgs84EarthRadiusKm) : kLowAxisFactor * a;
+    const double a_high = kHighAxisFactor * a;
+    const double e_high = std::min(e + kEccentricityMargin, 0.999);
+    const double r_high = a_high * (1.0 + e_high) + kApogeeMarginKm;
+
+    // The smallest h cos i over the margins (the term that the Earth's
+    // turning takes off a prograde orbit's speed).
+    const double i = elements.inclination_deg * kDegreesToRadians;
+    const double cos_low = std::cos(std::min(i + kInclinationMarginRad, kPi));
+    const double h_low = std::sqrt(kWgs84Mu * a_low * (1.0 - e_high * e_high));
+    const double h_high = std::sqrt(kWgs84Mu * a_high);
+    const double hz_low = cos_low >= 0.0 ? h_low * cos_low : h_high * cos_low;
+
+    // |v - w x r|^2 = v^2 - 2 w h_z + w^2 (x^2 + y^2) with v^2 <= mu (2/r - 1/a):
+    // convex in r, so largest at r_low or r_high.
+    const double w = kEarthRotationRateRadS;
+    const auto squared = [&](double r) {
+        return kWgs84Mu * (2.0 / r - 1.0 / a_high) - 2.0 * w * hz_low + w * w * r * r;
+    };
+    return std::sqrt(std::max({squared(r_low), squared(r_high), 0.0}));
 }
 
 double safe_step_s(double range_km, double distance_rad, double v_km_s) {

@@ -81,14 +81,14 @@ struct PassList {
     std::int64_t bound_raised = 0;    // samples faster than the speed bound (0 when the bound holds)
 };
 
-// Bound on the satellite's Earth-fixed speed, km/s, from its mean elements:
-// vis-viva at the lowest radius the state can have, v^2 <= mu (2 / r_low -
-// 1 / a_high), plus the transport term omega_earth r_high. r_low is 0.95 of
-// the equatorial radius when the mean perigee lies below 2 000 km of height
-// (drag and the luni-solar terms may lower it until the theory reports
-// decay), 0.9 of the mean perigee radius otherwise; a_high is 1.05 a and
-// r_high 1.05 a (1 + e) + 100 km, margins well above the short-period
-// terms of the theory.
+// Bound on the satellite's Earth-fixed speed, km/s, from its mean elements.
+// With h the angular momentum and i the inclination, |v - w x r|^2 =
+// v^2 - 2 w h cos i + w^2 (x^2 + y^2), and vis-viva v^2 <= mu (2/r - 1/a);
+// the bound takes the largest a, the smallest h cos i and the ends of the
+// radius range, with margins: r from 0.95 of the equatorial radius when the
+// mean perigee lies below 2 000 km of height (drag may lower it until the
+// theory reports decay), from 0.9 of the mean perigee otherwise, up to
+// 1.05 a (1 + e + 0.05) + 100 km; a within 5 %, e + 0.05, i within 2°.
 double pass_speed_bound_km_s(const MeanElements& elements);
 
 // Orbital period from the mean motion, s (for the in-pass step).
