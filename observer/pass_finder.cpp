@@ -33,6 +33,20 @@ constexpr double kHighAxisFactor = 1.05;
 constexpr double kEccentricityMargin = 0.05;
 constexpr double kApogeeMarginKm = 100.0;
 constexpr double kInclinationMarginRad = 2.0 * 0.017453292519943295;
+// The acceleration bound: gravity at the lowest radius with 10 % for J2 and
+// drag, Coriolis and centrifugal terms of the Earth-fixed frame.
+constexpr double kGravityMargin = 1.1;
+// The Taylor step: within a fifth of the range's travel time, below 75° of
+// elevation (the bound on e'' grows as 1 / cos^3 e), and with the rate at
+// the sample allowed an error of 0.2 % of the line of sight's turn rate
+// (the theory's velocity against the derivative of its position).
+constexpr double kTaylorRangeFraction = 0.2;
+constexpr double kTaylorElevationLimit = 75.0 * 0.017453292519943295;
+constexpr double kRateAllowance = 2e-3;
+// The largest angle between the ellipsoid's normal and the geocentric
+// direction (at 45° of latitude, 0.1924°), rounded up: the geocentric
+// elevation is within it of the geodetic one.
+constexpr double kVerticalDeflectionRad = 0.2 * 0.017453292519943295;
 
 Instant instant_at(std::int64_t start, double offset) {
     const double whole = std::floor(offset);
@@ -51,6 +65,7 @@ struct Sample {
     LookAnglesWithRate look{};
     Vector3 teme_km{};  // for the shadow
     double theta = 0.0; // sidereal angle, rad
+    double geocentric_angle = 0.0;  // between station and satellite, seen from the Earth's centre, rad
 
     double elevation() const { return look.elevation_rad; }
     double rate() const { return look.elevation_rate_rad_s; }
@@ -97,6 +112,10 @@ public:
           sun_(sun),
           steps_(steps),
           speed_bound_(pass_speed_bound_km_s(elements)),
+          acceleration_bound_(pass_acceleration_bound_km_s2(elements, speed_bound_)),
+          radius_(pass_radius_range(elements)),
+          reach_(geocentric_reach_rad(station.geocentric_radius_m() / 1000.0, radius_.high_km,
+                                      threshold_ + kGuaranteedMarginRad)),
           in_pass_cap_(std::min(kMaxStepInPass, orbital_period_s(elements) / kStepsPerPeriodInPass)) {
         initialise_from_mean_elements(elements, record_);
         if (!(in_pass_cap_ > 0.0)) in_pass_cap_ = kMaxStepInPass;
@@ -105,6 +124,7 @@ public:
     PassList run();
 
 private:
+    double coarse_step(const Sample& s) const;
     Sample evaluate(double t);
     template <class Value>
     std::pair<Sample, Sample> bracket(Sample lo, Sample hi, Value value, double tolerance);
@@ -129,6 +149,9 @@ private:
     const SunEphemeris* sun_;
     std::vector<std::pair<double, double>>* steps_;
     double speed_bound_;  // km/s
+    double acceleration_bound_;  // km/s^2
+    RadiusRange radius_;          // km
+    double reach_;                // geocentric angle within which the goal may be reached, rad
     double in_pass_cap_;  // s
     PassList list_;
     bool in_pass_ = false;
@@ -152,6 +175,7 @@ Sample PassSearch::evaluate(double t) {
     s.ok = true;
     s.teme_km = inertial.position;
     s.look = station_.look_with_rate(state);
+    s.geocentric_angle = station_.geocentric_angle_to(state);
     const double speed =
         std::sqrt(state.vx * state.vx + state.vy * state.vy + state.vz * state.vz) / 1000.0;
     if (speed > speed_bound_) {  // never seen in the tests; kept honest if it happens
@@ -324,6 +348,26 @@ void PassSearch::close_pass(const Sample& los) {
     list_.passes.push_back(std::move(pass));
 }
 
+// The longest step from s over which the elevation provably stays below
+// threshold + margin (outside a pass) or above threshold - margin (in one).
+double PassSearch::coarse_step(const Sample& s) const {
+    const double range = s.look.look.range_m / 1000.0;  // km
+    const double e0 = s.elevation();
+    const double goal = in_pass_ ? threshold_ - kGuaranteedMarginRad : threshold_ + kGuaranteedMarginRad;
+    const double distance = std::fabs(e0 - goal);
+    const double toward = in_pass_ ? -s.rate() : s.rate();  // rad/s, the rate towards the goal
+    double step = std::max(safe_step_s(range, distance, speed_bound_),
+                           taylor_step_s(range, e0, goal, toward, distance, speed_bound_,
+                                         acceleration_bound_));
+    if (!in_pass_ && s.geocentric_angle > reach_) {
+        // The third bound: the satellite's direction from the Earth's centre
+        // turns no faster than V / r_low, and it must come within reach_ of
+        // the station's before the elevation can reach the goal.
+        step = std::max(step, (s.geocentric_angle - reach_) * radius_.low_km / speed_bound_);
+    }
+    return step;
+}
+
 // One coarse step from a to b, both evaluated.
 void PassSearch::advance(const Sample& a, const Sample& b) {
     if (!in_pass_) {
@@ -369,13 +413,7 @@ PassList PassSearch::run() {
         if (s.rate() <= 0.0) add_maximum(s);
     }
     while (s.t < length_) {
-        const double step =
-            in_pass_ ? std::min(safe_step_s(s.look.look.range_m / 1000.0,
-                                            s.elevation() - (threshold_ - kGuaranteedMarginRad),
-                                            speed_bound_),
-                                in_pass_cap_)
-                     : safe_step_s(s.look.look.range_m / 1000.0,
-                                   threshold_ + kGuaranteedMarginRad - s.elevation(), speed_bound_);
+        const double step = in_pass_ ? std::min(coarse_step(s), in_pass_cap_) : coarse_step(s);
         const double t1 = std::min(s.t + step, length_);
         if (steps_ != nullptr) steps_->push_back({s.t, t1});
         Sample next = evaluate(t1);
@@ -422,6 +460,19 @@ double orbital_period_s(const MeanElements& elements) {
                                                   : kSecondsPerDay;
 }
 
+RadiusRange pass_radius_range(const MeanElements& elements) {
+    const double n = elements.mean_motion_rev_per_day * kTwoPi / kSecondsPerDay;  // rad/s
+    const double a = n > 0.0 ? std::cbrt(kWgs84Mu / (n * n)) : kWgs84EarthRadiusKm;
+    const double e = std::clamp(elements.eccentricity, 0.0, 0.999);
+    const double perigee = a * (1.0 - e);
+    const bool may_decay = perigee - kWgs84EarthRadiusKm < kHighOrbitPerigeeKm;
+    RadiusRange range{};
+    range.low_km = may_decay ? kLowRadiusFactor * kWgs84EarthRadiusKm : kLowPerigeeFactor * perigee;
+    range.high_km = kHighAxisFactor * a * (1.0 + std::min(e + kEccentricityMargin, 0.999)) +
+                    kApogeeMarginKm;
+    return range;
+}
+
 double pass_speed_bound_km_s(const MeanElements& elements) {
     const double n = elements.mean_motion_rev_per_day * kTwoPi / kSecondsPerDay;  // rad/s
     if (!(n > 0.0)) return 12.0;  // no orbit: the evaluation fails anyway
@@ -429,11 +480,10 @@ double pass_speed_bound_km_s(const MeanElements& elements) {
     const double e = std::clamp(elements.eccentricity, 0.0, 0.999);
     const double perigee = a * (1.0 - e);
     const bool may_decay = perigee - kWgs84EarthRadiusKm < kHighOrbitPerigeeKm;
-    const double r_low = may_decay ? kLowRadiusFactor * kWgs84EarthRadiusKm : kLowPerigeeFactor * perigee;
+    const RadiusRange radius = pass_radius_range(elements);
     const double a_low = may_decay ? std::min(kLowAxisFactor * a, kWgs84EarthRadiusKm) : kLowAxisFactor * a;
     const double a_high = kHighAxisFactor * a;
     const double e_high = std::min(e + kEccentricityMargin, 0.999);
-    const double r_high = a_high * (1.0 + e_high) + kApogeeMarginKm;
 
     // The smallest h cos i over the margins (the term that the Earth's
     // turning takes off a prograde orbit's speed).
@@ -449,11 +499,49 @@ double pass_speed_bound_km_s(const MeanElements& elements) {
     const auto squared = [&](double r) {
         return kWgs84Mu * (2.0 / r - 1.0 / a_high) - 2.0 * w * hz_low + w * w * r * r;
     };
-    return std::sqrt(std::max({squared(r_low), squared(r_high), 0.0}));
+    return std::sqrt(std::max({squared(radius.low_km), squared(radius.high_km), 0.0}));
+}
+
+double pass_acceleration_bound_km_s2(const MeanElements& elements, double speed_bound_km_s) {
+    const RadiusRange radius = pass_radius_range(elements);
+    const double w = kEarthRotationRateRadS;
+    return kGravityMargin * kWgs84Mu / (radius.low_km * radius.low_km) +
+           2.0 * w * speed_bound_km_s + w * w * radius.high_km;
+}
+
+double geocentric_reach_rad(double station_radius_km, double satellite_radius_km,
+                            double elevation_rad) {
+    const double level = elevation_rad - kVerticalDeflectionRad;
+    const double c = station_radius_km * std::cos(level) / satellite_radius_km;
+    if (!(c < 1.0)) return 0.0;
+    return std::acos(c) - level;
 }
 
 double safe_step_s(double range_km, double distance_rad, double v_km_s) {
     return -range_km * std::expm1(-distance_rad) / v_km_s;
+}
+
+double taylor_step_s(double range_km, double e0, double goal, double rate_toward,
+                     double distance_rad, double v_km_s, double a_km_s2) {
+    // Over [0, cap] the range stays above 0.8 rho0 and the elevation moves by
+    // at most ln(1 / 0.8) rad (the range bound) before it reaches the goal.
+    const double cap = kTaylorRangeFraction * range_km / v_km_s;
+    const double range_low = range_km - v_km_s * cap;
+    const double drift = std::log(range_km / range_low);
+    const double low = std::min(e0, goal) - drift;
+    const double high = std::max(e0, goal) + drift;
+    if (!(low > -kTaylorElevationLimit && high < kTaylorElevationLimit)) return 0.0;
+    const double c = std::min(std::cos(low), std::cos(high));
+    const double s = std::max(std::fabs(std::sin(low)), std::fabs(std::sin(high)));
+    // Line of sight u = d / rho: |u'| <= V / rho, |u''| <= 2 |a| / rho + 3 V^2 / rho^2;
+    // e = asin(u . up): |e''| <= |u''| / cos e + |u'|^2 |sin e| / cos^3 e.
+    const double turn = v_km_s / range_low;
+    const double turn_rate = 2.0 * a_km_s2 / range_low + 3.0 * turn * turn;
+    const double bound = turn_rate / c + turn * turn * s / (c * c * c);
+    const double b = rate_toward + kRateAllowance * turn;
+    const double root = std::sqrt(b * b + 2.0 * bound * distance_rad);
+    const double t = b >= 0.0 ? 2.0 * distance_rad / (b + root) : (root - b) / bound;
+    return std::min(t, cap);
 }
 
 PassList find_passes(const MeanElements& elements, const Observer& station, std::int64_t start,

@@ -13,7 +13,11 @@
 // and needs at least tau = rho0 (1 - exp(-D)) / V to change by D. The search
 // steps by that tau with D the distance from the current elevation to
 // threshold + margin (below the threshold) or to threshold - margin (above
-// it): no instant between two samples below the threshold can reach
+// it), or by the longer step of a third bound outside passes (the
+// satellite's geocentric direction turns no faster than V / r_low and must
+// come within reach of the station's, geocentric_reach_rad), or of a second bound from the elevation's rate
+// and a bound on its second derivative (taylor_step_s): no instant between
+// two samples below the threshold can reach
 // threshold + margin, so no pass whose highest elevation exceeds the
 // threshold by the margin (0.01°) can lie between them, however short. V
 // comes from the orbit (pass_speed_bound); it is checked against every state
@@ -91,6 +95,26 @@ struct PassList {
 // 1.05 a (1 + e + 0.05) + 100 km; a within 5 %, e + 0.05, i within 2°.
 double pass_speed_bound_km_s(const MeanElements& elements);
 
+// Range of the satellite's geocentric distance that the bounds assume, km:
+// from 0.95 of the equatorial radius (mean perigee below 2 000 km of height:
+// drag may lower it until the theory reports decay) or 0.9 of the mean
+// perigee radius, up to 1.05 a (1 + e + 0.05) + 100 km.
+struct RadiusRange {
+    double low_km;
+    double high_km;
+};
+RadiusRange pass_radius_range(const MeanElements& elements);
+
+// The geocentric angle between station and satellite beyond which the
+// satellite, at most satellite_radius_km from the centre, is below the
+// elevation elevation_rad for a station at station_radius_km: on a sphere
+// tan(elevation) = (cos g - R_s / r) / sin g, so g <= acos(R_s cos(el) / r)
+// - el; the elevation is lowered by 0.2° first, the largest angle between
+// the ellipsoid's normal and the geocentric vertical. 0 when it cannot be
+// reached at all.
+double geocentric_reach_rad(double station_radius_km, double satellite_radius_km,
+                            double elevation_rad);
+
 // Orbital period from the mean motion, s (for the in-pass step).
 double orbital_period_s(const MeanElements& elements);
 
@@ -98,6 +122,24 @@ double orbital_period_s(const MeanElements& elements);
 // without the elevation changing by more than distance_rad (rad), with the
 // speed bound v_km_s.
 double safe_step_s(double range_km, double distance_rad, double v_km_s);
+
+// Bound on the satellite's acceleration in the Earth-fixed frame, km/s^2:
+// gravity at the lowest radius of pass_speed_bound_km_s (+10 % for J2 and
+// drag), Coriolis 2 w V and centrifugal w^2 r_high.
+double pass_acceleration_bound_km_s2(const MeanElements& elements, double speed_bound_km_s);
+
+// The second bound on the step, from the elevation's rate at the sample:
+// e(t0 + tau) moves towards the goal by at most (rate + allowance) tau +
+// A tau^2 / 2, with A a bound on |e''| from the line of sight's turn
+// (|u'| <= V / rho, |u''| <= 2 |a| / rho + 3 V^2 / rho^2) over a fifth of
+// the range's travel time and below 75° of elevation (0 elsewhere). Near a
+// crossing it steps almost to it, where the first bound only creeps.
+//
+// e0, goal        elevation at the sample and the level not to reach, rad
+// rate_toward     the elevation's rate towards the goal, rad/s
+// distance_rad    |goal - e0|
+double taylor_step_s(double range_km, double e0, double goal, double rate_toward,
+                     double distance_rad, double v_km_s, double a_km_s2);
 
 // Lists the passes in [start, end] (Unix s). With `sun` (covering the window)
 // the events get their illumination and the pass its sunlit and visible

@@ -77,6 +77,14 @@ double Observer::elevation_of(double x_m, double y_m, double z_m) const {
     return std::atan2(enu[2], std::hypot(enu[0], enu[1])) * kDegreesPerRadian;
 }
 
+double Observer::geocentric_angle_to(const EarthFixedState& state) const {
+    const double cx = origin_[1] * state.z - origin_[2] * state.y;
+    const double cy = origin_[2] * state.x - origin_[0] * state.z;
+    const double cz = origin_[0] * state.y - origin_[1] * state.x;
+    const double dot = origin_[0] * state.x + origin_[1] * state.y + origin_[2] * state.z;
+    return std::atan2(std::sqrt(cx * cx + cy * cy + cz * cz), dot);
+}
+
 double Observer::geocentric_radius_m() const {
     return std::sqrt(origin_[0] * origin_[0] + origin_[1] * origin_[1] + origin_[2] * origin_[2]);
 }

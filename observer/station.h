@@ -44,6 +44,10 @@ public:
     double lat_deg() const { return lat_deg_; }
     double lon_deg() const { return lon_deg_; }
     double height_m() const { return height_m_; }
+    // Angle between the station's and the state's position vectors, seen
+    // from the Earth's centre, rad.
+    double geocentric_angle_to(const EarthFixedState& state) const;
+
     // Distance of the station from the Earth's centre, m.
     double geocentric_radius_m() const;
 

@@ -3,6 +3,7 @@
 #include <erfa.h>
 #include <erfam.h>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sgp4ecef::observer {
@@ -69,15 +70,14 @@ Vector3 sun_position_teme_km(double jd_utc_day, double jd_utc_fraction) {
 }
 
 SunEphemeris::SunEphemeris(std::int64_t start_unix, std::int64_t end_unix) {
-    first_node_ = floor_div(start_unix, kNodeSpacing) * kNodeSpacing;
-    const std::int64_t last_node =
-        floor_div(end_unix + kNodeSpacing - 1, kNodeSpacing) * kNodeSpacing;
-    const std::int64_t count = (last_node - first_node_) / kNodeSpacing + 1;
-    nodes_.reserve(static_cast<std::size_t>(count < 2 ? 2 : count));
-    for (std::int64_t i = 0; i < (count < 2 ? 2 : count); ++i) {
+    // Nodes from one spacing before the window's first day to two after its
+    // last, so that every instant has two nodes on either side.
+    first_node_ = (floor_div(start_unix, kNodeSpacing) - 1) * kNodeSpacing;
+    const std::int64_t last_node = (floor_div(std::max(start_unix, end_unix), kNodeSpacing) + 2) * kNodeSpacing;
+    for (std::int64_t t = first_node_; t <= last_node; t += kNodeSpacing) {
         double day = 0.0;
         double fraction = 0.0;
-        unix_julian_date(first_node_ + i * kNodeSpacing, 0.0, day, fraction);
+        unix_julian_date(t, 0.0, day, fraction);
         nodes_.push_back(sun_position_teme_km(day, fraction));
     }
 }
@@ -85,15 +85,23 @@ SunEphemeris::SunEphemeris(std::int64_t start_unix, std::int64_t end_unix) {
 Vector3 SunEphemeris::teme_km(std::int64_t seconds, double fraction) const {
     const double offset = static_cast<double>(seconds - first_node_) + fraction;
     double position = offset / static_cast<double>(kNodeSpacing);
-    const double last = static_cast<double>(nodes_.size() - 1);
-    if (position < 0.0) position = 0.0;
-    if (position > last) position = last;
+    const double lowest = 1.0;
+    const double highest = static_cast<double>(nodes_.size()) - 2.0;  // nodes i-1 .. i+2 exist
+    position = std::clamp(position, lowest, highest);
     std::size_t i = static_cast<std::size_t>(position);
-    if (i + 1 >= nodes_.size()) i = nodes_.size() - 2;
-    const double w = position - static_cast<double>(i);
-    const Vector3& a = nodes_[i];
-    const Vector3& b = nodes_[i + 1];
-    return Vector3{a.x + (b.x - a.x) * w, a.y + (b.y - a.y) * w, a.z + (b.z - a.z) * w};
+    if (i + 2 >= nodes_.size()) i = nodes_.size() - 3;
+    const double u = position - static_cast<double>(i);
+    // Lagrange weights of the nodes at -1, 0, 1, 2 for the point u in [0, 1].
+    const double w0 = -u * (u - 1.0) * (u - 2.0) / 6.0;
+    const double w1 = (u + 1.0) * (u - 1.0) * (u - 2.0) / 2.0;
+    const double w2 = -(u + 1.0) * u * (u - 2.0) / 2.0;
+    const double w3 = (u + 1.0) * u * (u - 1.0) / 6.0;
+    const Vector3& a = nodes_[i - 1];
+    const Vector3& b = nodes_[i];
+    const Vector3& c = nodes_[i + 1];
+    const Vector3& d = nodes_[i + 2];
+    return Vector3{w0 * a.x + w1 * b.x + w2 * c.x + w3 * d.x, w0 * a.y + w1 * b.y + w2 * c.y + w3 * d.y,
+                   w0 * a.z + w1 * b.z + w2 * c.z + w3 * d.z};
 }
 
 }  // namespace sgp4ecef::observer

@@ -42,24 +42,27 @@ Vector3 sun_position_teme_km(double jd_utc_day, double jd_utc_fraction);
 // (2440587.5 + s / 86400 split at the day).
 void unix_julian_date(std::int64_t seconds, double fraction, double& jd_day, double& jd_fraction);
 
-// The Sun in TEME over a window, tabulated every kNodeSpacing seconds and
-// interpolated linearly: the Sun turns by 0.125° in 3 hours, and a chord of
-// that arc departs from it by (2.2e-3 rad)^2 / 8 = 6e-7 rad (0.12"). The
-// table is filled on construction and read only after, so one ephemeris
-// serves every thread of a catalogue run.
+// The Sun in TEME over a window, tabulated once a day and interpolated by
+// cubic Lagrange polynomials on four nodes. The Sun's geocentric motion is
+// smooth at that scale (about 1°/day); the interpolation's error, of order
+// (h n)^4 / 64 with n = 0.0172 rad/day and h one day, is below 1e-8 rad
+// (0.002"), measured against the series in sun_test.cpp. The series costs
+// about 30 µs an instant (eraEpv00), the table a few nanoseconds. The table
+// is filled on construction and read only after, so one ephemeris serves
+// every thread of a catalogue run.
 class SunEphemeris {
 public:
-    static constexpr std::int64_t kNodeSpacing = 10800;  // s
+    static constexpr std::int64_t kNodeSpacing = 86400;  // s
 
-    // start_unix, end_unix  the window, Unix s (end ≥ start)
+    // start_unix, end_unix  the window, Unix s (end >= start)
     SunEphemeris(std::int64_t start_unix, std::int64_t end_unix);
 
-    // TEME position of the Sun, km, at start + offset_s (seconds; clamped to
-    // the window's nodes).
+    // TEME position of the Sun, km, at Unix seconds + fraction (instants
+    // outside the window are clamped to it).
     Vector3 teme_km(std::int64_t seconds, double fraction) const;
 
 private:
-    std::int64_t first_node_;  // Unix s of node 0
+    std::int64_t first_node_;  // Unix s of node 0, one spacing before the window's day
     std::vector<Vector3> nodes_;
 };
 

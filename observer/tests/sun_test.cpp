@@ -40,7 +40,7 @@ TEST(Sun, DistanceAtPerihelionAndAphelion) {
     EXPECT_NEAR(norm(sun_at(1720155960)) / kAstronomicalUnitKm, 1.016725, 2e-6);
 }
 
-TEST(Sun, TabulatedEphemerisFollowsTheSeriesToAFractionOfAnArcsecond) {
+TEST(Sun, TabulatedEphemerisFollowsTheSeriesToAHundredthOfAnArcsecond) {
     const std::int64_t start = 1710460800;  // 2024-03-15
     const SunEphemeris table(start, start + 30 * 86400);
     for (std::int64_t t = start; t <= start + 30 * 86400; t += 3917) {
@@ -50,7 +50,8 @@ TEST(Sun, TabulatedEphemerisFollowsTheSeriesToAFractionOfAnArcsecond) {
         unix_julian_date(t, 0.25, day, fraction);
         const Vector3 b = sun_position_teme_km(day, fraction);
         const Vector3 cross{a.y * b.z - a.z * b.y, a.z * b.x - a.x * b.z, a.x * b.y - a.y * b.x};
-        EXPECT_LT(norm(cross) / (norm(a) * norm(b)), 0.2 * kArcsecond) << t;
+        EXPECT_LT(norm(cross) / (norm(a) * norm(b)), 0.01 * kArcsecond) << t;
+        EXPECT_NEAR(norm(a) / norm(b), 1.0, 1e-8) << t;  // 1.5 km in 1 au
     }
 }
 
