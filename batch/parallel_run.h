@@ -17,7 +17,7 @@
 
 #include "batch/geodesy.h"
 #include "batch/instant_schedule.h"
-#include "batch/row_writer.h"
+#include "batch/formats/row_format.h"
 #include "propagation/mean_elements.h"
 
 namespace sgp4ecef::batch {
@@ -32,7 +32,8 @@ struct SetToRun {
 };
 
 struct RunSettings {
-    RowLayout layout;
+    const RowFormat* format = nullptr;         // never null in a run
+    RowColumns columns;
     std::optional<Observer> observer;          // when look angles are asked for
     std::optional<double> min_elevation_deg;   // rows below are left out
     bool skip_failed = false;
@@ -54,9 +55,9 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
 // Rows of one set at some instants, appended to `rows`; a warning, when
 // warn_about_age and the schedule reaches beyond 30 days from the epoch, to
 // `messages`. The unit of work of run_sets, exposed for the benchmarks.
-void evaluate_set(const SetToRun& set, const std::int64_t* instants, std::size_t count,
-                  const RunSettings& settings, bool warn_about_age, std::int64_t first_instant,
-                  std::int64_t last_instant, std::string& rows, std::string& messages,
+void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
+                  const RunSettings& settings, bool warn_about_age, const UnixTime& first_instant,
+                  const UnixTime& last_instant, std::string& rows, std::string& messages,
                   RunTotals& totals);
 
 }  // namespace sgp4ecef::batch

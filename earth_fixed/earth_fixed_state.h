@@ -65,6 +65,11 @@ enum class EvaluationStatus : int {
     kFractionOutOfRange = 13,              // the instant's fraction of a second is not in [0, 1)
 };
 
+// A short English text for a status code ("success", "decayed", ...), the
+// wording of every face; a code that is not an EvaluationStatus gives
+// "unknown status". The text is static.
+const char* evaluation_status_text(int code);
+
 // An instant finer than the second: Unix seconds plus a fraction of the
 // following second.
 struct Instant {

@@ -58,7 +58,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_passes(
         return SGP4ECEF_REFUSED;
     }
     sgp4ecef::MeanElements e;
-    sgp4ecef::to_core(*elements, e);
+    sgp4ecef::copy_mean_elements(*elements, e);
     const sgp4ecef::observer::Observer observer(station->latitude_deg, station->longitude_deg,
                                                station->height_m);
     sgp4ecef::observer::PassOptions search;
@@ -120,7 +120,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
         return SGP4ECEF_REFUSED;
     }
     sgp4ecef::MeanElements e;
-    sgp4ecef::to_core(*elements, e);
+    sgp4ecef::copy_mean_elements(*elements, e);
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::initialise_from_mean_elements(e, record);
     std::optional<sgp4ecef::observer::Observer> observer;
