@@ -438,3 +438,40 @@ TEST(PassSearch, SpeedBoundCoversTheFastestStateOfEveryOrbitClass) {
 
 }  // namespace
 }  // namespace sgp4ecef::observer
+
+namespace sgp4ecef::observer {
+namespace {
+
+TEST(PassSearch, EveryLocalMaximumOfALongPassIsListedInOrder) {
+    // The drifting, 5°-inclined geosynchronous object stays up from a
+    // station near its track for days; its elevation rises and falls with
+    // the inclination once a day.
+    const MeanElements elements = elements_of(kDriftingGeosynchronous);
+    const std::int64_t start = kDriftingGeosynchronous.epoch;
+    const Observer station = station_under(elements, start + 43200, 35.0);
+    const PassList list = find_passes(elements, station, start, start + 3 * 86400, PassOptions{}, nullptr);
+    ASSERT_EQ(list.passes.size(), 1u);
+    const Pass& p = list.passes.front();
+    ASSERT_GE(p.maxima.size(), 2u);
+    SatelliteRecord record{};
+    initialise_from_mean_elements(elements, record);
+    const auto elevation = [&](double t) {
+        const double whole = std::floor(t);
+        EvaluationStatus status{};
+        return station.look_at(earth_fixed_state_at(record, Instant{static_cast<std::int64_t>(whole), t - whole}, status))
+            .elevation_deg;
+    };
+    for (std::size_t i = 0; i < p.maxima.size(); ++i) {
+        const double t = absolute(p.maxima[i]);
+        if (i > 0) {
+            EXPECT_GT(t - absolute(p.maxima[i - 1]), 3600.0);
+        }
+        if (t > absolute(p.aos) + 60.0 && t < absolute(p.los) - 60.0) {
+            EXPECT_LT(elevation(t - 60.0), p.maxima[i].look.elevation_deg) << i;
+            EXPECT_LT(elevation(t + 60.0), p.maxima[i].look.elevation_deg) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sgp4ecef::observer
