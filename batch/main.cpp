@@ -161,7 +161,8 @@ int run(int argc, char** argv) {
 
     RunSettings settings;
     settings.format = find_row_format(options.format);
-    settings.columns = {options.geodetic, options.has_observer};
+    settings.columns = {options.geodetic, options.has_observer, options.has_frequency,
+                        options.frequency_hz};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);

@@ -171,7 +171,7 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                  "One row per pass over the --observer from --from to --to, at or above "
                  "--min-elevation (default 0)");
     app.add_option("--frequency", texts.frequency,
-                   "With --passes: received frequency and Doppler shift at AOS, culmination, LOS")
+                   "Add doppler_hz (with --passes: frequency and shift at AOS, culmination, LOS)")
         ->type_name("HZ");
     app.add_flag("--visible-only", options.visible_only,
                  "With --passes: only passes seen sunlit from a dark station");
@@ -292,12 +292,13 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
             return "--geodetic gives per-instant columns; --passes gives one row per pass";
         }
     }
-    const bool pass_options = app.count("--frequency") > 0 || options.visible_only ||
-                              app.count("--twilight") > 0;
-    if (pass_options && !options.passes) {
-        return "--frequency, --visible-only and --twilight go with --passes";
+    if ((options.visible_only || app.count("--twilight") > 0) && !options.passes) {
+        return "--visible-only and --twilight go with --passes";
     }
     if (app.count("--frequency") > 0) {
+        if (!options.has_observer) {
+            return "--frequency needs --observer";
+        }
         if (!std::isfinite(texts.frequency) || !(texts.frequency > 0.0)) {
             return "--frequency must be a positive number of hertz";
         }

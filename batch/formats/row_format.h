@@ -23,6 +23,8 @@ namespace sgp4ecef::batch {
 struct RowColumns {
     bool geodetic = false;  // lat_deg, lon_deg, height_m
     bool observer = false;  // azimuth_deg, elevation_deg, range_m, range_rate_m_s
+    bool doppler = false;   // doppler_hz after the look angles (needs observer)
+    double frequency_hz = 0.0;  // the transmitted frequency of doppler_hz, Hz
 };
 
 // The identity of a set as its rows show it.

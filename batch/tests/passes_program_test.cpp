@@ -110,6 +110,7 @@ TEST(BatchPasses, RefusesCommandLinesThatDoNotFit) {
         {with(kWindow, {"--geodetic"}), "--geodetic gives per-instant columns"},
         {with(kWindow, {"--frequency", "-5"}), "--frequency must be a positive number"},
         {{"--at", "2024-03-15T12:00Z", "--visible-only"}, "go with --passes"},
+        {{"--at", "2024-03-15T12:00Z", "--frequency", "1e9"}, "--frequency needs --observer"},
         {with(kWindow, {"--twilight", "-100"}), "--twilight must lie in"},
         {{"--passes", "--observer", "0,0,0", "--from", "2024-03-15T12:00Z", "--to", "2035-03-16T12:00Z"}, "longer than 3660 days"},
     };
@@ -120,6 +121,20 @@ TEST(BatchPasses, RefusesCommandLinesThatDoNotFit) {
         EXPECT_EQ(run.exit_status, 2) << c.message << "\n" << run.err;
         EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
         EXPECT_EQ(run.out, "");
+    }
+}
+
+TEST(BatchPasses, PerInstantRowsGetTheDopplerShiftOfTheRangeRate) {
+    const ScratchFile catalogue(three_lines("LOW", sgp4ecef::testing::kLowOrbit));
+    const ProgramRun run = run_batch({"--from", "2024-03-15T12:00Z", "--to", "2024-03-15T13:00Z",
+                                      "--step", "5m", "--observer", "48.21,16.37,200",
+                                      "--frequency", "2.4e9", catalogue.path()});
+    ASSERT_EQ(run.exit_status, 0) << run.err;
+    const std::vector<std::string> header = split(run.out.substr(0, run.out.find('\n')), ',');
+    ASSERT_EQ(header[header.size() - 2], "doppler_hz");
+    for (const auto& row : csv_rows(run.out)) {
+        const double rate = number(row[row.size() - 3]);
+        EXPECT_NEAR(number(row[row.size() - 2]), -2.4e9 * rate / 299792458.0, 1e-5);
     }
 }
 
