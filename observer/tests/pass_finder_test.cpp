@@ -475,3 +475,34 @@ TEST(PassSearch, EveryLocalMaximumOfALongPassIsListedInOrder) {
 
 }  // namespace
 }  // namespace sgp4ecef::observer
+
+namespace sgp4ecef::observer {
+namespace {
+
+TEST(PassSearch, AYearOfALowOrbitGivesOrderedSeparatePasses) {
+    const MeanElements elements = elements_of(sgp4ecef::testing::kLowOrbit);
+    const std::int64_t start = sgp4ecef::testing::kLowOrbit.epoch;
+    const Observer station(-33.9, 151.2, 40.0);
+    PassOptions options;
+    options.min_elevation_deg = 10.0;
+    const PassList list = find_passes(elements, station, start, start + 365 * 86400, options, nullptr);
+    EXPECT_EQ(list.status, EvaluationStatus::kSuccess);
+    EXPECT_EQ(list.bound_raised, 0);
+    // Some four passes above 10° a day at 34° S for a 51.6° orbit.
+    EXPECT_GT(list.passes.size(), 365u * 2);
+    EXPECT_LT(list.passes.size(), 365u * 8);
+    for (std::size_t i = 0; i < list.passes.size(); ++i) {
+        const Pass& p = list.passes[i];
+        EXPECT_LT(absolute(p.aos), absolute(p.culmination));
+        EXPECT_LT(absolute(p.culmination), absolute(p.los));
+        EXPECT_GE(p.culmination.look.elevation_deg, 10.0);
+        EXPECT_NEAR(p.aos.look.elevation_deg, 10.0, 0.01);
+        EXPECT_NEAR(p.los.look.elevation_deg, 10.0, 0.01);
+        if (i > 0) {
+            EXPECT_GT(absolute(p.aos), absolute(list.passes[i - 1].los) + 60.0) << i;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace sgp4ecef::observer
