@@ -16,7 +16,11 @@ constexpr double kSecondsPerDay = 86400.0;
 constexpr double kMaxStepInPass = 600.0;       // s
 constexpr double kStepsPerPeriodInPass = 40.0;
 constexpr double kFailureTolerance = 0.01;     // s, the first failing instant
-constexpr double kShadowGrid = 30.0;           // s, sampling of the shadow and twilight edges
+// Sampling of the shadow and twilight edges, s: a shadow lasts half an hour
+// or more in any orbit the theory serves, the Sun's elevation moves 0.25°
+// a minute, so no interval of either falls between two samples; the edges
+// are then narrowed by the secant with the Illinois halving.
+constexpr double kShadowGrid = 60.0;
 constexpr double kShadowTolerance = 0.05;      // s
 constexpr double kNearMissRad = 1.0 * 0.017453292519943295;  // maxima this far below are checked
 constexpr double kHighOrbitPerigeeKm = 2000.0; // height above which drag and decay are left out of r_low
@@ -272,7 +276,7 @@ double PassSearch::sun_elevation_deg(double t) const {
 }
 
 // The parts of [from, to] where value(t) > 0, sampled every kShadowGrid
-// seconds and each change of sign bisected to kShadowTolerance.
+// seconds and each change of sign narrowed to kShadowTolerance.
 template <class Value>
 std::vector<Interval> PassSearch::positive_intervals(double from, double to, Value value) {
     std::vector<Interval> out;
@@ -286,12 +290,25 @@ std::vector<Interval> PassSearch::positive_intervals(double from, double to, Val
         if ((v0 > 0.0) != (v1 > 0.0)) {
             double lo = t0;
             double hi = t1;
-            while (hi - lo > kShadowTolerance) {
-                const double mid = 0.5 * (lo + hi);
-                if ((value(mid) > 0.0) == (v0 > 0.0)) {
-                    lo = mid;
+            double f_lo = v0;
+            double f_hi = v1;
+            int side = 0;
+            for (int iteration = 0; iteration < 100 && hi - lo > kShadowTolerance; ++iteration) {
+                double t = (iteration % 3 == 2 || f_hi == f_lo)
+                               ? 0.5 * (lo + hi)
+                               : (lo * f_hi - hi * f_lo) / (f_hi - f_lo);
+                t = std::clamp(t, lo + 0.5 * kShadowTolerance, hi - 0.5 * kShadowTolerance);
+                const double f = value(t);
+                if ((f > 0.0) == (f_lo > 0.0)) {
+                    lo = t;
+                    f_lo = f;
+                    if (side == -1) f_hi *= 0.5;
+                    side = -1;
                 } else {
-                    hi = mid;
+                    hi = t;
+                    f_hi = f;
+                    if (side == 1) f_lo *= 0.5;
+                    side = 1;
                 }
             }
             const double edge = 0.5 * (lo + hi);
