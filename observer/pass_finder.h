@@ -10,18 +10,19 @@
 // rho the range. Since rho(t) >= rho0 - V |t - t0|, the elevation that starts
 // at e0 with range rho0 changes by at most
 //     |e(t0 + tau) - e0| <= ln(rho0 / (rho0 - V tau))   (rad)
-// and needs at least tau = rho0 (1 - exp(-D)) / V to change by D. The search
-// steps by that tau with D the distance from the current elevation to
-// threshold + margin (below the threshold) or to threshold - margin (above
-// it), or by the longer step of a third bound outside passes (the
-// satellite's geocentric direction turns no faster than V / r_low and must
-// come within reach of the station's, geocentric_reach_rad), or of a second bound from the elevation's rate
-// and a bound on its second derivative (taylor_step_s): no instant between
-// two samples below the threshold can reach
-// threshold + margin, so no pass whose highest elevation exceeds the
-// threshold by the margin (0.01°) can lie between them, however short. V
-// comes from the orbit (pass_speed_bound); it is checked against every state
-// the search sees and raised, with a count, if ever exceeded.
+// and needs at least tau = rho0 (1 - exp(-D)) / V to change by D, with D the
+// distance from the current elevation to threshold + margin (below the
+// threshold) or to threshold - margin (in a pass). Two more bounds give
+// longer steps where they apply, and the search takes the longest of the
+// three: near a crossing, the elevation's rate at the sample and a bound on
+// its second derivative (taylor_step_s); outside a pass, the satellite's
+// geocentric direction, which turns no faster than V / r_low and must come
+// within reach of the station's (geocentric_reach_rad). So no instant
+// between two samples below the threshold can reach threshold + margin, and
+// no pass whose highest elevation exceeds the threshold by the margin
+// (0.01°) can lie between them, however short. V comes from the orbit
+// (pass_speed_bound_km_s); it is checked against every state the search
+// sees and raised, with a count, if ever exceeded.
 //
 // Crossings are then refined on sub-second instants (a bracketing secant
 // with bisection, to 1 ms), and maxima as the zeros of the elevation's rate.
