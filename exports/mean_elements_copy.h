@@ -1,6 +1,5 @@
 #pragma once
-// The public mean-elements structure and the core's value, copied both ways
-// (the exported functions on mean elements and on passes).
+// The public and the core structure of mean elements, one into the other.
 
 #include <cstring>
 
@@ -15,7 +14,7 @@ static_assert(sizeof(sgp4ecef_mean_elements) == sizeof(MeanElements));
 // field by field all the same, so that neither depends on the other's
 // padding. Texts are cut to their room and always NUL-terminated.
 template <typename From, typename To>
-void copy_mean_elements(const From& from, To& to) {
+inline void copy_mean_elements(const From& from, To& to) {
     std::memset(&to, 0, sizeof to);
     to.catalog_number = from.catalog_number;
     to.epoch_year = from.epoch_year;
