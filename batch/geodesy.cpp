@@ -1,58 +1,13 @@
 #include "batch/geodesy.h"
 
 #include <GeographicLib/Geocentric.hpp>
-#include <GeographicLib/LocalCartesian.hpp>
-
-#include <algorithm>
-#include <cmath>
-#include <vector>
 
 namespace sgp4ecef::batch {
-
-namespace {
-
-constexpr double kDegreesPerRadian = 57.29577951308232;
-
-}  // namespace
 
 GeodeticPosition geodetic_position(double x_m, double y_m, double z_m) {
     GeodeticPosition p{};
     GeographicLib::Geocentric::WGS84().Reverse(x_m, y_m, z_m, p.lat_deg, p.lon_deg, p.height_m);
     return p;
-}
-
-Observer::Observer(double lat_deg, double lon_deg, double height_m) {
-    // The station's own point of its LocalCartesian frame gives the origin;
-    // Geocentric::Forward gives the rotation M with v_earth_fixed = M v_enu,
-    // the same matrix LocalCartesian turns its vectors with.
-    const GeographicLib::LocalCartesian frame(lat_deg, lon_deg, height_m,
-                                              GeographicLib::Geocentric::WGS84());
-    std::vector<double> rotation(9);
-    GeographicLib::Geocentric::WGS84().Forward(frame.LatitudeOrigin(), frame.LongitudeOrigin(),
-                                               frame.HeightOrigin(), origin_[0], origin_[1],
-                                               origin_[2], rotation);
-    std::copy(rotation.begin(), rotation.end(), rotation_);
-}
-
-LookAngles Observer::look_at(const EarthFixedState& state) const {
-    const double d[3] = {state.x - origin_[0], state.y - origin_[1], state.z - origin_[2]};
-    const double v[3] = {state.vx, state.vy, state.vz};
-    // East, north, up: the transpose of M applied to the line of sight.
-    double enu[3];
-    for (int axis = 0; axis < 3; ++axis) {
-        enu[axis] = rotation_[axis] * d[0] + rotation_[3 + axis] * d[1] + rotation_[6 + axis] * d[2];
-    }
-    LookAngles look{};
-    look.range_m = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-    double azimuth = std::atan2(enu[0], enu[1]) * kDegreesPerRadian;
-    if (azimuth < 0.0) {
-        azimuth += 360.0;
-    }
-    look.azimuth_deg = azimuth >= 360.0 ? 0.0 : azimuth;
-    look.elevation_deg = std::atan2(enu[2], std::hypot(enu[0], enu[1])) * kDegreesPerRadian;
-    look.range_rate_m_s =
-        look.range_m > 0.0 ? (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / look.range_m : 0.0;
-    return look;
 }
 
 }  // namespace sgp4ecef::batch

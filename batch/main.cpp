@@ -12,6 +12,7 @@
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
 #include "batch/parallel_run.h"
+#include "batch/pass_run.h"
 #include "batch/progress.h"
 #include "batch/formats/row_format.h"
 #include "frames/earth_orientation_reader.h"
@@ -132,6 +133,34 @@ int run(int argc, char** argv) {
         }
     }
 
+    if (options.passes) {
+        PassRunSettings pass_settings;
+        pass_settings.format = find_pass_format(options.format);
+        if (options.has_frequency) pass_settings.columns.frequency_hz = options.frequency_hz;
+        pass_settings.station = sgp4ecef::observer::Observer(
+            options.observer_lat_deg, options.observer_lon_deg, options.observer_height_m);
+        // The window in whole seconds, a fraction rounded outwards.
+        pass_settings.from = options.from.seconds;
+        pass_settings.to = options.to.seconds + (options.to.nanoseconds > 0 ? 1 : 0);
+        pass_settings.search.min_elevation_deg = options.has_min_elevation ? options.min_elevation_deg : 0.0;
+        pass_settings.search.twilight_sun_elevation_deg = options.twilight_deg;
+        pass_settings.visible_only = options.visible_only;
+        pass_settings.threads = options.threads;
+        const PassRunTotals totals = run_passes(sets, pass_settings, stdout);
+        std::fflush(stdout);
+        if (totals.sets_stopped_early != 0) {
+            message("sgp4ecef-batch: " + std::to_string(totals.sets_stopped_early) +
+                    (totals.sets_stopped_early == 1 ? " set" : " sets") +
+                    " could not be evaluated to the end of the window (a row with the reason ends each)");
+            status = kExitPartial;
+        }
+        if (std::ferror(stdout)) {
+            message("sgp4ecef-batch: error writing the output");
+            return kExitPartial;
+        }
+        return status;
+    }
+
     RunSettings settings;
     sgp4ecef::frames::EarthOrientationTable earth_orientation;
     if (!options.eop_file.empty()) {
@@ -146,7 +175,8 @@ int run(int argc, char** argv) {
     settings.earth_orientation.table = options.eop_file.empty() ? nullptr : &earth_orientation;
     settings.earth_orientation.options.accept_predicted = options.accept_predicted;
     settings.format = find_row_format(options.format);
-    settings.columns = {options.geodetic, options.has_observer, options.points};
+    settings.columns = {options.geodetic, options.has_observer, options.points,
+                        options.has_frequency, options.frequency_hz};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);

@@ -41,6 +41,8 @@ Examples:
   sgp4ecef-batch --from 2024-03-15T12:00Z --to 2024-03-15T13:00Z --step 10m --geodetic low.tle
   sgp4ecef-batch --from 2024-03-15T12:00Z --to 2024-03-16T12:00Z --step 1m \
     --observer 48.21,16.37,200 --min-elevation 10 --format jsonl - < low.tle
+  sgp4ecef-batch --passes --observer 48.21,16.37,200 --min-elevation 10 \
+    --from 2024-03-15T12:00Z --to 2024-03-17T12:00Z --frequency 437.8e6 low.tle
 )";
 
 std::string usage_message(const std::string& what) {
@@ -134,6 +136,8 @@ struct OptionTexts {
     std::string frame = "pef";
     bool no_predicted = false;
     double min_elevation = 0.0;
+    double frequency = 0.0;
+    double twilight = -6.0;
     unsigned threads = 1;
 };
 
@@ -181,6 +185,17 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_option("--min-elevation", texts.min_elevation,
                    "Keep rows at or above this elevation (needs --observer)")
         ->type_name("DEG");
+    app.add_flag("--passes", options.passes,
+                 "One row per pass over the --observer from --from to --to, at or above "
+                 "--min-elevation (default 0)");
+    app.add_option("--frequency", texts.frequency,
+                   "Add doppler_hz (with --passes: frequency and shift at AOS, culmination, LOS)")
+        ->type_name("HZ");
+    app.add_flag("--visible-only", options.visible_only,
+                 "With --passes: only passes seen sunlit from a dark station");
+    app.add_option("--twilight", texts.twilight,
+                   "With --passes: the station is dark when the Sun is below this (default -6)")
+        ->type_name("DEG");
     app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
     app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
     app.add_option("--threads", texts.threads, "Threads (default: all cores)")->type_name("N");
@@ -198,6 +213,26 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
             return error;
         }
         options.at.push_back(value);
+    }
+    if (options.passes) {
+        if (!options.at.empty() || app.count("--step") > 0 || app.count("--times") > 0) {
+            return "--passes searches the window --from T --to T (no --at, --step or --times)";
+        }
+        if (app.count("--from") == 0 || app.count("--to") == 0) {
+            return "--passes needs --from T and --to T";
+        }
+        if (!read_instant_option("--from", texts.from, options.from, error) ||
+            !read_instant_option("--to", texts.to, options.to, error)) {
+            return error;
+        }
+        if (options.from > options.to) {
+            return "--from " + instant_text(options.from) + " is after --to " +
+                   instant_text(options.to);
+        }
+        if (options.to.seconds - options.from.seconds > 3660LL * 86400LL) {
+            return "--passes: the window from --from to --to is longer than 3660 days";
+        }
+        return {};  // the window, not a schedule of instants
     }
     const std::size_t range_parts = app.count("--from") + app.count("--to") + app.count("--step");
     if (range_parts > 0) {
@@ -270,6 +305,31 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
         options.has_min_elevation = true;
         options.min_elevation_deg = texts.min_elevation;
     }
+    if (options.passes) {
+        if (!options.has_observer) {
+            return "--passes needs --observer LAT,LON,H";
+        }
+        if (options.geodetic) {
+            return "--geodetic gives per-instant columns; --passes gives one row per pass";
+        }
+    }
+    if ((options.visible_only || app.count("--twilight") > 0) && !options.passes) {
+        return "--visible-only and --twilight go with --passes";
+    }
+    if (app.count("--frequency") > 0) {
+        if (!options.has_observer) {
+            return "--frequency needs --observer";
+        }
+        if (!std::isfinite(texts.frequency) || !(texts.frequency > 0.0)) {
+            return "--frequency must be a positive number of hertz";
+        }
+        options.has_frequency = true;
+        options.frequency_hz = texts.frequency;
+    }
+    if (!std::isfinite(texts.twilight) || std::fabs(texts.twilight) > 90.0) {
+        return "--twilight must lie in -90 .. 90 degrees";
+    }
+    options.twilight_deg = texts.twilight;
     return {};
 }
 

@@ -31,6 +31,11 @@ struct BatchOptions {
     double observer_height_m = 0.0;   // height above the WGS-84 ellipsoid, m
     bool has_min_elevation = false;
     double min_elevation_deg = 0.0;   // deg; rows below are left out
+    bool passes = false;              // --passes: one row per pass over the --observer in --from..--to
+    bool has_frequency = false;
+    double frequency_hz = 0.0;        // --frequency: Doppler columns of the passes
+    bool visible_only = false;        // --visible-only: passes with visible_s > 0
+    double twilight_deg = -6.0;       // --twilight: the station is dark below this Sun elevation
     bool skip_failed = false;         // failed instants give no row
     bool strict = false;              // sets the element check warns about are skipped
     unsigned threads = 1;             // at least 1

@@ -24,6 +24,16 @@ if(TARGET sgp4ecef_frames)
 endif()
 sgp4ecef_set_flags(sgp4ecef_exports)
 
+# The exported pass functions (observer layer: GeographicLib, ERFA), in the
+# shared library when the layer is built; the Windows DLL leaves them out.
+if(TARGET sgp4ecef_observer)
+    add_library(sgp4ecef_pass_exports OBJECT ${PROJECT_SOURCE_DIR}/exports/passes_api.cpp)
+    target_link_libraries(sgp4ecef_pass_exports PUBLIC sgp4ecef_observer)
+    target_compile_options(sgp4ecef_pass_exports PRIVATE
+        -fvisibility=hidden -fvisibility-inlines-hidden)
+    sgp4ecef_set_flags(sgp4ecef_pass_exports)
+endif()
+
 if(NOT WIN32)
     include(GNUInstallDirs)
     include(CMakePackageConfigHelpers)
@@ -37,6 +47,10 @@ if(NOT WIN32)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
     target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory
         $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
+    if(TARGET sgp4ecef_pass_exports)
+        target_sources(sgp4ecef_shared PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)
+        target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_observer)
+    endif()
     target_include_directories(sgp4ecef_shared INTERFACE
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>

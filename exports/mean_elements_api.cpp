@@ -17,7 +17,6 @@
 #include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
 
-
 extern "C" {
 
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(

@@ -349,6 +349,130 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
     int32_t count, int32_t frame, const sgp4ecef_earth_orientation* data,
     int32_t accept_predicted, double* output, int32_t* status);
 
+/* ------------------------------------------------------------------------
+ * Passes over a station, the Sun and the Earth's shadow (libsgp4ecef.so
+ * only: the Windows DLL leaves them out).
+ *
+ * A pass is a maximal interval in which the satellite's elevation seen from
+ * the station is at or above a threshold. The station is a geodetic point of
+ * the WGS-84 ellipsoid in the same Earth-fixed frame as the states. Event
+ * times are refined to 1 ms on the theory's own states (within 0.1 s of the
+ * crossing), culminations to 0.001° of elevation; no pass is missed whose
+ * highest elevation exceeds the threshold by 0.01° or more.
+ * ------------------------------------------------------------------------ */
+
+/* Illumination of the satellite: conical shadow of a spherical Earth
+ * (equatorial radius) lit by a spherical Sun. */
+enum {
+    SGP4ECEF_SUNLIT = 0,   /* the whole solar disc is seen */
+    SGP4ECEF_PENUMBRA = 1, /* part of it */
+    SGP4ECEF_UMBRA = 2     /* none of it */
+};
+
+/* Flags of a pass. */
+enum {
+    SGP4ECEF_PASS_STARTS_IN_PROGRESS = 1, /* above the threshold at the window's start: AOS is the start */
+    SGP4ECEF_PASS_ENDS_IN_PROGRESS = 2,   /* above it at the window's end: LOS is the end */
+    SGP4ECEF_PASS_ENDS_AT_FAILURE = 4     /* the theory failed during the pass: LOS is the last good instant */
+};
+
+typedef struct {
+    double latitude_deg;  /* geodetic, -90 .. 90 */
+    double longitude_deg; /* east positive */
+    double height_m;      /* above the ellipsoid */
+} sgp4ecef_station;
+
+typedef struct {
+    double min_elevation_deg;          /* the threshold; 0 is the horizon */
+    double twilight_sun_elevation_deg; /* the station is dark when the Sun is below this (-6: civil twilight) */
+    int32_t sunlight;                  /* non-zero: illumination, sunlit and visible seconds (costs the Sun) */
+    int32_t reserved;                  /* 0 */
+} sgp4ecef_pass_options;
+
+/* One instant of a pass and what the station sees there. */
+typedef struct {
+    int64_t seconds;        /* Unix s */
+    double fraction;        /* s, [0, 1), added to seconds */
+    double azimuth_deg;     /* from north through east, [0, 360) */
+    double elevation_deg;   /* above the ellipsoid's tangent plane at the station */
+    double range_m;
+    double range_rate_m_s;  /* positive receding */
+    int32_t illumination;   /* SGP4ECEF_SUNLIT, _PENUMBRA or _UMBRA (SUNLIT without options.sunlight) */
+    int32_t reserved;
+} sgp4ecef_pass_event;
+
+typedef struct {
+    sgp4ecef_pass_event aos;         /* rise (acquisition of signal) */
+    sgp4ecef_pass_event culmination; /* the highest elevation */
+    sgp4ecef_pass_event los;         /* set (loss of signal) */
+    double duration_s;               /* LOS - AOS */
+    double sunlit_s;                 /* time in full sunlight during the pass (0 without options.sunlight) */
+    double visible_s;                /* sunlit while the station is dark */
+    double sun_elevation_deg;        /* the Sun from the station at culmination */
+    int32_t flags;                   /* SGP4ECEF_PASS_* */
+    int32_t maxima_count;            /* local maxima of the elevation in the pass (1 or more) */
+    int32_t first_maximum;           /* their index in the maxima array of the call, or -1 when not written */
+    int32_t reserved;
+} sgp4ecef_pass;
+
+typedef struct {
+    int32_t passes;           /* passes found (may exceed the capacity: the first ones are written) */
+    int32_t maxima;           /* local maxima found in all of them */
+    int32_t status;           /* SGP4ECEF_SUCCESS when the whole window was searched, else why it stopped */
+    int32_t reserved;
+    int64_t failure_seconds;  /* the first instant that failed, when status is not SGP4ECEF_SUCCESS */
+    double failure_fraction;
+    int64_t states;           /* states the search evaluated */
+} sgp4ecef_pass_summary;
+
+/*
+ * Passes of mean elements over a station in a window [start, end].
+ *
+ * elements        read only
+ * station         read only
+ * start, end      Unix seconds, end >= start, at most 3660 days apart
+ * options         read only, or NULL for a 0° threshold, -6° twilight, no Sun
+ * passes          room for capacity passes, in time order
+ * maxima          room for maxima_capacity events: every local maximum of
+ *                 every pass written, in time order (may be NULL with 0)
+ * summary         receives the counts and the status (never NULL)
+ *
+ * returns the number of passes written (at most capacity), or
+ * SGP4ECEF_REFUSED, writing nothing, when a pointer that is needed is NULL,
+ * a capacity is negative, end < start or the window is too long, or the
+ * station's latitude is outside -90 .. 90 or not finite. A set that cannot
+ * be evaluated throughout ends the list at its first failing instant, with
+ * that instant's status in the summary.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_passes(
+    const sgp4ecef_mean_elements* elements, const sgp4ecef_station* station, int64_t start,
+    int64_t end, const sgp4ecef_pass_options* options, sgp4ecef_pass* passes, int32_t capacity,
+    sgp4ecef_pass_event* maxima, int32_t maxima_capacity, sgp4ecef_pass_summary* summary);
+
+/* The Sun and the shadow at one instant. */
+typedef struct {
+    double sun_x_m, sun_y_m, sun_z_m; /* the Sun, Earth-fixed frame of the states, m */
+    double sun_elevation_deg;         /* seen from the station (NaN when no station is given) */
+    double sunlit_margin_rad;         /* angular distance of the solar disc from the Earth's edge: > 0 sunlit */
+    int32_t illumination;             /* SGP4ECEF_SUNLIT, _PENUMBRA, _UMBRA (UMBRA when the state failed) */
+    int32_t status;                   /* the state's status (SGP4ECEF_SUCCESS ...) */
+} sgp4ecef_sunlight;
+
+/*
+ * The Sun and the satellite's illumination at instants.
+ *
+ * elements, seconds, fractions, count  as for sgp4ecef_elements_states_at
+ * station    read only, or NULL (sun_elevation_deg is then NaN)
+ * output     room for count records; a failed state keeps the Sun's fields
+ *            and gets its status, SGP4ECEF_UMBRA and a NaN margin
+ *
+ * returns the number of instants whose state succeeded, or SGP4ECEF_REFUSED
+ * as for sgp4ecef_elements_states_at.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
+    const sgp4ecef_mean_elements* elements, const sgp4ecef_station* station, const int64_t* seconds,
+    const double* fractions, int32_t count, sgp4ecef_sunlight* output);
+
 #ifdef __cplusplus
 }
 #endif

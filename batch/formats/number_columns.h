@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "batch/formats/row_format.h"
+#include "observer/doppler.h"
 #include "text/fixed_decimal.h"
 
 namespace sgp4ecef::batch {
@@ -15,9 +16,10 @@ inline constexpr const char* kStateKeys[6] = {"x_m", "y_m", "z_m", "vx_m_s", "vy
 inline constexpr const char* kGeodeticKeys[3] = {"lat_deg", "lon_deg", "height_m"};
 inline constexpr const char* kLookKeys[4] = {"azimuth_deg", "elevation_deg", "range_m",
                                               "range_rate_m_s"};
+inline constexpr const char* kDopplerKey = "doppler_hz";
 
 // Longest text of the numbers of one row with their keys.
-inline constexpr std::size_t kNumberColumnsCapacity = 13 * (kFixedTextCapacity + 24);
+inline constexpr std::size_t kNumberColumnsCapacity = 14 * (kFixedTextCapacity + 24);
 
 // Writes the numbers at cursor and returns the end. open_column(cursor, key)
 // writes what comes before a column and returns the new cursor.
@@ -41,6 +43,11 @@ char* write_number_columns(char* cursor, const RowColumns& columns, const RowVal
         cursor = write_fixed(open_column(cursor, kLookKeys[1]), l.elevation_deg, kAngleDecimals);
         cursor = write_fixed(open_column(cursor, kLookKeys[2]), l.range_m, kLengthDecimals);
         cursor = write_fixed(open_column(cursor, kLookKeys[3]), l.range_rate_m_s, kLengthDecimals);
+        if (columns.doppler) {
+            cursor = write_fixed(open_column(cursor, kDopplerKey),
+                                 observer::doppler_shift_hz(columns.frequency_hz, l.range_rate_m_s),
+                                 kLengthDecimals);
+        }
     }
     return cursor;
 }
@@ -54,6 +61,7 @@ void for_each_number_column(const RowColumns& columns, Column column) {
     }
     if (columns.observer) {
         for (const char* key : kLookKeys) column(key);
+        if (columns.doppler) column(kDopplerKey);
     }
 }
 

@@ -27,6 +27,8 @@ struct RowColumns {
     bool geodetic = false;  // lat_deg, lon_deg, height_m
     bool observer = false;  // azimuth_deg, elevation_deg, range_m, range_rate_m_s
     bool points = false;    // track formats: a point feature per row as well (--points)
+    bool doppler = false;   // doppler_hz after the look angles (needs observer)
+    double frequency_hz = 0.0;  // the transmitted frequency of doppler_hz, Hz
 };
 
 // The identity of a set as its rows show it.

@@ -39,6 +39,12 @@ static const int64_t kEpoch = 1710504000;
 
 enum { kCount = 5, kStep = 300 };
 
+typedef int32_t(SGP4ECEF_CALL* PassesFunction)(const sgp4ecef_mean_elements*,
+                                              const sgp4ecef_station*, int64_t, int64_t,
+                                              const sgp4ecef_pass_options*, sgp4ecef_pass*,
+                                              int32_t, sgp4ecef_pass_event*, int32_t,
+                                              sgp4ecef_pass_summary*);
+
 static int failures = 0;
 
 static void check(int ok, const char* what) {
@@ -202,6 +208,35 @@ int main(int argc, char** argv) {
     check(fabs(half[0].x - from_elements[0].x) > 1000.0 &&
               fabs(half[0].x - from_elements[0].x) < 5000.0,
           "half a second moves a low orbit by some kilometres");
+
+    /* Passes over a station, from C: a day of the low orbit over Vienna
+     * above 10 degrees, with every maximum. */
+    PassesFunction passes_over;
+    symbol = dlsym(library, "sgp4ecef_passes");
+    memcpy(&passes_over, &symbol, sizeof passes_over);
+    check(passes_over != NULL, "sgp4ecef_passes is exported");
+    if (passes_over != NULL) {
+        const sgp4ecef_station vienna = {48.21, 16.37, 200.0};
+        const sgp4ecef_pass_options options = {10.0, -6.0, 1, 0};
+        sgp4ecef_pass passes[16];
+        sgp4ecef_pass_event maxima[32];
+        sgp4ecef_pass_summary summary;
+        const int32_t n = passes_over(&elements, &vienna, kEpoch, kEpoch + 86400, &options,
+                                      passes, 16, maxima, 32, &summary);
+        check(n >= 3 && n == summary.passes && summary.status == SGP4ECEF_SUCCESS,
+              "a day of passes above 10 degrees, the whole window searched");
+        for (int32_t i = 0; i < n && i < 16; ++i) {
+            const sgp4ecef_pass* p = &passes[i];
+            const double aos = (double)p->aos.seconds + p->aos.fraction;
+            const double top = (double)p->culmination.seconds + p->culmination.fraction;
+            const double los = (double)p->los.seconds + p->los.fraction;
+            check(aos < top && top < los && p->culmination.elevation_deg >= 10.0 &&
+                      fabs(p->aos.elevation_deg - 10.0) < 0.01 && p->maxima_count >= 1 &&
+                      p->first_maximum >= 0,
+                  "rise, culmination and set in order, at the threshold");
+        }
+        printf("sgp4ecef_passes: %d passes, %lld states\n", (int)n, (long long)summary.states);
+    }
 
     dlclose(library);
     return failures == 0 ? 0 : 1;

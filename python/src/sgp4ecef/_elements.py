@@ -257,6 +257,36 @@ class ElementSet:
             if done >= count:
                 return successes
 
+    def passes(self, station: Any, start: Any, end: Any, min_elevation: float = 0.0,
+               frequency: float | None = None, **options: Any) -> "PassList":
+        """Passes over a station between two instants.
+
+        Parameters
+        ----------
+        station : Station or (latitude_deg, longitude_deg[, height_m])
+            Geodetic, WGS-84; height above the ellipsoid in m.
+        start, end : instant
+            The window (Unix seconds, datetime, datetime64); at most 3660 days.
+        min_elevation : float, default 0
+            The threshold, degrees.
+        frequency : float, optional
+            Transmitted frequency, Hz: the passes' ``to_numpy()`` gets the
+            Doppler shift -f rdot / c at AOS, culmination and LOS.
+        sunlight : bool, default True
+            Illumination, sunlit and visible seconds (costs the Sun).
+        twilight : float, default -6
+            The station is dark when the Sun is below this elevation, degrees.
+
+        Returns
+        -------
+        PassList
+            A list of :class:`Pass` in time order, with ``status`` and
+            ``failure_time`` when the set could not be evaluated to the end,
+            and ``to_numpy()``.
+        """
+        from ._passes import element_set_passes
+        return element_set_passes(self, station, start, end, min_elevation, frequency, **options)
+
     def states_into(self, seconds: np.ndarray, output: np.ndarray, status: np.ndarray) -> int:
         """Evaluate into arrays the caller owns, without copies.
 

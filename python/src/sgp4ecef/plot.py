@@ -1,9 +1,12 @@
-"""Pictures: ground tracks, and height and speed against time.
+"""Pictures: ground tracks, height and speed against time, and the passes
+over a station on a sky chart.
 
 Command line::
 
     /usr/bin/python3 -m sgp4ecef.plot CATALOGUE --start 2024-03-15T12:00:00 \\
         --minutes 180 --step 30 --ground-track track.png --profile profile.svg
+    /usr/bin/python3 -m sgp4ecef.plot sky CATALOGUE --station 48.21,16.37,200 \\
+        --start 2024-03-15T18:00:00 --hours 12 --min-elevation 10 --output sky.png
 
 The format follows the output file's suffix (.png, .svg, .pdf). matplotlib
 draws with its Agg backend, off screen. The ground track is drawn over
@@ -33,7 +36,7 @@ from ._selection import is_selected, selection_items  # noqa: E402
 from ._times import unix_seconds  # noqa: E402
 from .geometry import geodetic  # noqa: E402
 
-__all__ = ["ground_track", "height_speed", "main"]
+__all__ = ["ground_track", "height_speed", "main", "sky"]
 
 
 def _label(s: ElementSet) -> str:
@@ -103,6 +106,142 @@ def height_speed(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike
     return os.fspath(path)
 
 
+def sky(sets: Sequence[ElementSet], station: Any, start: Any, end: Any,
+        path: str | os.PathLike[str], *, min_elevation: float = 0.0, visible_only: bool = False,
+        title: str | None = None, dpi: int = 80) -> str:
+    """Draw the passes of element sets over a station on a polar sky chart.
+
+    Azimuth runs clockwise from north at the top; the zenith is the centre
+    and the horizon the rim (radius 90 - elevation). Each pass is a line
+    from its rise (a dot, labelled with the set and the UTC time) to its set
+    (an arrow head), with its culmination's time beside its highest point.
+
+    Parameters
+    ----------
+    sets : sequence of ElementSet
+    station : Station or (latitude_deg, longitude_deg[, height_m])
+    start, end : instant
+        The window.
+    path : path
+        Output file; its suffix chooses the format (.png, .svg, .pdf).
+    min_elevation : float, default 0
+        Threshold of the passes, degrees (drawn as a dashed circle).
+    visible_only : bool, default False
+        Only passes seen sunlit from a dark station.
+    title : str, optional
+    dpi : int, default 80
+
+    Returns
+    -------
+    str
+        The path written.
+    """
+    from ._passes import Station, catalogue_passes
+    from .geometry import look_angles
+
+    where = Station.of(station)
+    lists = catalogue_passes(sets, where, start, end, min_elevation)
+    figure = plt.figure(figsize=(7.5, 7.5))
+    axes = figure.add_subplot(projection="polar")
+    axes.set_theta_zero_location("N")
+    axes.set_theta_direction(-1)
+    axes.set_rlim(0, 90)
+    axes.set_rticks([0, 30, 60, 90])
+    axes.set_yticklabels(["90°", "60°", "30°", "0°"])
+    axes.set_xticks(np.radians(np.arange(0, 360, 45)))
+    axes.set_xticklabels(["N", "NE", "E", "SE", "S", "SW", "W", "NW"])
+    if min_elevation > 0.0:
+        circle = np.linspace(0.0, 2.0 * np.pi, 361)
+        axes.plot(circle, np.full_like(circle, 90.0 - min_elevation), "--", color="0.6",
+                  linewidth=0.8)
+    drawn = 0
+    for s, passes in zip(sets, lists):
+        for p in passes:
+            if visible_only and not p.visible:
+                continue
+            times = np.linspace(p.aos.time, p.los.time, max(2, int(p.duration_s // 5) + 2))
+            states, _ = s.states(times)
+            azimuth, elevation, _, _ = look_angles(states, where.latitude_deg,
+                                                   where.longitude_deg, where.height_m)
+            theta, radius = np.radians(azimuth), 90.0 - np.clip(elevation, -1.0, 90.0)
+            line, = axes.plot(theta, radius, linewidth=1.4)
+            color = line.get_color()
+            axes.plot(theta[0], radius[0], "o", color=color, markersize=4)
+            axes.annotate("", xy=(theta[-1], radius[-1]), xytext=(theta[-2], radius[-2]),
+                          arrowprops=dict(arrowstyle="->", color=color, lw=1.4))
+            axes.annotate(f"{_label(s)} {_clock(p.aos.time)}", (theta[0], radius[0]),
+                          fontsize=7, color=color, xytext=(3, 3), textcoords="offset points")
+            top = p.culmination
+            axes.annotate(f"{_clock(top.time)} {top.elevation_deg:.0f}°",
+                          (np.radians(top.azimuth_deg), 90.0 - top.elevation_deg),
+                          fontsize=6, color=color, xytext=(3, -8), textcoords="offset points")
+            drawn += 1
+    first, last = (int(unix_seconds(start)), int(unix_seconds(end)))
+    axes.set_title(title or f"Passes over {where.latitude_deg:.2f}°, {where.longitude_deg:.2f}°, "
+                            f"{_utc(first)} to {_utc(last)}"
+                            + (f", above {min_elevation:g}°" if min_elevation else "")
+                            + ("" if drawn else " (none)"), fontsize=9)
+    figure.tight_layout()
+    figure.savefig(path, dpi=dpi)
+    plt.close(figure)
+    return os.fspath(path)
+
+
+def _clock(second: float) -> str:
+    moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(seconds=round(second))
+    return moment.strftime("%H:%M")
+
+
+def _sky_main(argv: Sequence[str]) -> int:
+    parser = argparse.ArgumentParser(
+        prog="python3 -m sgp4ecef.plot sky",
+        description="The passes of element sets over a station on a polar sky chart.",
+        epilog="example: python3 -m sgp4ecef.plot sky examples.tle --station 48.21,16.37,200 "
+               "--start 2024-03-15T18:00:00 --hours 12 --min-elevation 10 --output sky.png")
+    parser.add_argument("catalogue", help="two- or three-line element file")
+    parser.add_argument("--station", required=True, metavar="LAT,LON,H",
+                        help="geodetic latitude, longitude (deg) and height (m)")
+    parser.add_argument("--start", required=True, type=_instant,
+                        help="start of the window: ISO date and time (UTC) or Unix seconds")
+    parser.add_argument("--hours", type=float, default=12.0, help="length of the window (default 12)")
+    parser.add_argument("--min-elevation", type=float, default=0.0,
+                        help="threshold of the passes, degrees (default 0)")
+    parser.add_argument("--visible-only", action="store_true",
+                        help="only passes seen sunlit from a dark station")
+    parser.add_argument("--set", dest="select", action="append", default=[],
+                        metavar="NAME_OR_NUMBER", help="only this set; repeatable")
+    parser.add_argument("--output", "-o", required=True, metavar="FILE", help="picture to write")
+    parser.add_argument("--dpi", type=int, default=80, help="raster resolution (default 80)")
+    arguments = parser.parse_args(argv)
+    try:
+        station = tuple(float(v) for v in arguments.station.split(","))
+        from ._passes import Station
+        Station.of(station)
+    except ValueError as error:
+        parser.error(f"--station {arguments.station}: {error}")
+    if not 0.0 < arguments.hours <= 24.0 * 3660:
+        parser.error("--hours must be above 0")
+    try:
+        catalogue = read_catalogue(arguments.catalogue, warn=False)
+    except OSError as error:
+        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+        return 2
+    for problem in catalogue.problems:
+        print(problem, file=sys.stderr)
+    sets = list(catalogue)
+    if arguments.select:
+        wanted = set(arguments.select)
+        sets = [s for s in sets if s.name in wanted or s.catalogue_number in wanted]
+    if not sets:
+        print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
+        return 1
+    end = arguments.start + int(round(arguments.hours * 3600.0))
+    sky(sets, station, arguments.start, end, arguments.output,
+        min_elevation=arguments.min_elevation, visible_only=arguments.visible_only,
+        dpi=arguments.dpi)
+    return 1 if any(p.skipped for p in catalogue.problems) else 0
+
+
 def _utc(second: int) -> str:
     moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(seconds=int(second))
     return moment.strftime("%Y-%m-%d %H:%M:%S UTC")
@@ -121,10 +260,14 @@ def _instant(text: str) -> int:
 
 def main(argv: Sequence[str] | None = None) -> int:
     """The command line ``python -m sgp4ecef.plot``; returns the exit status."""
+    argv = list(sys.argv[1:] if argv is None else argv)
+    if argv[:1] == ["sky"]:
+        return _sky_main(argv[1:])
     parser = argparse.ArgumentParser(
         prog="python3 -m sgp4ecef.plot",
         description="Ground tracks, and height and speed against time, of element sets "
-                    "from a catalogue.",
+                    "from a catalogue (and 'sky': passes over a station, see "
+                    "'python3 -m sgp4ecef.plot sky --help').",
         epilog="example: python3 -m sgp4ecef.plot examples.tle --start 2024-03-15T12:00:00 "
                "--minutes 180 --ground-track track.png --profile profile.svg")
     parser.add_argument("catalogue", help="two- or three-line element file")

@@ -1,0 +1,39 @@
+#pragma once
+// sgp4ecef-batch --passes: the passes of every selected set over one station
+// in a window, on several threads, written in set order (the same bytes for
+// any thread count). Sets are searched in groups; each set's rows go to its
+// own buffer and a group's buffers are written in order before the next
+// group starts, so memory holds one group's rows.
+
+#include <cstdint>
+#include <cstdio>
+#include <optional>
+#include <vector>
+
+#include "batch/parallel_run.h"
+#include "batch/pass_rows.h"
+#include "observer/pass_finder.h"
+#include "observer/station.h"
+
+namespace sgp4ecef::batch {
+
+struct PassRunSettings {
+    const PassFormat* format = nullptr;  // never null in a run
+    PassColumns columns;
+    observer::Observer station{0.0, 0.0, 0.0};
+    std::int64_t from = 0;               // Unix s
+    std::int64_t to = 0;                 // Unix s, not before from
+    observer::PassOptions search;
+    bool visible_only = false;           // passes with visible_s > 0 only
+    unsigned threads = 1;
+};
+
+struct PassRunTotals {
+    std::uint64_t passes = 0;             // rows of passes written
+    std::uint64_t sets_stopped_early = 0; // sets whose evaluation failed in the window
+};
+
+PassRunTotals run_passes(const std::vector<SetToRun>& sets, const PassRunSettings& settings,
+                         std::FILE* out);
+
+}  // namespace sgp4ecef::batch
