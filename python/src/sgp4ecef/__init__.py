@@ -15,19 +15,21 @@ from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
                         status_text, version)
 from ._library import LibraryNotFoundError, library_path
 from ._parallel import catalogue_states
-from ._times import unix_seconds
-
-__version__ = "1.0.0"
+from ._times import unix_instants, unix_seconds
 
 __all__ = [
     "Catalogue", "CatalogueError", "DECAYED", "ElementSet", "ElementSetWarning", "Finding",
     "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
-    "read_catalogue", "status_text", "unix_seconds", "version",
+    "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
 ]
 
 
 def __getattr__(name: str):
+    # The version is the library's, the project's one version (CMake's
+    # project() line, built into the library): read when first asked for.
+    if name == "__version__":
+        return version()
     # geodetic and look_angles need pyproj: imported when first used, so
     # that the rest of the package needs numpy only.
     if name in ("geodetic", "look_angles"):
