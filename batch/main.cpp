@@ -130,8 +130,8 @@ std::string no_sets_message(const std::vector<std::string>& files, const SetCoun
     return "sgp4ecef-batch: no element set left to evaluate (every selected set was skipped)";
 }
 
-// Runs this long are announced before they start: the rows, and what
-// leaves some out.
+// Runs of more rows than this say how many before they start (a bound when
+// --skip-failed or --min-elevation may leave rows out).
 constexpr std::uint64_t kRowsWorthAnnouncing = 100'000'000;
 
 // "12 345 678": the digits of a count in groups of three.
