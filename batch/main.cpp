@@ -16,6 +16,8 @@
 #include "batch/parallel_run.h"
 #include "batch/progress.h"
 #include "batch/formats/row_format.h"
+#include "frames/earth_orientation_reader.h"
+#include "frames/frame.h"
 #include "batch/selection.h"
 #include "propagation/element_check.h"
 #include "propagation/propagator.h"
@@ -199,6 +201,18 @@ int run(int argc, char** argv) {
     }
 
     RunSettings settings;
+    sgp4ecef::frames::EarthOrientationTable earth_orientation;
+    if (!options.eop_file.empty()) {
+        sgp4ecef::frames::EarthOrientationReadError error;
+        if (!sgp4ecef::frames::read_earth_orientation_file(options.eop_file, earth_orientation,
+                                                           error)) {
+            message("sgp4ecef-batch: " + sgp4ecef::frames::describe(error, options.eop_file));
+            return kExitUsage;
+        }
+    }
+    settings.frame = *sgp4ecef::frames::frame_from_name(options.frame);
+    settings.earth_orientation.table = options.eop_file.empty() ? nullptr : &earth_orientation;
+    settings.earth_orientation.options.accept_predicted = options.accept_predicted;
     settings.format = find_row_format(options.format);
     settings.columns = {options.geodetic, options.has_observer};
     if (options.has_observer) {

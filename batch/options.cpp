@@ -11,6 +11,8 @@
 
 #include "batch/formats/row_format.h"
 #include "batch/input_file.h"
+#include "frames/earth_orientation_reader.h"
+#include "frames/frame.h"
 #include "text/instant_text.h"
 #include "sgp4ecef_version.h"
 
@@ -125,6 +127,8 @@ struct OptionTexts {
     std::string select;
     std::string format = std::string(row_format_names().front());
     std::string observer;
+    std::string frame = "pef";
+    bool no_predicted = false;
     double min_elevation = 0.0;
     std::string threads;  // empty: all cores
 };
@@ -156,6 +160,14 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
                        ")")
         ->type_name(format_choices("|"));
+    app.add_option("--frame", texts.frame,
+                   "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
+        ->type_name("pef|teme|itrf|gcrs");
+    app.add_option("--eop", options.eop_file,
+                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for itrf, gcrs")
+        ->type_name("FILE");
+    app.add_flag("--no-predicted", texts.no_predicted,
+                 "Refuse the predicted part of the Earth orientation file");
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
     app.add_option("--observer", texts.observer,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
@@ -268,6 +280,30 @@ std::string read_threads(const std::string& text, unsigned& threads) {
     return {};
 }
 
+// --frame, --eop and --no-predicted; the geodetic and look-angle columns
+// need an Earth-fixed frame.
+std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
+                               BatchOptions& options) {
+    const std::optional<frames::Frame> frame = frames::frame_from_name(texts.frame);
+    if (!frame) {
+        return "--frame \"" + texts.frame + "\": expected pef, teme, itrf or gcrs";
+    }
+    options.frame = texts.frame;
+    options.accept_predicted = !texts.no_predicted;
+    if (frames::needs_earth_orientation(*frame) && options.eop_file.empty()) {
+        return "--frame " + texts.frame + " needs --eop FILE: " +
+               std::string(frames::kEarthOrientationSources);
+    }
+    if (app.count("--eop") > 0 && options.eop_file.empty()) {
+        return "--eop needs a file name";
+    }
+    const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
+    if (!earth_fixed && (options.geodetic || options.has_observer)) {
+        return "--geodetic and --observer need an Earth-fixed frame (--frame pef or itrf)";
+    }
+    return {};
+}
+
 // --threads and the files: at most one of them standard input.
 std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts,
                                    BatchOptions& options) {
@@ -318,7 +354,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
         return result;
     }
 
-    for (const auto& step : {read_instants, read_selection, read_row_options}) {
+    for (const auto& step : {read_instants, read_selection, read_row_options, read_frame_options}) {
         const std::string refusal = step(app, texts, options);
         if (!refusal.empty()) {
             result.text = usage_message(refusal);

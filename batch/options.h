@@ -20,6 +20,9 @@ struct BatchOptions {
     std::string times_file;           // --times; empty when not given
     std::vector<std::string> select;  // catalogue numbers and name globs; empty: every set
     std::string format = "csv";       // a name of the output format table (batch/formats/)
+    std::string frame = "pef";        // pef, teme, itrf or gcrs (frames/frame.h)
+    std::string eop_file;             // --eop: Earth orientation file; empty when not given
+    bool accept_predicted = true;     // false with --no-predicted
     bool geodetic = false;            // lat_deg, lon_deg, height_m
     bool has_observer = false;        // azimuth_deg, elevation_deg, range_m, range_rate_m_s
     double observer_lat_deg = 0.0;    // geodetic latitude, deg, -90..90

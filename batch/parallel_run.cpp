@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "batch/progress.h"
+#include "frames/frame_state.h"
 #include "propagation/propagator.h"
 
 namespace sgp4ecef::batch {
@@ -68,6 +69,8 @@ struct Unit {
     std::size_t end_set = 0;
     std::vector<UnixTime> own_instants;  // when it covers one chunk of a long schedule
     const std::vector<UnixTime>* instants = nullptr;
+    InstantOrientations own_orientations;  // of own_instants, frames other than pef
+    const InstantOrientations* orientations = nullptr;
     bool first_chunk = true;
     std::string rows;
     std::string messages;
@@ -80,13 +83,20 @@ struct Unit {
 // of a short schedule, or one set at a chunk of a long one.
 class UnitPlanner {
 public:
-    UnitPlanner(std::size_t set_count, const InstantSchedule& schedule)
+    UnitPlanner(std::size_t set_count, const InstantSchedule& schedule,
+                const RunSettings& settings)
         : set_count_(set_count), schedule_(schedule),
           short_schedule_(schedule.size() <= kRowsPerUnit), last_instant_(schedule.last()) {
         if (short_schedule_) {
             InstantSchedule::Cursor cursor(schedule);
             cursor.next_chunk(kRowsPerUnit, all_instants_);
             sets_per_unit_ = std::max<std::size_t>(1, kRowsPerUnit / all_instants_.size());
+            // Every set is evaluated at these instants: their orientations
+            // (a nutation series each for gcrs) are computed once for all.
+            if (settings.frame != frames::Frame::kPef) {
+                all_orientations_ =
+                    orient_instants(settings, all_instants_.data(), all_instants_.size());
+            }
         }
     }
 
@@ -106,6 +116,7 @@ public:
         if (short_schedule_) {
             unit->end_set = std::min(set_count_, next_set_ + sets_per_unit_);
             unit->instants = &all_instants_;
+            unit->orientations = &all_orientations_;
             next_set_ = unit->end_set;
             return unit;
         }
@@ -132,6 +143,7 @@ private:
     bool short_schedule_;
     UnixTime last_instant_;
     std::vector<UnixTime> all_instants_;
+    InstantOrientations all_orientations_;
     std::size_t sets_per_unit_ = 1;
     std::size_t next_set_ = 0;
     std::optional<InstantSchedule::Cursor> chunk_cursor_;
@@ -144,11 +156,16 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
     // Room for the unit's rows at once (a CSV row with every column is
     // about 260 bytes), so the buffer does not grow step by step.
     unit.rows.reserve(unit.instants->size() * (unit.end_set - unit.first_set) * 192);
+    if (unit.orientations == nullptr && settings.frame != frames::Frame::kPef) {
+        unit.own_orientations =
+            orient_instants(settings, unit.instants->data(), unit.instants->size());
+        unit.orientations = &unit.own_orientations;
+    }
     for (std::size_t s = unit.first_set; s < unit.end_set; ++s) {
         const std::uint64_t failed_before = unit.totals.failed_instants;
         evaluate_set(sets[s], unit.instants->data(), unit.instants->size(), settings,
                      unit.first_chunk, first_instant, last_instant, unit.rows, unit.messages,
-                     unit.totals);
+                     unit.totals, unit.orientations);
         if (unit.totals.failed_instants != failed_before) {
             ++unit.totals.sets_with_failures;  // counted once per set when written
         }
@@ -267,10 +284,48 @@ private:
 
 }  // namespace
 
+InstantOrientations orient_instants(const RunSettings& settings, const UnixTime* instants,
+                                    std::size_t count) {
+    InstantOrientations result;
+    result.orientation.resize(count);
+    result.status.resize(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        result.status[i] = frames::orient_instant(settings.frame, instants[i].instant(),
+                                                  settings.earth_orientation,
+                                                  result.orientation[i]);
+    }
+    return result;
+}
+
+namespace {
+
+// The state at one instant in the settings' frame, with the instant's shared
+// orientation when there is one.
+EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
+                               const RunSettings& settings,
+                               const InstantOrientations* orientations, std::size_t index,
+                               EvaluationStatus& status) {
+    if (orientations != nullptr && settings.frame != frames::Frame::kPef) {
+        if (orientations->status[index] != EvaluationStatus::kSuccess) {
+            status = orientations->status[index];
+            EarthFixedState failed{};
+            failed.success = false;
+            return failed;
+        }
+        return frames::state_in_frame(record, instant.instant(), settings.frame,
+                                      settings.earth_orientation,
+                                      &orientations->orientation[index], status);
+    }
+    return frames::state_in_frame(record, instant.instant(), settings.frame,
+                                  settings.earth_orientation, nullptr, status);
+}
+
+}  // namespace
+
 void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
                   const RunSettings& settings, bool warn_about_age, const UnixTime& first_instant,
                   const UnixTime& last_instant, std::string& rows, std::string& messages,
-                  RunTotals& totals) {
+                  RunTotals& totals, const InstantOrientations* orientations) {
     SatelliteRecord record;
     initialise_from_mean_elements(set.elements, record);
     const std::int64_t epoch = epoch_seconds(record);
@@ -288,7 +343,7 @@ void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t cou
     for (std::size_t i = 0; i < count; ++i) {
         EvaluationStatus status{};
         const EarthFixedState state =
-            earth_fixed_state_at(record, instants[i].instant(), status);
+            state_in_frame(record, instants[i], settings, orientations, i, status);
         if (!state.success) {
             ++failed;
             if (!settings.skip_failed) {
@@ -320,7 +375,7 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
     }
     const UnixTime first_instant = schedule.first();
     const UnixTime last_instant = schedule.last();
-    UnitPlanner planner(sets.size(), schedule);
+    UnitPlanner planner(sets.size(), schedule, settings);
     Progress progress(err, show_progress, static_cast<std::uint64_t>(sets.size()) * schedule.size());
     UnitWriter writer(out, err, progress, planner.short_schedule(), sets.size());
     std::vector<std::string> spare_buffers;

@@ -26,6 +26,8 @@ const char* evaluation_status_text(int code) {
             return "state not finite";
         case EvaluationStatus::kFractionOutOfRange:
             return "fraction of a second outside 0 .. 1";
+        case EvaluationStatus::kNoEarthOrientationData:
+            return "no Earth orientation data for this instant";
     }
     return "unknown status";
 }

@@ -286,7 +286,8 @@ class ElementSet:
         return self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
                               status.ctypes.data)
 
-    def states(self, times: Any) -> tuple[np.ndarray, np.ndarray]:
+    def states(self, times: Any, frame: str = "pef", eop: Any = None,
+               accept_predicted: bool = True) -> tuple[np.ndarray, np.ndarray]:
         """Earth-fixed position and velocity at each instant.
 
         Parameters
@@ -298,6 +299,15 @@ class ElementSet:
             shape. A fraction joins the calendar seconds before the Julian
             date is formed (the theory's clock resolves about 20 µs); a whole
             second gives bit for bit the state of an integer instant.
+        frame : {"pef", "teme", "itrf", "gcrs"}, default "pef"
+            ``pef``: pseudo-Earth-fixed (UTC taken as UT1, no polar motion).
+            ``teme``: the theory's inertial frame. ``itrf``: a true ITRF
+            (UT1 and polar motion from ``eop``). ``gcrs``: GCRS, IAU
+            2006/2000A, inertial velocity (needs ``eop``).
+        eop : EarthOrientation, optional
+            The Earth orientation data of ``itrf`` and ``gcrs``.
+        accept_predicted : bool, default True
+            False: instants that draw on the file's predictions fail.
 
         Returns
         -------
@@ -317,6 +327,11 @@ class ElementSet:
         seconds, fractions = unix_instants(times)
         output = np.empty(seconds.shape + (6,), dtype=np.float64)
         status = np.empty(seconds.shape, dtype=np.int32)
-        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data, status.ctypes.data,
-                       0 if fractions is None else fractions.ctypes.data)
+        if frame == "pef":
+            self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                           status.ctypes.data, 0 if fractions is None else fractions.ctypes.data)
+        else:
+            from ._frames import evaluate_in_frame
+            evaluate_in_frame(self._read_elements(), seconds, fractions, frame, eop,
+                              accept_predicted, output, status)
         return output, status
