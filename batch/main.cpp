@@ -1,6 +1,7 @@
 // sgp4ecef-batch: Earth-fixed states, geodetic coordinates and look angles of
 // every set of element-set catalogues at calendar times, as CSV or JSON Lines.
 
+#include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "batch/catalogue_reader.h"
+#include "batch/input_file.h"
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
 #include "batch/parallel_run.h"
@@ -34,23 +36,39 @@ void message(const std::string& text) {
     std::fputc('\n', stderr);
 }
 
+// What the catalogues held: sets read (before the selection) and selected
+// (before the checks that may skip them), for the message of a run that has
+// nothing to evaluate.
+struct SetCounts {
+    std::size_t read = 0;
+    std::size_t selected = 0;
+};
+
+enum class Collected {
+    complete,     // every set of the file read and, when selected, kept
+    some_skipped, // problems or skipped sets, reported
+    not_opened,   // the file could not be opened, reported
+};
+
 // Reads one catalogue, reports its problems and warnings, and appends the
-// selected sets that are to be evaluated. Returns false when anything was
-// skipped.
-bool collect_sets(const std::string& file, const BatchOptions& options, std::vector<SetToRun>& sets) {
+// selected sets that are to be evaluated.
+Collected collect_sets(const std::string& file, const BatchOptions& options,
+                       std::vector<SetToRun>& sets, SetCounts& counts) {
     const bool from_stdin = file == "-";
     const std::string shown = from_stdin ? std::string("(standard input)") : file;
     Catalogue catalogue;
     if (from_stdin) {
         catalogue = read_catalogue(std::cin);
     } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            message("sgp4ecef-batch: " + file + ": cannot open");
-            return false;
+        std::ifstream in;
+        std::string error;
+        if (!open_input_file(file, in, error)) {
+            message("sgp4ecef-batch: " + error);
+            return Collected::not_opened;
         }
         catalogue = read_catalogue(in);
     }
+    counts.read += catalogue.entries.size();
     bool complete = catalogue.problems.empty();
     for (const CatalogueProblem& problem : catalogue.problems) {
         message(shown + ":" + std::to_string(problem.line_number) + ": " + problem.message);
@@ -60,6 +78,7 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
         if (!is_selected(options.select, catalog, entry.name)) {
             continue;
         }
+        ++counts.selected;
         const std::string label = set_label(entry.name, entry.line1);
         const std::vector<sgp4ecef::ElementFinding> findings =
             sgp4ecef::check_element_set(entry.line1, entry.line2);
@@ -95,7 +114,36 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
         }
         sets.push_back(std::move(set));
     }
-    return complete;
+    return complete ? Collected::complete : Collected::some_skipped;
+}
+
+// Why a run has no set to evaluate: nothing read, nothing selected, or
+// every selected set skipped.
+std::string no_sets_message(const std::vector<std::string>& files, const SetCounts& counts) {
+    if (counts.read == 0) {
+        std::string names;
+        for (const std::string& file : files) {
+            names += (names.empty() ? "" : ", ") + (file == "-" ? std::string("(standard input)") : file);
+        }
+        return "sgp4ecef-batch: no element set read from " + names;
+    }
+    if (counts.selected == 0) {
+        return "sgp4ecef-batch: no element set selected";
+    }
+    return "sgp4ecef-batch: no element set left to evaluate (every selected set was skipped)";
+}
+
+// Runs of more rows than this say how many before they start (a bound when
+// --skip-failed or --min-elevation may leave rows out).
+constexpr std::uint64_t kRowsWorthAnnouncing = 100'000'000;
+
+// "12 345 678": the digits of a count in groups of three.
+std::string grouped(std::uint64_t count) {
+    std::string digits = std::to_string(count);
+    for (std::size_t at = digits.size(); at > 3; at -= 3) {
+        digits.insert(at - 3, 1, ' ');
+    }
+    return digits;
 }
 
 int run(int argc, char** argv) {
@@ -125,12 +173,32 @@ int run(int argc, char** argv) {
 
     int status = kExitSuccess;
     std::vector<SetToRun> sets;
+    SetCounts counts;
+    bool all_opened = true;
     const std::vector<std::string> files =
         options.files.empty() ? std::vector<std::string>{"-"} : options.files;
     for (const std::string& file : files) {
-        if (!collect_sets(file, options, sets)) {
+        const Collected collected = collect_sets(file, options, sets, counts);
+        all_opened = all_opened && collected != Collected::not_opened;
+        if (collected != Collected::complete) {
             status = kExitPartial;
         }
+    }
+    // A file that cannot be opened is refused as the --times file is:
+    // every such file named, nothing on standard output.
+    if (!all_opened) {
+        return kExitUsage;
+    }
+    if (sets.empty()) {
+        message(no_sets_message(files, counts));
+        status = kExitPartial;
+    }
+    const std::uint64_t most_rows = static_cast<std::uint64_t>(sets.size()) * schedule.size();
+    if (most_rows > kRowsWorthAnnouncing) {
+        message("sgp4ecef-batch: " + grouped(sets.size()) + (sets.size() == 1 ? " set" : " sets") +
+                " x " + grouped(schedule.size()) + " instants: " +
+                (options.has_min_elevation || options.skip_failed ? "up to " : "") +
+                grouped(most_rows) + " rows to write");
     }
 
     if (options.passes) {

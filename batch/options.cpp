@@ -3,15 +3,14 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
-#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <sstream>
 
 #include "batch/formats/row_format.h"
+#include "batch/input_file.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
 #include "text/instant_text.h"
@@ -22,6 +21,7 @@ namespace sgp4ecef::batch {
 namespace {
 
 constexpr const char* kProgram = "sgp4ecef-batch";
+constexpr unsigned kMostThreads = 1024;  // --threads
 
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
@@ -138,7 +138,7 @@ struct OptionTexts {
     double min_elevation = 0.0;
     double frequency = 0.0;
     double twilight = -6.0;
-    unsigned threads = 1;
+    std::string threads;  // empty: all cores
 };
 
 // Every option with its help text; values land in `texts` or straight in
@@ -198,7 +198,9 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
         ->type_name("DEG");
     app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
     app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
-    app.add_option("--threads", texts.threads, "Threads (default: all cores)")->type_name("N");
+    app.add_option("--threads", texts.threads, "Threads, 1 to " + std::to_string(kMostThreads) +
+                                                   " (default: all cores)")
+        ->type_name("N");
 }
 
 // Each step below reads some of the option texts into `options` and returns
@@ -333,6 +335,20 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     return {};
 }
 
+// --threads: a whole number of threads, 1 to kMostThreads; one refusal for
+// every text that is not one (negative, zero, too many, letters).
+std::string read_threads(const std::string& text, unsigned& threads) {
+    unsigned value = 0;
+    const char* const last = text.data() + text.size();
+    const auto [end, ec] = std::from_chars(text.data(), last, value);
+    if (text.empty() || ec != std::errc{} || end != last || value < 1 || value > kMostThreads) {
+        return "--threads \"" + text + "\": expected a whole number of threads from 1 to " +
+               std::to_string(kMostThreads);
+    }
+    threads = value;
+    return {};
+}
+
 // --frame, --eop and --no-predicted; the geodetic and look-angle columns
 // need an Earth-fixed frame.
 std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
@@ -362,11 +378,14 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
 }
 
 // --threads and the files: at most one of them standard input.
-std::string read_files_and_threads(const OptionTexts& texts, BatchOptions& options) {
-    if (texts.threads < 1 || texts.threads > 1024) {
-        return "--threads must be 1 to 1024";
+std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts,
+                                   BatchOptions& options) {
+    if (app.count("--threads") > 0) {
+        const std::string refusal = read_threads(texts.threads, options.threads);
+        if (!refusal.empty()) {
+            return refusal;
+        }
     }
-    options.threads = texts.threads;
     for (const std::string& file : options.files) {
         if (file.empty()) {
             return "an empty file name";
@@ -387,7 +406,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
     CommandLine result;
     BatchOptions& options = result.options;
     OptionTexts texts;
-    texts.threads = cores == 0 ? 1 : cores;
+    options.threads = std::clamp(cores, 1u, kMostThreads);
 
     CLI::App app("Earth-fixed states of the element sets of catalogues at calendar times, "
                  "with geodetic coordinates and look angles.",
@@ -415,7 +434,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
             return result;
         }
     }
-    const std::string refusal = read_files_and_threads(texts, options);
+    const std::string refusal = read_files_and_threads(app, texts, options);
     if (!refusal.empty()) {
         result.text = usage_message(refusal);
         return result;
@@ -466,9 +485,8 @@ bool read_times_file(const std::string& path, std::vector<UnixTime>& instants,
         all << std::cin.rdbuf();
         text = all.str();
     } else {
-        std::ifstream in(path, std::ios::binary);
-        if (!in) {
-            error = path + ": cannot open: " + std::strerror(errno);
+        std::ifstream in;
+        if (!open_input_file(path, in, error)) {
             return false;
         }
         std::ostringstream all;

@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <string>
+
 namespace sgp4ecef::batch {
 
 namespace {
@@ -11,6 +13,21 @@ constexpr std::chrono::milliseconds kRedrawPeriod{100};  // at most ten redraws 
 constexpr int kBarWidth = 30;                             // characters
 
 }  // namespace
+
+std::string time_left_text(double seconds) {
+    const auto whole = static_cast<long long>(seconds + 0.5);
+    char text[48];
+    if (whole < 60) {
+        std::snprintf(text, sizeof text, "%lld s", whole);
+    } else if (whole < 3600) {
+        std::snprintf(text, sizeof text, "%lld min %02lld s", whole / 60, whole % 60);
+    } else if (whole < 86400) {
+        std::snprintf(text, sizeof text, "%lld h %02lld min", whole / 3600, whole / 60 % 60);
+    } else {
+        std::snprintf(text, sizeof text, "%lld d %02lld h", whole / 86400, whole / 3600 % 24);
+    }
+    return text;
+}
 
 Progress::Progress(std::FILE* stream, bool enabled, std::uint64_t total)
     : stream_(stream), enabled_(enabled), total_(total), start_(Clock::now()), last_draw_(start_) {}
@@ -37,9 +54,16 @@ void Progress::update(std::uint64_t done) {
     }
     bar[kBarWidth] = '\0';
     const double seconds = std::chrono::duration<double>(now - start_).count();
-    std::fprintf(stream_, "\r[%s] %3d%%  %llu/%llu  %.1f s", bar, static_cast<int>(fraction * 100.0),
-                 static_cast<unsigned long long>(done), static_cast<unsigned long long>(total_),
-                 seconds);
+    // The time left at the rate so far: the units are alike, so the rate
+    // holds well once a few of them are done.
+    std::string left = "";
+    if (done > 0 && done < total_) {
+        left = ", about " + time_left_text(seconds * static_cast<double>(total_ - done) /
+                                           static_cast<double>(done)) + " left";
+    }
+    std::fprintf(stream_, "\r[%s] %3d%%  %llu/%llu  %.1f s%s\033[K", bar,
+                 static_cast<int>(fraction * 100.0), static_cast<unsigned long long>(done),
+                 static_cast<unsigned long long>(total_), seconds, left.c_str());
     std::fflush(stream_);
 }
 

@@ -1,12 +1,19 @@
 #pragma once
 // A progress bar on standard error, drawn only when standard error is a
-// terminal and the run has lasted about a second.
+// terminal and the run has lasted about a second, with the time left at the
+// rate so far.
 
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
+#include <string>
 
 namespace sgp4ecef::batch {
+
+// A duration for the bar, rounded to its two largest units:
+// "42 s", "3 min 05 s", "2 h 07 min", "3 d 04 h".
+// seconds  not negative
+std::string time_left_text(double seconds);
 
 class Progress {
 public:

@@ -2,7 +2,8 @@
 #
 #   sgp4ecef_exports  object library: the exported C functions; the tests
 #                     and the Windows build link it directly. It links the
-#                     theory only: nothing of the console front end.
+#                     theory and the text layer (instants as text) only:
+#                     nothing of the console front end.
 #   sgp4ecef_shared   libsgp4ecef.so (alias sgp4ecef::sgp4ecef), exporting
 #                     exactly the functions of include/sgp4ecef.h
 #
@@ -13,10 +14,11 @@
 add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/check_elements.cpp
     ${PROJECT_SOURCE_DIR}/exports/generate_xyz.cpp
+    ${PROJECT_SOURCE_DIR}/exports/instant_text_api.cpp
     ${PROJECT_SOURCE_DIR}/exports/mean_elements_api.cpp
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
-target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)
+target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory sgp4ecef_text)
 # Frames (ERFA) where the frames layer is built.
 if(TARGET sgp4ecef_frames)
     target_sources(sgp4ecef_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/frames_api.cpp)
@@ -45,7 +47,7 @@ if(NOT WIN32)
     set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory sgp4ecef_text
         $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
     if(TARGET sgp4ecef_pass_exports)
         target_sources(sgp4ecef_shared PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)

@@ -115,9 +115,12 @@ if(NOT WIN32)
         list(APPEND sgp4ecef_doc_files ${PROJECT_BINARY_DIR}/packaging/changelog)
     endif()
     install(FILES ${sgp4ecef_doc_files} DESTINATION ${SGP4ECEF_DOC_DIR})
+    # Every file the installed examples use: the manual pages' examples read
+    # the element sets and the catalogue from here.
     install(FILES
         ${PROJECT_SOURCE_DIR}/examples/low_orbit.tle
         ${PROJECT_SOURCE_DIR}/examples/geostationary.tle
+        ${PROJECT_SOURCE_DIR}/examples/catalogue.tle
         ${PROJECT_SOURCE_DIR}/examples/python_ctypes.py
         DESTINATION ${SGP4ECEF_DOC_DIR}/examples)
     install(FILES

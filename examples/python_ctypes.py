@@ -3,24 +3,36 @@
 
     python3 examples/python_ctypes.py [PATH/libsgp4ecef.so] [ELEMENT_FILE]
 
-Loads the shared library (by default from build/default/ of this checkout),
-reads a two-line element set (by default examples/low_orbit.tle), asks
+Loads the shared library: the path given, else build/default/ of the
+checkout this file lies in, else the installed libsgp4ecef.so.1 (the system's
+library path: the Debian package, or an install under /usr/local after
+ldconfig). Reads a two-line element set (by default low_orbit.tle beside
+this file), asks
 GenerateXYZByPeriod for a few evenly spaced states and GenerateXYZByTimes for
 the same instants listed one by one, and prints them. Exits with status 1 if
 any state is missing, not finite, or differs between the two functions.
 """
 
 import ctypes
+import ctypes.util
 import datetime
 import math
 import pathlib
 import sys
 
 HERE = pathlib.Path(__file__).resolve().parent
-DEFAULT_LIBRARY = HERE.parent / "build" / "default" / "libsgp4ecef.so"
+CHECKOUT_LIBRARY = HERE.parent / "build" / "default" / "libsgp4ecef.so"
+INSTALLED_LIBRARY = "libsgp4ecef.so.1"  # the SONAME: needs no development link
 DEFAULT_ELEMENTS = HERE / "low_orbit.tle"
 
 SLOT_DOUBLES = 6  # x, y, z in m; vx, vy, vz in m/s (Earth-fixed)
+
+
+def default_library():
+    """The library of the checkout when built there, else the installed one."""
+    if CHECKOUT_LIBRARY.is_file():
+        return str(CHECKOUT_LIBRARY)
+    return ctypes.util.find_library("sgp4ecef") or INSTALLED_LIBRARY
 
 
 def load(path):
@@ -69,11 +81,17 @@ def epoch_unix(line1):
 
 
 def main(argv):
-    library_path = pathlib.Path(argv[1]) if len(argv) > 1 else DEFAULT_LIBRARY
+    library_path = argv[1] if len(argv) > 1 else default_library()
     elements_path = pathlib.Path(argv[2]) if len(argv) > 2 else DEFAULT_ELEMENTS
     line1, line2 = elements_path.read_text(encoding="ascii").splitlines()[:2]
 
-    library = load(library_path)
+    try:
+        library = load(library_path)
+    except OSError as error:
+        print("cannot load %s (%s): build the library (cmake --preset default && "
+              "cmake --build --preset default), install the package, or give its path"
+              % (library_path, error), file=sys.stderr)
+        return 1
     start, step, count = epoch_unix(line1), 600, 4
     by_period = states_by_period(library, line1, line2, start, step, count)
     by_times = states_by_times(library, line1, line2, [start + i * step for i in range(count)])

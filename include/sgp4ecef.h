@@ -290,6 +290,35 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
     const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
     int32_t count, double* output, int32_t* status);
 
+/*
+ * An instant written as text, read by the rules of sgp4ecef-batch (--at,
+ * --times), so that every face accepts the same forms with the same words:
+ *
+ *   2026-12-14T12:00:00Z  2026-12-14T12:00:00  2026-12-14T12:00Z  2026-12-14T12:00
+ *   2026-12-14T12:00:00.25Z   up to nine decimals of a second
+ *   (a blank may stand for the T; a date alone is its midnight; UTC only)
+ *   @1700000000  @1700000000.25   Unix seconds
+ *
+ * text, length  the characters (no NUL needed; length 0 or more)
+ * seconds       receives the Unix seconds of the whole second at or before
+ *               the instant (UTC as Unix time: no leap seconds)
+ * nanoseconds   receives the nanoseconds after that second, 0 .. 999 999 999
+ * reason        NULL, or room for capacity characters that receive a
+ *               NUL-terminated English text of why the text is refused
+ *               ("month 13 is not 1 to 12"), cut to fit; "" when it is read
+ *
+ * returns SGP4ECEF_SUCCESS (0) with seconds and nanoseconds written, or
+ * SGP4ECEF_REFUSED (-1) when the text is no instant (other time zones,
+ * fields out of range, leap seconds, more than nine decimals, instants
+ * outside 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z) or when text (with
+ * length above 0), seconds or nanoseconds is NULL, length is negative, or
+ * reason is NULL with capacity above 0; seconds and nanoseconds are then
+ * left untouched.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_instant_from_text(
+    const char* text, int32_t length, int64_t* seconds, int32_t* nanoseconds, char* reason,
+    int32_t capacity);
+
 /* ------------------------------------------------------------------------
  * Frames. The states above are pseudo-Earth-fixed (pef): the theory's
  * inertial state turned about the pole by the sidereal angle, UTC taken as

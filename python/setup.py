@@ -1,4 +1,9 @@
-"""Build hook: copy the C library into the package when asked.
+"""Build hooks: the project's version, and a copy of the C library in the
+package when asked.
+
+The version is the one of the project() line of ../CMakeLists.txt (the one
+place it is written), or, when the package is built outside the source
+tree, the version of the library named by SGP4ECEF_LIBRARY.
 
     SGP4ECEF_LIBRARY=/path/to/libsgp4ecef.so pip install --no-index --no-build-isolation ./python
 
@@ -8,7 +13,9 @@ Without the variable the package is installed alone and finds the library at
 run time (SGP4ECEF_LIBRARY, the build tree, the system library path).
 """
 
+import ctypes
 import os
+import re
 import shutil
 from pathlib import Path
 
@@ -33,4 +40,19 @@ class BuildWithLibrary(build_py):
         shutil.copy2(source.resolve(), target / name)
 
 
-setup(cmdclass={"build_py": BuildWithLibrary})
+def project_version():
+    cmake = Path(__file__).resolve().parent.parent / "CMakeLists.txt"
+    if cmake.is_file():
+        found = re.search(r"^project\(sgp4ecef VERSION ([0-9.]+)", cmake.read_text(), re.M)
+        if found:
+            return found[1]
+    library = os.environ.get("SGP4ECEF_LIBRARY")
+    if library:
+        version = ctypes.CDLL(library).sgp4ecef_version
+        version.restype = ctypes.c_char_p
+        return version().decode("ascii")
+    raise SystemExit("no version for the package: build it from the source tree (the project() "
+                     "line of CMakeLists.txt) or set SGP4ECEF_LIBRARY to the built library")
+
+
+setup(version=project_version(), cmdclass={"build_py": BuildWithLibrary})

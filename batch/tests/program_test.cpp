@@ -124,7 +124,7 @@ const CommandCase kCommandCases[] = {
     {{"--at", kNoon, "--observer", "1,2"}, 2, "expected LAT,LON,H"},
     {{"--at", kNoon, "--threads", "0"}, 2, "--threads"},
     {{"--at", kNoon, "--bogus"}, 2, "--bogus"},
-    {{"--at", kNoon, "--times", "/nonexistent/times"}, 2, "/nonexistent/times: cannot open"},
+    {{"--at", kNoon, "--times", "/nonexistent/times"}, 2, "/nonexistent/times: cannot open: No such file or directory"},
 };
 
 TEST(BatchProgram, ReadsInstantsAndRefusesBadCommandLinesWithStatus2) {
@@ -141,6 +141,113 @@ TEST(BatchProgram, ReadsInstantsAndRefusesBadCommandLinesWithStatus2) {
             EXPECT_EQ(run.out, "") << "no data on a usage error";
         }
     }
+}
+
+// Runs that have nothing to evaluate, files that cannot be opened and
+// thread counts that are no thread count: each refused with one line on
+// standard error that says why, and a fixed exit status. In the arguments,
+// {good}, {empty}, {missing} and {folder} stand for a catalogue of one set,
+// an empty file, a path that does not exist and a directory.
+struct RefusalCase {
+    const char* what;
+    std::vector<std::string> arguments;
+    int exit_status;
+    bool header_only;          // standard output: the header row (else nothing)
+    const char* error_line;    // one whole line of standard error
+};
+
+const RefusalCase kRefusalCases[] = {
+    {"a selection that matches nothing", {"--select", "ISS*", "{good}"}, 1, true,
+     "sgp4ecef-batch: no element set selected"},
+    {"an empty catalogue", {"{empty}"}, 1, true, "sgp4ecef-batch: no element set read from {empty}"},
+    {"two empty catalogues", {"{empty}", "{empty}"}, 1, true,
+     "sgp4ecef-batch: no element set read from {empty}, {empty}"},
+    {"every selected set skipped (after the finding and the skip)",
+     {"--strict", "--select", "99001", "{bad_checksum}"}, 1, true,
+     "sgp4ecef-batch: no element set left to evaluate (every selected set was skipped)"},
+    {"a missing catalogue", {"{missing}"}, 2, false,
+     "sgp4ecef-batch: {missing}: cannot open: No such file or directory"},
+    {"a missing catalogue beside a good one", {"{good}", "{missing}"}, 2, false,
+     "sgp4ecef-batch: {missing}: cannot open: No such file or directory"},
+    {"a directory as the catalogue", {"{folder}"}, 2, false,
+     "sgp4ecef-batch: {folder}: cannot open: Is a directory"},
+    {"a missing --times file", {"--times", "{missing}", "{good}"}, 2, false,
+     "sgp4ecef-batch: {missing}: cannot open: No such file or directory"},
+    {"a directory as the --times file", {"--times", "{folder}", "{good}"}, 2, false,
+     "sgp4ecef-batch: {folder}: cannot open: Is a directory"},
+    {"negative threads", {"--threads", "-3", "{good}"}, 2, false,
+     "sgp4ecef-batch: --threads \"-3\": expected a whole number of threads from 1 to 1024"},
+    {"no threads", {"--threads", "0", "{good}"}, 2, false,
+     "sgp4ecef-batch: --threads \"0\": expected a whole number of threads from 1 to 1024"},
+    {"too many threads", {"--threads", "1025", "{good}"}, 2, false,
+     "sgp4ecef-batch: --threads \"1025\": expected a whole number of threads from 1 to 1024"},
+    {"threads in letters", {"--threads", "four", "{good}"}, 2, false,
+     "sgp4ecef-batch: --threads \"four\": expected a whole number of threads from 1 to 1024"},
+    {"a fraction of a thread", {"--threads", "1.5", "{good}"}, 2, false,
+     "sgp4ecef-batch: --threads \"1.5\": expected a whole number of threads from 1 to 1024"},
+};
+
+std::string replace_all(std::string text, const std::string& from, const std::string& to) {
+    for (std::size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size())) {
+        text.replace(at, from.size(), to);
+    }
+    return text;
+}
+
+TEST(BatchProgram, RefusesEmptyRunsUnopenableFilesAndBadThreadCountsWithOneLine) {
+    const ScratchFile good(kGood);
+    const ScratchFile empty("");
+    const ScratchFile bad_checksum("LOW\n" + L1.substr(0, 68) + "3\n" + L2 + "\n");
+    const std::string missing = good.path() + ".missing";
+    const std::string folder = ::testing::TempDir();
+    const std::vector<std::pair<std::string, std::string>> places = {
+        {"{good}", good.path()}, {"{empty}", empty.path()}, {"{bad_checksum}", bad_checksum.path()},
+        {"{missing}", missing}, {"{folder}", folder}};
+    const auto filled = [&](std::string text) {
+        for (const auto& [name, path] : places) {
+            text = replace_all(text, name, path);
+        }
+        return text;
+    };
+    const ProgramRun normal = run_batch({"--at", kNoon, good.path()});
+    const std::string header = normal.out.substr(0, normal.out.find('\n') + 1);
+    for (const RefusalCase& c : kRefusalCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> arguments = {"--at", kNoon};
+        for (const std::string& argument : c.arguments) {
+            arguments.push_back(filled(argument));
+        }
+        const ProgramRun run = run_batch(arguments);
+        EXPECT_EQ(run.exit_status, c.exit_status) << run.err;
+        EXPECT_EQ(run.out, c.header_only ? header : "");
+        EXPECT_NE(("\n" + run.err).find("\n" + filled(c.error_line) + "\n"), std::string::npos)
+            << run.err;
+    }
+}
+
+TEST(BatchProgram, AnnouncesTheRowsOfARunOfMoreThanAHundredMillionRows) {
+    const ScratchFile catalogue(kGood + three_lines("LOW", kLowOrbit));
+    // 1970 to 3000 at one second is 32 503 680 001 instants. The reader of
+    // the rows stops after the first byte, so the run ends at its next
+    // write (SIGPIPE; the timeout in case the signal is ignored); the
+    // announcement comes before it.
+    const std::vector<std::string> span = {"--from", "1970-01-01T00:00Z", "--to", "3000-01-01T00:00Z",
+                                           "--step", "1s", "--threads", "1", catalogue.path()};
+    std::vector<std::string> words = {"/bin/sh", "-c",
+                                      "/usr/bin/timeout 60 \"$0\" \"$@\" | /usr/bin/head -c 1 >/dev/null",
+                                      SGP4ECEF_BATCH_EXECUTABLE};
+    words.insert(words.end(), span.begin(), span.end());
+    const ProgramRun run = sgp4ecef::testing::run_program_at("/bin/sh", words);
+    EXPECT_EQ(run.err.rfind("sgp4ecef-batch: 2 sets x 32 503 680 001 instants: 65 007 360 002 rows to write\n", 0),
+              0u)
+        << run.err;
+
+    // Short runs start without it; with --skip-failed the count is a bound.
+    const ProgramRun short_run = run_batch({"--at", kNoon, catalogue.path()});
+    EXPECT_EQ(short_run.err, "");
+    words.insert(words.end() - 1, "--skip-failed");
+    const ProgramRun bounded = sgp4ecef::testing::run_program_at("/bin/sh", words);
+    EXPECT_NE(bounded.err.find(": up to 65 007 360 002 rows to write\n"), std::string::npos) << bounded.err;
 }
 
 TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {

@@ -99,6 +99,20 @@ def console_program(library_path: Path) -> str:
     return str(candidate)
 
 
+@pytest.fixture(scope="session")
+def batch_program(library_path: Path) -> str:
+    """sgp4ecef-batch built beside the library (or SGP4ECEF_BATCH)."""
+    given = os.environ.get("SGP4ECEF_BATCH")
+    candidate = Path(given) if given else library_path.parent / "batch" / "sgp4ecef-batch"
+    if not candidate.is_file():
+        found = shutil.which("sgp4ecef-batch")
+        if not found:
+            pytest.skip(f"sgp4ecef-batch not found at {candidate} (built when GeographicLib "
+                        "and CLI11 are installed), nor SGP4ECEF_BATCH")
+        return found
+    return str(candidate)
+
+
 # In CI (SGP4ECEF_NO_SKIPS=1) a skipped test or module is a failure: a
 # missing dependency must not pass for a green run.
 _skipped: list[str] = []

@@ -77,3 +77,28 @@ def test_overhead_pass_and_range_rate_against_differences():
     _, _, ranges, rates = sgp4ecef.look_angles(around, *observer)
     difference = (ranges[:, 2] - ranges[:, 0]) / 2.0
     assert np.abs(rates[:, 1] - difference).max() < 0.05
+
+
+def test_importing_geometry_in_a_virtual_environment_leaves_the_environment_alone(tmp_path, library_path):
+    # In a --system-site-packages environment pyproj cannot find PROJ's data
+    # by itself; the package tells pyproj, not the process: no PROJ_DATA for
+    # this process or the programs it starts, and no warning.
+    import os
+    import subprocess
+    import sys
+    from conftest import SOURCE_DIR
+    venv = tmp_path / "venv"
+    subprocess.run([sys.executable, "-m", "venv", "--without-pip", "--system-site-packages",
+                    str(venv)], check=True)
+    probe = ("import os, subprocess, sys, sgp4ecef.geometry as g; "
+             "lat, lon, h = g.geodetic([[6379137.0, 0.0, 0.0]]); "
+             "print('PROJ_DATA' in os.environ, round(float(h[0]), 6), "
+             "subprocess.run([sys.executable, '-c', 'import os; print(\"PROJ_DATA\" in os.environ)'], "
+             "capture_output=True, text=True).stdout.strip())")
+    environment = {k: v for k, v in os.environ.items() if k not in ("PROJ_DATA", "PROJ_LIB")}
+    environment.update(PYTHONPATH=str(SOURCE_DIR), SGP4ECEF_LIBRARY=str(library_path))
+    run = subprocess.run([str(venv / "bin" / "python"), "-W", "error", "-c", probe],
+                         capture_output=True, text=True, cwd=tmp_path, env=environment)
+    assert run.returncode == 0, run.stderr
+    assert run.stdout.split() == ["False", "1000.0", "False"]
+    assert run.stderr == ""

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import os
+import re
 import subprocess
 import sys
 from pathlib import Path
@@ -44,6 +45,14 @@ def test_venv_install_with_the_library_beside_the_package(tmp_path, library_path
     expected, _ = sgp4ecef.ElementSet.from_lines(*LOW_ORBIT).states([MARCH_15])
     assert states_hex == expected.tobytes().hex()
     assert run.stderr == ""
+    # One version: the project's, in the distribution's metadata and the
+    # package; the package is marked as typed.
+    versions = subprocess.run(
+        [str(python), "-c", "import importlib.metadata as m, pathlib, sgp4ecef; "
+         "print(m.version('sgp4ecef'), sgp4ecef.__version__, "
+         "(pathlib.Path(sgp4ecef.__file__).parent / 'py.typed').is_file())"],
+        capture_output=True, text=True, cwd=tmp_path, env=_clean_environment())
+    assert versions.stdout.split() == [_project_version()] * 2 + ["True"], versions.stderr
 
 
 def test_a_missing_library_is_an_error_that_lists_where_it_looked(tmp_path):
@@ -56,8 +65,12 @@ def test_a_missing_library_is_an_error_that_lists_where_it_looked(tmp_path):
     assert f"SGP4ECEF_LIBRARY: {tmp_path / 'none.so'} (no such file)" in run.stderr
 
 
-def test_the_library_is_the_one_named_and_of_the_project_version(library_path):
-    import re
-    assert Path(sgp4ecef.library_path()).resolve() == library_path.resolve()
+def _project_version() -> str:
     project = (PYTHON_DIR.parent / "CMakeLists.txt").read_text()
-    assert sgp4ecef.version() == re.search(r"project\(sgp4ecef VERSION ([0-9.]+)", project)[1]
+    return re.search(r"project\(sgp4ecef VERSION ([0-9.]+)", project)[1]
+
+
+def test_the_library_is_the_one_named_and_of_the_project_version(library_path):
+    assert Path(sgp4ecef.library_path()).resolve() == library_path.resolve()
+    assert sgp4ecef.version() == _project_version()
+    assert sgp4ecef.__version__ == _project_version()

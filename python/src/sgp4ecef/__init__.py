@@ -19,8 +19,6 @@ from ._parallel import catalogue_states
 from ._passes import Pass, PassEvent, PassList, Station, catalogue_passes
 from ._times import unix_instants, unix_seconds
 
-__version__ = "1.0.0"
-
 __all__ = [
     "Catalogue", "CatalogueError", "DECAYED", "EarthOrientation", "ElementSet",
     "ElementSetWarning", "FRAMES", "Finding", "Pass", "PassEvent", "PassList", "Station",
@@ -32,6 +30,10 @@ __all__ = [
 
 
 def __getattr__(name: str):
+    # The version is the library's, the project's one version (CMake's
+    # project() line, built into the library): read when first asked for.
+    if name == "__version__":
+        return version()
     # geodetic and look_angles need pyproj: imported when first used, so
     # that the rest of the package needs numpy only.
     if name in ("geodetic", "look_angles"):

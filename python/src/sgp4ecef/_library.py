@@ -112,6 +112,11 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
                                                 ctypes.c_void_p, ctypes.c_int32,
                                                 ctypes.c_void_p, ctypes.c_void_p]
     lib.sgp4ecef_elements_states_at.restype = ctypes.c_int32
+    lib.sgp4ecef_instant_from_text.argtypes = [ctypes.c_char_p, ctypes.c_int32,
+                                               ctypes.POINTER(ctypes.c_int64),
+                                               ctypes.POINTER(ctypes.c_int32),
+                                               ctypes.c_char_p, ctypes.c_int32]
+    lib.sgp4ecef_instant_from_text.restype = ctypes.c_int32
     lib.sgp4ecef_earth_orientation_read.argtypes = [ctypes.c_char_p, ctypes.c_int64,
                                                     ctypes.c_char_p, ctypes.c_int32]
     lib.sgp4ecef_earth_orientation_read.restype = ctypes.c_void_p

@@ -1,17 +1,57 @@
 """Instants as the C library wants them: Unix seconds in int64, and where an
-instant has one, its fraction of a second as the nearest double."""
+instant has one, its fraction of a second as the nearest double.
+
+Instants written as text ("2024-03-15T12:00", "@1710504000.25") are read by
+the C library's reader (``sgp4ecef_instant_from_text``), the one that
+sgp4ecef-batch's --at uses: the same forms, refused with the same words.
+"""
 
 from __future__ import annotations
 
+import ctypes
 import datetime as _dt
 from typing import Any
 
 import numpy as np
 
+from ._library import library
+
 __all__ = ["unix_instants", "unix_seconds"]
 
 _EPOCH = _dt.datetime(1970, 1, 1, tzinfo=_dt.timezone.utc)
 _ONE_SECOND = np.timedelta64(1, "s")
+_REASON_CAPACITY = 256  # characters of a refusal's reason, with its NUL
+
+
+def _text_instant(text: str | bytes) -> tuple[int, int]:
+    """Unix seconds and the nanoseconds after them of an instant written as
+    text: ISO 8601 UTC (2024-03-15T12:00:00.25Z, 2024-03-15T12:00) or @ and
+    Unix seconds, as sgp4ecef-batch reads --at. ValueError with the command
+    line's reason otherwise."""
+    data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else bytes(text)
+    seconds = ctypes.c_int64()
+    nanoseconds = ctypes.c_int32()
+    reason = ctypes.create_string_buffer(_REASON_CAPACITY)
+    if len(data) > 2**31 - 1 or library().sgp4ecef_instant_from_text(
+            data, len(data), ctypes.byref(seconds), ctypes.byref(nanoseconds), reason,
+            _REASON_CAPACITY) != 0:
+        shown = text if isinstance(text, str) else data.decode("utf-8", "replace")
+        raise ValueError(f'"{shown}": {reason.value.decode("utf-8", "replace") or "too long"}')
+    return seconds.value, nanoseconds.value
+
+
+def _text_seconds(text: str | bytes) -> int:
+    seconds, nanoseconds = _text_instant(text)
+    if nanoseconds:
+        raise ValueError(f'"{text}" has a fraction of a second; '
+                         "the theory is evaluated at whole seconds")
+    return seconds
+
+
+def _text_fraction(nanoseconds: int) -> float:
+    # The double nearest to nanoseconds / 10^9, one rounding (both exact), as
+    # sgp4ecef-batch forms it.
+    return nanoseconds / 1e9
 
 
 def _datetime_seconds(value: _dt.datetime) -> int:
@@ -41,6 +81,8 @@ def _datetime64_seconds(values: np.ndarray) -> np.ndarray:
 
 
 def _scalar_seconds(value: Any) -> int:
+    if isinstance(value, (str, bytes, np.str_, np.bytes_)):
+        return _text_seconds(value)
     if isinstance(value, _dt.datetime):
         return _datetime_seconds(value)
     if isinstance(value, _dt.date):
@@ -63,9 +105,11 @@ def unix_seconds(times: Any) -> np.ndarray:
     ----------
     times : array_like
         Unix seconds (integers, or floats holding whole numbers), numpy
-        ``datetime64`` of any unit, or Python ``datetime`` objects (naive ones
-        are taken as UTC, aware ones are converted); a scalar or an array of
-        any shape.
+        ``datetime64`` of any unit, Python ``datetime`` objects (naive ones
+        are taken as UTC, aware ones are converted), or text as
+        sgp4ecef-batch reads ``--at``: ``"2024-03-15T12:00:00Z"``,
+        ``"2024-03-15T12:00"`` (UTC; seconds and Z may be left out) or
+        ``"@1710504000"``; a scalar or an array of any shape.
 
     Returns
     -------
@@ -76,10 +120,14 @@ def unix_seconds(times: Any) -> np.ndarray:
     ------
     ValueError
         An instant with a fraction of a second (the theory is evaluated at
-        whole seconds), NaT, NaN, or a value that is no instant.
+        whole seconds), NaT, NaN, a value that is no instant, or text that
+        is none, with the command line's reason
+        (``'"2024-13-01": month 13 is not 1 to 12'``).
     """
     if isinstance(times, _dt.datetime):
         return np.asarray(_datetime_seconds(times), dtype=np.int64)
+    if isinstance(times, (str, bytes)):
+        return np.asarray(_text_seconds(times), dtype=np.int64)
     array = np.asarray(times)
     kind = array.dtype.kind
     if kind in "iu":
@@ -92,7 +140,7 @@ def unix_seconds(times: Any) -> np.ndarray:
         if not np.isfinite(array).all() or (array != np.floor(array)).any():
             raise ValueError("an instant is not a whole number of Unix seconds")
         return np.asarray(array, dtype=np.int64, order="C")
-    if kind == "O":
+    if kind in "OUS":
         flat = [_scalar_seconds(value) for value in array.ravel()]
         return np.asarray(flat, dtype=np.int64).reshape(array.shape)
     raise ValueError(f"instants of dtype {array.dtype} are not understood: "
@@ -121,6 +169,9 @@ def _datetime64_instants(values: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
 
 
 def _scalar_instant(value: Any) -> tuple[int, float]:
+    if isinstance(value, (str, bytes, np.str_, np.bytes_)):
+        seconds, nanoseconds = _text_instant(value)
+        return seconds, _text_fraction(nanoseconds)
     if isinstance(value, _dt.datetime):
         if value.tzinfo is None or value.tzinfo.utcoffset(value) is None:
             value = value.replace(tzinfo=_dt.timezone.utc)
@@ -148,8 +199,11 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
     ----------
     times : array_like
         Unix seconds (integers or floats), numpy ``datetime64`` of any unit,
-        or ``datetime`` objects (naive = UTC); a scalar or an array of any
-        shape.
+        ``datetime`` objects (naive = UTC), or text in the forms of
+        sgp4ecef-batch's ``--at`` (``"2024-03-15T12:00:00.25Z"``,
+        ``"2024-03-15T12:00"``, ``"@1710504000.25"``: UTC, up to nine
+        decimals, refused with the command line's reason as a ValueError); a
+        scalar or an array of any shape.
 
     Returns
     -------
@@ -157,10 +211,11 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
         int64, C-contiguous, the whole second at or before each instant.
     fractions : numpy.ndarray or None
         float64 in [0, 1), the nearest double to each instant's fraction of a
-        second (a float instant's own: ``t - floor(t)``, exact); None when
-        every instant is a whole second.
+        second (a float instant's own: ``t - floor(t)``, exact; a text's
+        nanoseconds / 10^9, as sgp4ecef-batch forms it); None when every
+        instant is a whole second.
     """
-    if isinstance(times, _dt.datetime):
+    if isinstance(times, (_dt.datetime, str, bytes)):
         seconds, fraction = _scalar_instant(times)
         fractions = np.asarray(fraction)
         seconds_array = np.asarray(seconds, dtype=np.int64)
@@ -175,7 +230,7 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
             whole = np.floor(array)
             seconds_array = whole.astype(np.int64)
             fractions = (array - whole).astype(np.float64)
-        elif kind == "O":
+        elif kind in "OUS":
             pairs = [_scalar_instant(value) for value in array.ravel()]
             seconds_array = np.asarray([p[0] for p in pairs], dtype=np.int64).reshape(array.shape)
             fractions = np.asarray([p[1] for p in pairs], dtype=np.float64).reshape(array.shape)

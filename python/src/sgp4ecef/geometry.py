@@ -10,24 +10,44 @@ from __future__ import annotations
 import os
 import sys
 import threading
+import warnings
 from typing import Any
 
 import numpy as np
 
 
-def _proj_data_for_venv() -> None:
-    # In a virtual environment made with --system-site-packages, pyproj looks
-    # for PROJ's data under the environment's prefix, finds nothing and warns.
-    # The system's data (proj.db) lives under the base prefix.
+def _system_proj_data() -> str | None:
+    """PROJ's data of the system, when pyproj will not find it by itself: in
+    a virtual environment made with --system-site-packages, pyproj looks under
+    the environment's prefix, while the system's proj.db lives under the base
+    prefix. None when nothing is to be done."""
     if os.environ.get("PROJ_DATA") or os.environ.get("PROJ_LIB") or sys.prefix == sys.base_prefix:
-        return
+        return None
     shared = os.path.join(sys.base_prefix, "share", "proj")
-    if os.path.isfile(os.path.join(shared, "proj.db")):
-        os.environ["PROJ_DATA"] = shared
+    return shared if os.path.isfile(os.path.join(shared, "proj.db")) else None
 
 
-_proj_data_for_venv()
-from pyproj import Transformer  # noqa: E402
+def _import_pyproj() -> Any:
+    # pyproj warns on import when it finds no data; it is then told where
+    # the system's is through its own setting, which leaves the process's
+    # environment (and so every other program it starts) as it was.
+    shared = _system_proj_data()
+    if shared is None:
+        import pyproj
+        return pyproj
+    with warnings.catch_warnings():
+        warnings.filterwarnings("ignore", message="Valid PROJ data directory not found",
+                                category=UserWarning)
+        import pyproj
+        import pyproj.datadir
+    try:
+        pyproj.datadir.get_data_dir()
+    except pyproj.exceptions.DataDirError:
+        pyproj.datadir.set_data_dir(shared)
+    return pyproj
+
+
+Transformer = _import_pyproj().Transformer
 
 __all__ = ["geodetic", "look_angles"]
 
