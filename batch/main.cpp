@@ -3,12 +3,14 @@
 
 #include <cstdio>
 #include <fstream>
+#include <iterator>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "batch/catalogue_reader.h"
+#include "element_sources/element_source.h"
+#include "element_sources/two_line_catalogue.h"
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
 #include "batch/parallel_run.h"
@@ -31,60 +33,92 @@ void message(const std::string& text) {
     std::fputc('\n', stderr);
 }
 
-// Reads one catalogue, reports its problems and warnings, and appends the
-// selected sets that are to be evaluated. Returns false when anything was
-// skipped.
+// The whole text of a catalogue file, or of standard input for "-".
+bool read_whole(const std::string& file, std::string& text) {
+    if (file == "-") {
+        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
+        return true;
+    }
+    std::ifstream in(file, std::ios::binary);
+    if (!in) {
+        return false;
+    }
+    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return !in.bad();
+}
+
+// The catalogue number as rows print it: digits. A two-line set keeps the
+// text of its five columns (leading zeros as written) unless it is Alpha-5,
+// which prints decoded; a message prints its NORAD_CAT_ID.
+std::string catalog_text(const sgp4ecef::element_sources::SourcedElements& set) {
+    const std::int64_t number = set.elements.catalog_number;
+    if (!set.line1.empty() && !(number > 99999)) {
+        return sgp4ecef::element_sources::catalogue_number(set.line1);
+    }
+    return std::to_string(number);
+}
+
+// Reads one catalogue in any format, reports its findings and warnings, and
+// appends the selected sets that are to be evaluated. Returns false when
+// anything was skipped.
 bool collect_sets(const std::string& file, const BatchOptions& options, std::vector<SetToRun>& sets) {
+    namespace sources = sgp4ecef::element_sources;
     const bool from_stdin = file == "-";
     const std::string shown = from_stdin ? std::string("(standard input)") : file;
-    Catalogue catalogue;
-    if (from_stdin) {
-        catalogue = read_catalogue(std::cin);
-    } else {
-        std::ifstream in(file, std::ios::binary);
-        if (!in) {
-            message("sgp4ecef-batch: " + file + ": cannot open");
-            return false;
-        }
-        catalogue = read_catalogue(in);
+    std::string text;
+    if (!read_whole(file, text)) {
+        message("sgp4ecef-batch: " + file + ": cannot open");
+        return false;
     }
-    bool complete = catalogue.problems.empty();
-    for (const CatalogueProblem& problem : catalogue.problems) {
-        message(shown + ":" + std::to_string(problem.line_number) + ": " + problem.message);
+    sources::InputFormat format = sources::InputFormat::automatic;
+    sources::input_format_from_name(options.input_format, format);
+    sources::SourceReading reading = sources::read_element_source(text, format);
+    text = std::string();
+
+    const auto at_line = [&shown](std::size_t line) {
+        return line == 0 ? shown : shown + ":" + std::to_string(line);
+    };
+    bool complete = reading.findings.empty();
+    for (const sources::SourceFinding& finding : reading.findings) {
+        message(at_line(finding.line) + ": " + finding.message);
     }
-    for (CatalogueEntry& entry : catalogue.entries) {
-        std::string catalog = catalogue_number(entry.line1);
-        if (!is_selected(options.select, catalog, entry.name)) {
+    for (sources::SourcedElements& set : reading.sets) {
+        std::string catalog = catalog_text(set);
+        if (!is_selected(options.select, catalog, set.name)) {
             continue;
         }
-        const std::string label = set_label(entry.name, entry.line1);
-        const std::vector<sgp4ecef::ElementFinding> findings =
-            sgp4ecef::check_element_set(entry.line1, entry.line2);
-        for (const sgp4ecef::ElementFinding& finding : findings) {
-            const std::size_t line = finding.line == 2 ? entry.line2_number : entry.line1_number;
-            std::string where = "line " + std::to_string(finding.line == 2 ? 2 : 1);
-            if (finding.line == 0) {
-                where = "the lines";
+        const bool two_line = !set.line1.empty();
+        std::string label;
+        std::string where;
+        if (two_line) {
+            label = sources::set_label(set.name, set.line1);
+            where = at_line(set.line);
+            const std::vector<sgp4ecef::ElementFinding> findings =
+                sgp4ecef::check_element_set(set.line1, set.line2);
+            for (const sgp4ecef::ElementFinding& finding : findings) {
+                const std::size_t line = finding.line == 2 ? set.line2_number : set.line1_number;
+                std::string part = "line " + std::to_string(finding.line == 2 ? 2 : 1);
+                if (finding.line == 0) {
+                    part = "the lines";
+                }
+                if (finding.column > 0) {
+                    part += " column " + std::to_string(finding.column);
+                }
+                message(shown + ":" + std::to_string(line) + ": warning: " + part + " of " + label +
+                        ": " + finding.message);
             }
-            if (finding.column > 0) {
-                where += " column " + std::to_string(finding.column);
+            if (!findings.empty() && options.strict) {
+                message(where + ": " + label + " skipped (--strict)");
+                complete = false;
+                continue;
             }
-            message(shown + ":" + std::to_string(line) + ": warning: " + where + " of " + label +
-                    ": " + finding.message);
+        } else {
+            label = set.name.empty() ? catalog : sources::quoted(set.name);
+            where = set.line != 0 ? at_line(set.line)
+                                  : shown + ": record " + std::to_string(set.record);
         }
-        if (!findings.empty() && options.strict) {
-            message(shown + ":" + std::to_string(entry.line_number) + ": " + label +
-                    " skipped (--strict)");
-            complete = false;
-            continue;
-        }
-        SetToRun set{{}, std::move(catalog), std::move(entry.name),
-                     shown + ":" + std::to_string(entry.line_number), label};
-        // The reader repairs columns in place: it reads copies of the lines.
-        std::string line1 = entry.line1;
-        std::string line2 = entry.line2;
-        sgp4ecef::read_mean_elements(line1.data(), line2.data(), set.elements);
-        sets.push_back(std::move(set));
+        sets.push_back(SetToRun{set.elements, std::move(catalog), std::move(set.name),
+                                std::move(where), std::move(label)});
     }
     return complete;
 }

@@ -125,7 +125,7 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
                          "Print the version and exit");
     app.footer(kExamples);
     app.add_option("FILE", options.files,
-                   "Catalogues of two- or three-line element sets ('-' or none: standard input)");
+                   "Catalogues: two- or three-line sets, or OMM in CSV, JSON, XML or KVN ('-' or none: standard input)");
     app.add_option("--at", at_texts, "An instant; repeatable")
         ->type_name("T")
         ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
@@ -140,6 +140,9 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
     app.add_option("--select", select_text, "Comma-separated catalogue numbers and name globs")
         ->type_name("LIST");
     app.add_option("--format", format_text, "csv (default) or jsonl")->type_name("csv|jsonl");
+    app.add_option("--input-format", options.input_format,
+                   "Read every catalogue as this format (default: detected from its first bytes)")
+        ->type_name("tle|csv|json|xml|kvn");
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
     app.add_option("--observer", observer_text,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
@@ -226,6 +229,12 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
         options.format = OutputFormat::jsonl;
     } else {
         return refuse("--format \"" + format_text + "\": expected csv or jsonl");
+    }
+    if (app.count("--input-format") > 0 && options.input_format != "tle" &&
+        options.input_format != "csv" && options.input_format != "json" &&
+        options.input_format != "xml" && options.input_format != "kvn") {
+        return refuse("--input-format \"" + options.input_format +
+                      "\": expected tle, csv, json, xml or kvn");
     }
     if (app.count("--observer") > 0 && !read_observer(observer_text, options, error)) {
         return refuse(error);

@@ -12,6 +12,7 @@ enum class OutputFormat { csv, jsonl };
 
 struct BatchOptions {
     std::vector<std::string> files;   // catalogues; "-" is standard input (also when none is given)
+    std::string input_format;         // --input-format: tle, csv, json, xml, kvn; "" detects it
     std::vector<std::int64_t> at;     // --at instants, Unix s, as given
     bool has_range = false;           // --from, --to and --step given
     std::int64_t from = 0;            // Unix s

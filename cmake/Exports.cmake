@@ -3,6 +3,9 @@
 #   sgp4ecef_exports  object library: the exported C functions; the tests
 #                     and the Windows build link it directly. It links the
 #                     theory only: nothing of the console front end.
+#   sgp4ecef_source_exports  object library: the exported functions on
+#                     element sources (OMM, whole catalogues); in the shared
+#                     library and the DLL, not in the Windows console program
 #   sgp4ecef_shared   libsgp4ecef.so (alias sgp4ecef::sgp4ecef), exporting
 #                     exactly the functions of include/sgp4ecef.h
 #
@@ -19,6 +22,11 @@ add_library(sgp4ecef_exports OBJECT
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)
 sgp4ecef_set_flags(sgp4ecef_exports)
 
+add_library(sgp4ecef_source_exports OBJECT
+    ${PROJECT_SOURCE_DIR}/exports/element_sources_api.cpp)
+target_link_libraries(sgp4ecef_source_exports PUBLIC sgp4ecef_element_sources)
+sgp4ecef_set_flags(sgp4ecef_source_exports)
+
 if(NOT WIN32)
     include(GNUInstallDirs)
     include(CMakePackageConfigHelpers)
@@ -26,11 +34,14 @@ if(NOT WIN32)
     # Only what the header marks as exported is visible from these objects.
     target_compile_options(sgp4ecef_exports PRIVATE
         -fvisibility=hidden -fvisibility-inlines-hidden)
+    target_compile_options(sgp4ecef_source_exports PRIVATE
+        -fvisibility=hidden -fvisibility-inlines-hidden)
 
     set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
-    add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
+    add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>
+        $<TARGET_OBJECTS:sgp4ecef_source_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory)
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_theory)
     target_include_directories(sgp4ecef_shared INTERFACE
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>
