@@ -3,7 +3,6 @@
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <iostream>
 #include <string>
 #include <thread>
@@ -35,15 +34,19 @@ void message(const std::string& text) {
 
 // The whole text of a catalogue file, or of standard input for "-".
 bool read_whole(const std::string& file, std::string& text) {
-    if (file == "-") {
-        text.assign(std::istreambuf_iterator<char>(std::cin), std::istreambuf_iterator<char>());
-        return true;
+    std::ifstream opened;
+    if (file != "-") {
+        opened.open(file, std::ios::binary);
+        if (!opened) {
+            return false;
+        }
     }
-    std::ifstream in(file, std::ios::binary);
-    if (!in) {
-        return false;
+    std::istream& in = file == "-" ? std::cin : opened;
+    char block[1 << 16];
+    text.clear();
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
     }
-    text.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return !in.bad();
 }
 

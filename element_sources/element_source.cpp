@@ -92,7 +92,9 @@ InputFormat detect_input_format(std::string_view text) {
     if (c == '[' || c == '{') return InputFormat::json;
     if (c == '<') return InputFormat::xml;
     const std::string_view line = first_line(text.substr(first));
-    if (line.find("CCSDS_OMM_VERS") != std::string_view::npos || looks_like_kvn_line(line)) {
+    const bool comment = line.substr(0, 8) == "COMMENT " || line.substr(0, 8) == "COMMENT\t";
+    if (line.find("CCSDS_OMM_VERS") != std::string_view::npos || comment ||
+        looks_like_kvn_line(line)) {
         return InputFormat::kvn;
     }
     if (line.find("NORAD_CAT_ID") != std::string_view::npos && line.find(',') != std::string_view::npos) {

@@ -31,7 +31,7 @@ const char* input_format_name(InputFormat format);
 
 // The format of a text from its first non-blank bytes (after a UTF-8 byte
 // order mark): '[' or '{' JSON, '<' XML, a first line naming NORAD_CAT_ID
-// among comma-separated words CSV, CCSDS_OMM_VERS or "KEYWORD =" KVN,
+// among comma-separated words CSV, CCSDS_OMM_VERS, COMMENT or "KEYWORD =" KVN,
 // anything else two-line.
 InputFormat detect_input_format(std::string_view text);
 

@@ -100,7 +100,7 @@ private:
     bool value(const std::string& text, bool is_null) {
         if (depth_ == record_depth() && record_open_) {
             fields_.push_back({key_, text, is_null});
-        } else if (depth_ == record_depth() && top_is_array_) {
+        } else if (depth_ == 1 && top_is_array_) {
             not_an_object("a value");
         } else if (depth_ == 0) {
             reading_.findings.push_back({0, "the JSON text is a single value, not OMM records"});

@@ -1,7 +1,7 @@
 #include "element_sources/two_line_catalogue.h"
 
 #include <optional>
-#include <sstream>
+#include <streambuf>
 
 namespace sgp4ecef::element_sources {
 
@@ -250,8 +250,22 @@ Catalogue read_catalogue(std::istream& in) {
     return catalogue;
 }
 
+namespace {
+
+// A stream over text in memory, without a copy of it.
+class TextBuffer : public std::streambuf {
+public:
+    explicit TextBuffer(std::string_view text) {
+        char* first = const_cast<char*>(text.data());  // only read through the get area
+        setg(first, first, first + text.size());
+    }
+};
+
+}  // namespace
+
 Catalogue read_catalogue_text(std::string_view text) {
-    std::istringstream in{std::string(text)};
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
     return read_catalogue(in);
 }
 
