@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "element_sources/element_source.h"
-#include "element_sources/tests/omm_writer.h"
+#include "tests/support/omm_writer.h"
 #include "tests/support/element_sets.h"
 
 namespace sgp4ecef::element_sources {

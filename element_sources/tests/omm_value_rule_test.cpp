@@ -11,7 +11,7 @@
 #include "earth_fixed/earth_fixed_state.h"
 #include "element_sources/element_source.h"
 #include "element_sources/omm_values.h"
-#include "element_sources/tests/omm_writer.h"
+#include "tests/support/omm_writer.h"
 #include "propagation/propagator.h"
 #include "tests/support/element_sets.h"
 
