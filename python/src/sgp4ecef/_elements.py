@@ -8,7 +8,10 @@ from typing import Any
 
 import numpy as np
 
-from ._library import CheckFinding, library
+import ctypes
+from collections.abc import Mapping
+
+from ._library import CheckFinding, MeanElements, library
 from ._times import unix_seconds
 
 __all__ = ["ElementSet", "ElementSetWarning", "Finding", "status_text", "version",
@@ -98,25 +101,43 @@ def _strip_end(line: str) -> str:
     return line[:_LINE_LENGTH] + line[_LINE_LENGTH:].rstrip()
 
 
+def _omm_text(value: Any) -> str:
+    # A message value as text: numbers by their shortest round-trip text
+    # (the digits the double was read from), texts as they are.
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, float):
+        return repr(value)
+    return str(value)
+
+
 @dataclasses.dataclass(frozen=True)
 class ElementSet:
-    """A two-line element set, ready to evaluate.
+    """An element set, ready to evaluate: two element lines, or the mean
+    elements of an orbit mean-elements message (OMM).
 
     Attributes
     ----------
     line1, line2 : str
-        The two element lines as given (line ends removed).
+        The two element lines as given (line ends removed); "" for a set
+        read from a message.
     name : str or None
-        The name line of a three-line set, without trailing blanks.
+        The name line of a three-line set, without trailing blanks, or the
+        message's OBJECT_NAME.
+    elements : bytes or None
+        A message's mean elements as the library holds them
+        (``sgp4ecef_mean_elements``); None for a set of lines, which the
+        library reads at each evaluation.
 
-    Build one with :meth:`from_lines` or :meth:`from_text`; evaluate it with
-    :meth:`states`. Instances are immutable, hashable and picklable, so they
-    travel to threads and to Dask workers as they are.
+    Build one with :meth:`from_lines`, :meth:`from_text` or :meth:`from_omm`;
+    evaluate it with :meth:`states`. Instances are immutable, hashable and
+    picklable, so they travel to threads and to Dask workers as they are.
     """
 
     line1: str
     line2: str
     name: str | None = None
+    elements: bytes | None = dataclasses.field(default=None, repr=False)
 
     @classmethod
     def from_lines(cls, line1: str | bytes, line2: str | bytes, name: str | bytes | None = None,
@@ -168,16 +189,84 @@ class ElementSet:
             return cls.from_lines(lines[1], lines[2], lines[0], check=check)
         raise ValueError(f"an element set has two or three lines, not {len(lines)}")
 
+    @classmethod
+    def from_omm(cls, mapping: Mapping[str, Any]) -> "ElementSet":
+        """An element set from one orbit mean-elements message given as a
+        mapping of its keywords, e.g. a row of ``json.load`` or of
+        ``csv.DictReader``.
+
+        Numbers may be numbers or texts; each becomes the double the
+        two-line reader makes of the same value, so a message with the values
+        of a two-line set gives that set's states bit for bit. None counts
+        as absent; keywords the reader does not use are ignored.
+
+        Raises
+        ------
+        ValueError
+            A message that cannot be read or is not SGP4's (another theory,
+            frame, centre or time system), with the library's reason, e.g.
+            ``EPOCH "2026-13-01T00:00:00" is not a date``.
+        """
+        keys = [str(key).encode("utf-8") for key in mapping]
+        values = [None if value is None else _omm_text(value).encode("utf-8")
+                  for value in mapping.values()]
+        count = len(keys)
+        key_array = (ctypes.c_char_p * max(count, 1))(*keys)
+        value_array = (ctypes.c_char_p * max(count, 1))(*values)
+        elements = MeanElements()
+        reason = ctypes.create_string_buffer(256)
+        result = library().sgp4ecef_elements_from_omm(key_array, value_array, count,
+                                                       ctypes.byref(elements), reason, 256)
+        if result != 0:
+            raise ValueError(reason.value.decode("utf-8", "replace") or "message refused")
+        return cls._from_elements(elements)
+
+    @classmethod
+    def _from_elements(cls, elements: MeanElements) -> "ElementSet":
+        name = elements.name.decode("utf-8", "replace") or None
+        return cls("", "", name, bytes(elements))
+
+    def _mean_elements(self) -> MeanElements:
+        """The mean elements: the message's, or the lines' as the library reads them."""
+        if self.elements is not None:
+            return MeanElements.from_buffer_copy(self.elements)
+        elements = MeanElements()
+        line1, line2 = self._encoded
+        if library().sgp4ecef_elements_from_lines(line1, line2, ctypes.byref(elements), None,
+                                                  0) < 0:
+            elements.catalog_number = -1
+        return elements
+
+    @property
+    def catalog_number(self) -> int:
+        """The catalogue number as an int: NORAD_CAT_ID, or columns 3-7 of
+        line 1 decoded (digits, or Alpha-5: A0000 = 100000 .. Z9999 =
+        339999); -1 when the lines' field is unreadable."""
+        return int(self._mean_elements().catalog_number)
+
+    @property
+    def object_id(self) -> str:
+        """The international designator: OBJECT_ID ("1998-067A"), or the
+        lines' columns 10-17 ("98067A")."""
+        return self._mean_elements().international_designator.decode("utf-8", "replace")
+
     @property
     def catalogue_number(self) -> str:
-        """The catalogue number as written in columns 3-7 of line 1."""
-        return self.line1[2:7].strip()
+        """The catalogue number as rows print it: as written in columns 3-7 of
+        line 1 (digits), decoded when it is Alpha-5; a message's in digits."""
+        written = self.line1[2:7].strip()
+        if self.elements is None and not written[:1].isalpha():
+            return written
+        number = self.catalog_number
+        return str(number) if number >= 0 else written
 
     @property
     def label(self) -> str:
         """The name in quotes, or the catalogue number when there is no name
         (as messages show the set)."""
-        from ._catalogue import set_label
+        from ._catalogue import quoted, set_label
+        if self.elements is not None:
+            return quoted(self.name) if self.name else str(self.catalog_number)
         return set_label(self.name, self.line1)
 
     def describe(self, finding: Finding) -> str:
@@ -189,7 +278,10 @@ class ElementSet:
         return f"{where} of {self.label}: {finding.message}"
 
     def check(self) -> list[Finding]:
-        """Findings of the library's element-set check (empty: well formed)."""
+        """Findings of the library's element-set check (empty: well formed;
+        always empty for a set read from a message)."""
+        if self.elements is not None:
+            return []
         buffer = (CheckFinding * _FINDINGS_CAPACITY)()
         count = library().sgp4ecef_check_elements(_encode(self.line1), _encode(self.line2),
                                                   buffer, _FINDINGS_CAPACITY)
@@ -202,7 +294,8 @@ class ElementSet:
         object.__setattr__(self, "_encoded", (_encode(self.line1), _encode(self.line2)))
 
     def __getstate__(self) -> dict:
-        return {"line1": self.line1, "line2": self.line2, "name": self.name}
+        return {"line1": self.line1, "line2": self.line2, "name": self.name,
+                "elements": self.elements}
 
     def __setstate__(self, state: dict) -> None:
         for key, value in state.items():
@@ -214,8 +307,15 @@ class ElementSet:
         # count instants at times_address (int64) into output_address (6
         # doubles each) and status_address (int32 each); one C call per
         # 2**31 - 1 instants. ctypes releases the GIL for each call.
-        call = library().sgp4ecef_states_at
         line1, line2 = self._encoded
+        if self.elements is not None:
+            elements = self.elements
+            by_elements = library().sgp4ecef_elements_states_at
+
+            def call(_1, _2, times, part, output, status):
+                return by_elements(elements, times, None, part, output, status)
+        else:
+            call = library().sgp4ecef_states_at
         successes = 0
         done = 0
         while True:
