@@ -263,9 +263,7 @@ std::string epoch_value(std::string_view text, std::int32_t& year_out, double& d
     if (at < text.size()) {
         const std::string_view zone = text.substr(at);
         if (zone != "Z" && zone != "z") {
-            if (zone[0] == '+' || zone[0] == '-') {
-                return "is not UTC (offset " + std::string(zone.substr(0, 6)) + ")";
-            }
+            if (zone[0] == '+' || zone[0] == '-') return "is not UTC (it has a time zone offset)";
             return not_a_date;
         }
     }
