@@ -40,7 +40,7 @@ const Catalogue& catalogue() {
                           "1 %05dU 24001A   24075.%08d  .00010000  12345-6  18000-3 0  9992",
                           number, (i * 7919) % 100000000);
             std::snprintf(line2, sizeof line2,
-                          "2 %05d  51.6400 %08.4f 0005000  90.0000 %08.4f 15.50000000123459", number,
+                          "2 %05d  51.6400 %8.4f 0005000  90.0000 %8.4f 15.50000000123459", number,
                           (i % 3600) / 10.0, (i * 37 % 3600) / 10.0);
             const std::string name = "OBJECT " + std::to_string(number);
             c.two_line += name + "\n" + line1 + "\n" + line2 + "\n";

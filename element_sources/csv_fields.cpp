@@ -45,8 +45,13 @@ bool CsvRecords::next(std::vector<std::string>& fields) {
             }
             // Text between the closing quote and the separator is kept.
         }
-        const std::size_t end = text_.find_first_of(",\r\n", at_);
-        const std::size_t stop = end == std::string_view::npos ? text_.size() : end;
+        // The field runs to the next separator or line end (a plain loop:
+        // find_first_of searches the set once per character).
+        std::size_t stop = at_;
+        while (stop < text_.size() && text_[stop] != ',' && text_[stop] != '\r' &&
+               text_[stop] != '\n') {
+            ++stop;
+        }
         f.append(text_.substr(at_, stop - at_));
         at_ = stop;
         if (at_ < text_.size() && text_[at_] == ',') {

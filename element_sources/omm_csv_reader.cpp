@@ -49,38 +49,49 @@ void read_omm_csv(std::string_view text, SourceReading& reading) {
 
     std::vector<std::string> row;
     std::vector<OmmKeyValue> fields(header.size());
-    for (std::size_t k = 0; k < header.size(); ++k) fields[k].key = header[k];
+    for (std::size_t k = 0; k < header.size(); ++k) {
+        fields[k].key = header[k];
+        fields[k].keyword = omm_keyword_index(header[k]);  // once for every row
+    }
+    // About one row a line: room for the sets read.
+    std::size_t lines = 0;
+    for (const char c : text) lines += c == '\n' ? 1 : 0;
+    reading.sets.reserve(reading.sets.size() + lines);
+
     std::size_t record = 0;
     while (records.next(row)) {
         ++record;
         const std::size_t line = records.line();
         for (std::size_t k = 0; k < fields.size(); ++k) {
-            fields[k].value.assign(k < row.size() ? row[k] : std::string());
+            if (k < row.size()) {
+                fields[k].value.swap(row[k]);
+            } else {
+                fields[k].value.clear();
+            }
         }
-        const std::string label = record_label(record, fields);
+        const auto label = [&] { return record_label(record, fields); };
         if (records.unterminated_quote()) {
             reading.findings.push_back(
-                {line, label + ": a quoted field is not closed before the end of the text", record});
+                {line, label() + ": a quoted field is not closed before the end of the text", record});
             break;
         }
         if (row.size() != header.size()) {
-            reading.findings.push_back({line, label + ": " + std::to_string(row.size()) +
+            reading.findings.push_back({line, label() + ": " + std::to_string(row.size()) +
                                                   " fields, the header has " +
                                                   std::to_string(header.size()), record});
             continue;
         }
         OmmOutcome outcome = read_omm_fields(fields);
         if (!outcome.problem.empty()) {
-            reading.findings.push_back({line, label + ": " + outcome.problem, record});
+            reading.findings.push_back({line, label() + ": " + outcome.problem, record});
             continue;
         }
-        SourcedElements set;
+        SourcedElements& set = reading.sets.emplace_back();
         set.elements = outcome.elements;
         set.name = std::move(outcome.name);
         set.object_id = std::move(outcome.object_id);
         set.line = line;
         set.record = record;
-        reading.sets.push_back(std::move(set));
     }
 }
 

@@ -37,7 +37,7 @@ public:
     bool number_integer(number_integer_t n) { return value(std::to_string(n), false); }
     bool number_unsigned(number_unsigned_t n) { return value(std::to_string(n), false); }
     bool number_float(number_float_t, const string_t& text) { return value(text, false); }
-    bool string(string_t& s) { return value(s, false); }
+    bool string(string_t& s) { return value(s, false); }  // NOLINT: the interface's name
     bool binary(binary_t&) { return value(std::string(), true); }
 
     bool start_object(std::size_t) {
@@ -70,7 +70,10 @@ public:
         return true;
     }
     bool key(string_t& k) {
-        if (depth_ == record_depth() && record_open_) key_ = k;
+        if (depth_ == record_depth() && record_open_) {
+            keyword_ = omm_keyword_index(k);
+            key_.swap(k);
+        }
         return true;
     }
     bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
@@ -99,7 +102,8 @@ private:
 
     bool value(const std::string& text, bool is_null) {
         if (depth_ == record_depth() && record_open_) {
-            fields_.push_back({key_, text, is_null});
+            // Keys that are no keyword are not kept (nor looked at again).
+            if (keyword_ >= 0) fields_.push_back({key_, text, is_null, keyword_});
         } else if (depth_ == 1 && top_is_array_) {
             not_an_object("a value");
         } else if (depth_ == 0) {
@@ -124,23 +128,22 @@ private:
     }
     void end_record() {
         record_open_ = false;
-        const std::string label = printable(record_label(record_, fields_));
+        const auto label = [this] { return printable(record_label(record_, fields_)); };
         if (!nested_key_.empty()) {
             reading_.findings.push_back(
-                {0, label + ": " + element_sources::quoted(nested_key_) + " holds an object or array, not a value", record_});
+                {0, label() + ": " + element_sources::quoted(nested_key_) + " holds an object or array, not a value", record_});
             return;
         }
         OmmOutcome outcome = read_omm_fields(fields_);
         if (!outcome.problem.empty()) {
-            reading_.findings.push_back({0, label + ": " + printable(outcome.problem), record_});
+            reading_.findings.push_back({0, label() + ": " + printable(outcome.problem), record_});
             return;
         }
-        SourcedElements set;
+        SourcedElements& set = reading_.sets.emplace_back();
         set.elements = outcome.elements;
         set.name = std::move(outcome.name);
         set.object_id = std::move(outcome.object_id);
         set.record = record_;
-        reading_.sets.push_back(std::move(set));
     }
     bool too_deep() {
         stopped_deep_ = true;
@@ -164,6 +167,7 @@ private:
     bool record_open_ = false;
     std::size_t record_ = 0;
     std::string key_;
+    int keyword_ = -1;
     std::string nested_key_;
     std::vector<OmmKeyValue> fields_;
     bool stopped_deep_ = false;

@@ -18,6 +18,9 @@ struct OmmKeyValue {
     std::string key;
     std::string value;
     bool null = false;
+    // The keyword's index (omm_keyword_index of the key) when the reader
+    // has looked it up already, as CSV does once for its header; -2: not yet.
+    int keyword = -2;
 };
 
 // What a message gives: the elements, or the reason it was refused.
@@ -45,5 +48,9 @@ std::string record_label(std::size_t record, const std::vector<OmmKeyValue>& fie
 // The keywords the readers know, for the formats that must tell a keyword
 // from other text (KVN, the CSV header).
 bool is_omm_keyword(std::string_view key);
+
+// The index of a keyword among those the readers know, or -1 (blanks at
+// either end ignored): for OmmKeyValue::keyword.
+int omm_keyword_index(std::string_view key);
 
 }  // namespace sgp4ecef::element_sources
