@@ -20,6 +20,11 @@ add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)
+# Frames (ERFA) where the frames layer is built.
+if(TARGET sgp4ecef_frames)
+    target_sources(sgp4ecef_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/frames_api.cpp)
+    target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_frames)
+endif()
 sgp4ecef_set_flags(sgp4ecef_exports)
 
 add_library(sgp4ecef_source_exports OBJECT
@@ -41,7 +46,8 @@ if(NOT WIN32)
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>
         $<TARGET_OBJECTS:sgp4ecef_source_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_theory)
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_theory
+        $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
     target_include_directories(sgp4ecef_shared INTERFACE
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>

@@ -49,11 +49,13 @@ double sidereal_time_iau2006(double jd) {
 
 namespace {
 
+bool fraction_in_range(double fraction) { return fraction >= 0.0 && fraction < 1.0; }
+
 // The Julian date of an instant: julian_date's result, in integer arithmetic
 // for a whole second; with a fraction, julian_date itself on the seconds of
 // the minute plus the fraction. False outside the calendar's range.
-bool instant_julian_date(const Instant& instant, double& jd, double& jf,
-                         EvaluationStatus& status) {
+bool calendar_julian_date(const Instant& instant, double& jd, double& jf,
+                          EvaluationStatus& status) {
     UtcCalendarTime utc{};
     if (!unix_to_utc_calendar(instant.seconds, utc)) {
         status = EvaluationStatus::kInstantOutsideCalendar;
@@ -78,8 +80,6 @@ bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, do
     }
     return true;
 }
-
-bool fraction_in_range(double fraction) { return fraction >= 0.0 && fraction < 1.0; }
 
 EarthFixedState state_at_julian_date(SatelliteRecord& record, double jd, double jf,
                                      EvaluationStatus& status) {
@@ -106,6 +106,15 @@ EarthFixedState state_at_julian_date(SatelliteRecord& record, double jd, double 
 
 }  // namespace
 
+bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
+                         EvaluationStatus& status) {
+    if (!fraction_in_range(instant.fraction)) {
+        status = EvaluationStatus::kFractionOutOfRange;
+        return false;
+    }
+    return calendar_julian_date(instant, jd_day, jd_fraction, status);
+}
+
 double earth_fixed_rotation_angle(double jd_day, double jd_fraction) {
     const double g = sidereal_time_iau2006(jd_day + jd_fraction);
     return (g + g) * kPi;
@@ -126,7 +135,7 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, const Instant& ins
     }
     double jd = 0.0;
     double jf = 0.0;
-    if (!instant_julian_date(instant, jd, jf, status)) {
+    if (!calendar_julian_date(instant, jd, jf, status)) {
         EarthFixedState state{};
         state.success = false;
         return state;
@@ -141,7 +150,7 @@ bool inertial_state_at(SatelliteRecord& record, const Instant& instant, Inertial
         return false;
     }
     double minutes = 0.0;
-    if (!instant_julian_date(instant, state.jd_day, state.jd_fraction, status) ||
+    if (!calendar_julian_date(instant, state.jd_day, state.jd_fraction, status) ||
         !minutes_since_epoch(record, state.jd_day, state.jd_fraction, minutes, status)) {
         return false;
     }

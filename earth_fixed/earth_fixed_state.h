@@ -63,7 +63,13 @@ enum class EvaluationStatus : int {
     kTooFarFromEpoch = 11,                 // more than 5.5e8 minutes from the epoch
     kNotFinite = 12,                       // the state has a NaN or an infinity
     kFractionOutOfRange = 13,              // the instant's fraction of a second is not in [0, 1)
+    kNoEarthOrientationData = 14,          // itrf, gcrs: no UT1-UTC and polar motion for the instant
 };
+
+// A short English text for a status code ("success", "decayed", ...), the
+// wording of every face; a code that is not an EvaluationStatus gives
+// "unknown status". The text is static.
+const char* evaluation_status_text(int code);
 
 // An instant finer than the second: Unix seconds plus a fraction of the
 // following second.
@@ -114,6 +120,13 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, const Instant& ins
 // returns true exactly when status is kSuccess (the state is finite)
 bool inertial_state_at(SatelliteRecord& record, const Instant& instant, InertialState& state,
                        EvaluationStatus& status);
+
+// The UTC Julian date of an instant as the evaluation forms it (day part and
+// fraction), with the instant's own checks.
+//
+// returns false with status kFractionOutOfRange or kInstantOutsideCalendar
+bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
+                         EvaluationStatus& status);
 
 // The sidereal angle, in radians and not reduced to one turn, by which the
 // Earth-fixed frame is turned at a UTC Julian date (UTC taken as UT1).

@@ -72,7 +72,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_from_omm(
         std::memset(elements, 0, sizeof *elements);
         return 1;
     }
-    sgp4ecef::to_public(outcome.elements, *elements);
+    sgp4ecef::copy_mean_elements(outcome.elements, *elements);
     return 0;
 }
 
@@ -91,7 +91,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_read_elements(
 
     const std::size_t sets_written = std::min(reading.sets.size(), static_cast<std::size_t>(capacity));
     for (std::size_t i = 0; i < sets_written; ++i) {
-        sgp4ecef::to_public(reading.sets[i].elements, sets[i]);
+        sgp4ecef::copy_mean_elements(reading.sets[i].elements, sets[i]);
     }
     const std::size_t findings_written =
         std::min(reading.findings.size(), static_cast<std::size_t>(findings_capacity));

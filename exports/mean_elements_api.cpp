@@ -17,6 +17,7 @@
 #include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
 
+
 extern "C" {
 
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(
@@ -34,7 +35,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(
     const std::int32_t found = sgp4ecef_check_elements(line1, line2, findings, capacity);
     sgp4ecef::MeanElements e;
     sgp4ecef::read_mean_elements(copy1, copy2, e);
-    sgp4ecef::to_public(e, *elements);
+    sgp4ecef::copy_mean_elements(e, *elements);
     return found;
 }
 
@@ -46,7 +47,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
         return SGP4ECEF_REFUSED;
     }
     sgp4ecef::MeanElements e;
-    sgp4ecef::to_core(*elements, e);
+    sgp4ecef::copy_mean_elements(*elements, e);
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::initialise_from_mean_elements(e, record);
 

@@ -55,30 +55,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
 }
 
 SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(std::int32_t status) {
-    switch (status) {
-        case SGP4ECEF_SUCCESS:
-            return "success";
-        case SGP4ECEF_MEAN_ECCENTRICITY_OUT_OF_RANGE:
-            return "mean eccentricity out of range";
-        case SGP4ECEF_MEAN_MOTION_NOT_POSITIVE:
-            return "mean motion not positive";
-        case SGP4ECEF_PERTURBED_ECCENTRICITY_OUT_OF_RANGE:
-            return "perturbed eccentricity out of range";
-        case SGP4ECEF_SEMI_LATUS_RECTUM_NEGATIVE:
-            return "semi-latus rectum negative";
-        case SGP4ECEF_DECAYED:
-            return "decayed";
-        case SGP4ECEF_INSTANT_OUTSIDE_CALENDAR:
-            return "instant outside 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z";
-        case SGP4ECEF_TOO_FAR_FROM_EPOCH:
-            return "instant too far from the element epoch";
-        case SGP4ECEF_NOT_FINITE:
-            return "state not finite";
-        case SGP4ECEF_FRACTION_OUT_OF_RANGE:
-            return "fraction of a second outside 0 .. 1";
-        default:
-            return "unknown status";
-    }
+    return sgp4ecef::evaluation_status_text(status);
 }
 
 SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void) {

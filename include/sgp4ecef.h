@@ -122,7 +122,9 @@ enum {
     SGP4ECEF_INSTANT_OUTSIDE_CALENDAR = 10,  /* outside 1969-12-31 12:00 .. 3001-01-01 20:59:59 */
     SGP4ECEF_TOO_FAR_FROM_EPOCH = 11,        /* more than 5.5e8 minutes from the element epoch */
     SGP4ECEF_NOT_FINITE = 12,                /* the state came out as NaN or infinity */
-    SGP4ECEF_FRACTION_OUT_OF_RANGE = 13      /* an instant's fraction of a second is not in [0, 1) */
+    SGP4ECEF_FRACTION_OUT_OF_RANGE = 13,     /* an instant's fraction of a second is not in [0, 1) */
+    SGP4ECEF_NO_EARTH_ORIENTATION_DATA = 14  /* itrf, gcrs: the instant is outside the Earth
+                                                orientation data (or in its refused predictions) */
 };
 
 /* Return value of a refused call (NULL pointer, short line, negative count). */
@@ -287,6 +289,65 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
     const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
     int32_t count, double* output, int32_t* status);
+
+/* ------------------------------------------------------------------------
+ * Frames. The states above are pseudo-Earth-fixed (pef): the theory's
+ * inertial state turned about the pole by the sidereal angle, UTC taken as
+ * UT1, no polar motion. These functions give the same states in the theory's
+ * own inertial frame (teme), a true ITRF and GCRS, the last two with the
+ * Earth orientation data of an IERS file. Exported by libsgp4ecef.so.
+ * ------------------------------------------------------------------------ */
+
+enum {
+    SGP4ECEF_FRAME_PEF = 0,  /* pseudo-Earth-fixed: the states above, bit for bit */
+    SGP4ECEF_FRAME_TEME = 1, /* the theory's true-equator, mean-equinox inertial frame */
+    SGP4ECEF_FRAME_ITRF = 2, /* ITRF: rotation at UT1, then polar motion (needs data) */
+    SGP4ECEF_FRAME_GCRS = 3  /* GCRS, IAU 2006/2000A, inertial velocity (needs data) */
+};
+
+/* Earth orientation data read from an IERS file (opaque). */
+typedef struct sgp4ecef_earth_orientation sgp4ecef_earth_orientation;
+
+/*
+ * Reads the text of an IERS Earth orientation file: finals2000A.all /
+ * finals.data (Bulletin B values where present, Bulletin A elsewhere) or an
+ * EOP C04 series; the layout is recognised from the text. Values are
+ * interpolated linearly between the daily entries; a leap second is not
+ * interpolated through.
+ *
+ * text, length    the file's bytes (need not be NUL-terminated)
+ * error           room for error_capacity characters (may be NULL when
+ *                 error_capacity is 0): "LINE: what is wrong", NUL-terminated
+ *
+ * returns the data, to be freed with sgp4ecef_earth_orientation_free, or
+ * NULL when the text is no such file (error says why) or text is NULL.
+ */
+SGP4ECEF_API sgp4ecef_earth_orientation* SGP4ECEF_CALL sgp4ecef_earth_orientation_read(
+    const char* text, int64_t length, char* error, int32_t error_capacity);
+
+SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(
+    sgp4ecef_earth_orientation* data);
+
+/*
+ * States of mean elements in a frame, as sgp4ecef_elements_states_at gives
+ * them in pef.
+ *
+ * frame             SGP4ECEF_FRAME_*
+ * data              Earth orientation data for itrf and gcrs (NULL for pef
+ *                   and teme)
+ * accept_predicted  0: an instant that draws on the file's predictions fails
+ *                   with SGP4ECEF_NO_EARTH_ORIENTATION_DATA
+ * the rest          as for sgp4ecef_elements_states_at; an instant outside
+ *                   the data fails with SGP4ECEF_NO_EARTH_ORIENTATION_DATA
+ *
+ * returns the number of successes, or SGP4ECEF_REFUSED, writing nothing, for
+ * the refusals of sgp4ecef_elements_states_at, an unknown frame, or itrf or
+ * gcrs without data.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
+    const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
+    int32_t count, int32_t frame, const sgp4ecef_earth_orientation* data,
+    int32_t accept_predicted, double* output, int32_t* status);
 
 /* ------------------------------------------------------------------------
  * Element sources: orbit mean-elements messages (OMM) and whole catalogues

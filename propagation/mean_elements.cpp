@@ -4,6 +4,7 @@
 #include "propagation/mean_elements.h"
 
 #include <chrono>
+#include <cmath>
 #include <cstring>
 
 #include "propagation/propagator.h"
@@ -93,6 +94,10 @@ bool initialise_from_mean_elements(const MeanElements& e, SatelliteRecord& r) {
     return init_propagator(catalog_text, (r.epoch_jd + r.epoch_jd_fraction) - kJulianDateOfEpochOrigin,
                            e.bstar_per_earth_radius, ndot, nddot, e.eccentricity, arg_perigee,
                            inclination, mean_anomaly, mean_motion_kozai, raan, r);
+}
+
+bool epoch_is_usable(const MeanElements& e) {
+    return std::fabs(e.epoch_day_of_year) <= kLargestEpochDayOfYear;  // false for NaN
 }
 
 double day_of_year_from_microseconds(std::int64_t day, std::int64_t microseconds) {

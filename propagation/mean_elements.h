@@ -60,6 +60,16 @@ struct MeanElements {
 // beyond), epoch_year the year's last two digits.
 bool initialise_from_mean_elements(const MeanElements& elements, SatelliteRecord& record);
 
+// Largest magnitude of an epoch's day of the year that is taken as a date:
+// far beyond any calendar, yet small enough that every epoch conversion
+// stays defined.
+inline constexpr double kLargestEpochDayOfYear = 1.0e9;
+
+// Whether the epoch's day of the year is a finite number of days that can
+// be a date (|day| at most kLargestEpochDayOfYear). A set whose epoch field
+// scanned as NaN, infinity or 1e300 is not usable.
+bool epoch_is_usable(const MeanElements& elements);
+
 // The day of the year of an epoch given to the microsecond, as the nearest
 // double to day + microseconds / 86 400 000 000. An epoch that a two-line set
 // can write (eight decimals of a day are whole multiples of 864 µs) gives the

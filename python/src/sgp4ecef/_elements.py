@@ -9,14 +9,15 @@ from typing import Any
 import numpy as np
 
 import ctypes
+
 from collections.abc import Mapping
 
 from ._library import CheckFinding, MeanElements, library
-from ._times import unix_seconds
+from ._times import unix_instants
 
 __all__ = ["ElementSet", "ElementSetWarning", "Finding", "status_text", "version",
            "SUCCESS", "DECAYED", "INSTANT_OUTSIDE_CALENDAR", "TOO_FAR_FROM_EPOCH",
-           "NOT_FINITE"]
+           "NOT_FINITE", "FRACTION_OUT_OF_RANGE"]
 
 # Status codes of the C library (include/sgp4ecef.h).
 SUCCESS = 0
@@ -28,6 +29,7 @@ DECAYED = 6
 INSTANT_OUTSIDE_CALENDAR = 10
 TOO_FAR_FROM_EPOCH = 11
 NOT_FINITE = 12
+FRACTION_OUT_OF_RANGE = 13
 
 _LINE_LENGTH = 69            # characters of an element line
 _MAX_CALL = 2**31 - 1        # instants one C call takes (int32 count)
@@ -114,29 +116,26 @@ def _omm_text(value: Any) -> str:
 @dataclasses.dataclass(frozen=True)
 class ElementSet:
     """An element set, ready to evaluate: two element lines, or the mean
-    elements of an orbit mean-elements message (OMM).
+    elements of an orbit mean-elements message (OMM, :meth:`from_omm`,
+    :func:`read_catalogue`), whose lines are "".
 
     Attributes
     ----------
     line1, line2 : str
-        The two element lines as given (line ends removed); "" for a set
-        read from a message.
+        The two element lines as given (line ends removed).
     name : str or None
-        The name line of a three-line set, without trailing blanks, or the
-        message's OBJECT_NAME.
-    elements : bytes or None
-        A message's mean elements as the library holds them
-        (``sgp4ecef_mean_elements``); None for a set of lines, which the
-        library reads at each evaluation.
+        The name line of a three-line set, without trailing blanks.
 
-    Build one with :meth:`from_lines`, :meth:`from_text` or :meth:`from_omm`;
-    evaluate it with :meth:`states`. Instances are immutable, hashable and
-    picklable, so they travel to threads and to Dask workers as they are.
+    Build one with :meth:`from_lines` or :meth:`from_text`; evaluate it with
+    :meth:`states`. Instances are immutable, hashable and picklable, so they
+    travel to threads and to Dask workers as they are.
     """
 
     line1: str
     line2: str
     name: str | None = None
+    # A message's mean elements (the bytes of sgp4ecef_mean_elements); None
+    # for a set of lines, whose elements the library reads from them.
     elements: bytes | None = dataclasses.field(default=None, repr=False)
 
     @classmethod
@@ -215,9 +214,8 @@ class ElementSet:
         value_array = (ctypes.c_char_p * max(count, 1))(*values)
         elements = MeanElements()
         reason = ctypes.create_string_buffer(256)
-        result = library().sgp4ecef_elements_from_omm(key_array, value_array, count,
-                                                       ctypes.byref(elements), reason, 256)
-        if result != 0:
+        if library().sgp4ecef_elements_from_omm(key_array, value_array, count,
+                                                ctypes.byref(elements), reason, 256) != 0:
             raise ValueError(reason.value.decode("utf-8", "replace") or "message refused")
         return cls._from_elements(elements)
 
@@ -226,34 +224,23 @@ class ElementSet:
         name = elements.name.decode("utf-8", "replace") or None
         return cls("", "", name, bytes(elements))
 
-    def _mean_elements(self) -> MeanElements:
-        """The mean elements: the message's, or the lines' as the library reads them."""
-        if self.elements is not None:
-            return MeanElements.from_buffer_copy(self.elements)
-        elements = MeanElements()
-        line1, line2 = self._encoded
-        if library().sgp4ecef_elements_from_lines(line1, line2, ctypes.byref(elements), None,
-                                                  0) < 0:
-            elements.catalog_number = -1
-        return elements
-
     @property
     def catalog_number(self) -> int:
         """The catalogue number as an int: NORAD_CAT_ID, or columns 3-7 of
         line 1 decoded (digits, or Alpha-5: A0000 = 100000 .. Z9999 =
         339999); -1 when the lines' field is unreadable."""
-        return int(self._mean_elements().catalog_number)
+        return int(self._read_elements().catalog_number)
 
     @property
     def object_id(self) -> str:
         """The international designator: OBJECT_ID ("1998-067A"), or the
         lines' columns 10-17 ("98067A")."""
-        return self._mean_elements().international_designator.decode("utf-8", "replace")
+        return self._read_elements().international_designator.decode("utf-8", "replace")
 
     @property
     def catalogue_number(self) -> str:
         """The catalogue number as rows print it: as written in columns 3-7 of
-        line 1 (digits), decoded when it is Alpha-5; a message's in digits."""
+        line 1, decoded when it is Alpha-5; a message's in digits."""
         written = self.line1[2:7].strip()
         if self.elements is None and not written[:1].isalpha():
             return written
@@ -290,8 +277,33 @@ class ElementSet:
                 for item in buffer[:max(0, min(count, _FINDINGS_CAPACITY))]]
 
     def __post_init__(self) -> None:
-        # The lines as the library reads them, encoded once.
-        object.__setattr__(self, "_encoded", (_encode(self.line1), _encode(self.line2)))
+        object.__setattr__(self, "_elements", None)
+
+    def _read_elements(self) -> MeanElements:
+        # The mean elements the library reads from the lines, once: every
+        # evaluation starts from them (bit for bit what the lines give). Two
+        # threads that get here first both read the same values.
+        elements = self._elements
+        if elements is None and self.elements is not None:
+            elements = MeanElements.from_buffer_copy(self.elements)
+            object.__setattr__(self, "_elements", elements)
+        if elements is None:
+            elements = MeanElements()
+            if library().sgp4ecef_elements_from_lines(_encode(self.line1), _encode(self.line2),
+                                                      ctypes.byref(elements), None, 0) < 0:
+                raise ValueError(f"the library refused element set {self.label}")
+            object.__setattr__(self, "_elements", elements)
+        return elements
+
+    @property
+    def mean_elements(self) -> MeanElements:
+        """The mean elements the library evaluates, as a copy of its C
+        structure (``sgp4ecef_mean_elements``: catalogue number as an
+        integer, epoch year and day of the year, degrees, revolutions per
+        day, B* in 1/Earth radii)."""
+        copy = MeanElements()
+        ctypes.pointer(copy)[0] = self._read_elements()
+        return copy
 
     def __getstate__(self) -> dict:
         return {"line1": self.line1, "line2": self.line2, "name": self.name,
@@ -303,24 +315,20 @@ class ElementSet:
         self.__post_init__()
 
     def _evaluate(self, times_address: int, count: int, output_address: int,
-                  status_address: int) -> int:
-        # count instants at times_address (int64) into output_address (6
-        # doubles each) and status_address (int32 each); one C call per
-        # 2**31 - 1 instants. ctypes releases the GIL for each call.
-        line1, line2 = self._encoded
-        if self.elements is not None:
-            elements = self.elements
-            by_elements = library().sgp4ecef_elements_states_at
-
-            def call(_1, _2, times, part, output, status):
-                return by_elements(elements, times, None, part, output, status)
-        else:
-            call = library().sgp4ecef_states_at
+                  status_address: int, fractions_address: int = 0) -> int:
+        # count instants at times_address (int64 seconds; with their
+        # fractions of a second at fractions_address, float64, when not 0)
+        # into output_address (6 doubles each) and status_address (int32
+        # each); one C call per 2**31 - 1 instants. ctypes releases the GIL
+        # for each call.
+        call = library().sgp4ecef_elements_states_at
+        elements = ctypes.byref(self._read_elements())
         successes = 0
         done = 0
         while True:
             part = min(count - done, _MAX_CALL)
-            result = call(line1, line2, times_address + 8 * done, part,
+            fractions = fractions_address + 8 * done if fractions_address else None
+            result = call(elements, times_address + 8 * done, fractions, part,
                           output_address + 48 * done, status_address + 4 * done)
             if result < 0:
                 raise ValueError(f"the library refused element set {self.label}")
@@ -358,14 +366,28 @@ class ElementSet:
         return self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
                               status.ctypes.data)
 
-    def states(self, times: Any) -> tuple[np.ndarray, np.ndarray]:
+    def states(self, times: Any, frame: str = "pef", eop: Any = None,
+               accept_predicted: bool = True) -> tuple[np.ndarray, np.ndarray]:
         """Earth-fixed position and velocity at each instant.
 
         Parameters
         ----------
         times : array_like
-            Instants: Unix seconds (integers), numpy ``datetime64`` of any
-            unit, or ``datetime`` objects (naive = UTC); scalar or any shape.
+            Instants: Unix seconds (integers, or floats with a fraction of a
+            second), numpy ``datetime64`` of any unit (to the nanosecond and
+            finer), or ``datetime`` objects (naive = UTC); scalar or any
+            shape. A fraction joins the calendar seconds before the Julian
+            date is formed (the theory's clock resolves about 20 µs); a whole
+            second gives bit for bit the state of an integer instant.
+        frame : {"pef", "teme", "itrf", "gcrs"}, default "pef"
+            ``pef``: pseudo-Earth-fixed (UTC taken as UT1, no polar motion).
+            ``teme``: the theory's inertial frame. ``itrf``: a true ITRF
+            (UT1 and polar motion from ``eop``). ``gcrs``: GCRS, IAU
+            2006/2000A, inertial velocity (needs ``eop``).
+        eop : EarthOrientation, optional
+            The Earth orientation data of ``itrf`` and ``gcrs``.
+        accept_predicted : bool, default True
+            False: instants that draw on the file's predictions fail.
 
         Returns
         -------
@@ -380,10 +402,16 @@ class ElementSet:
         Raises
         ------
         ValueError
-            An instant with a fraction of a second, or one that is no instant.
+            A value that is no instant (NaN, NaT, text).
         """
-        seconds = unix_seconds(times)
+        seconds, fractions = unix_instants(times)
         output = np.empty(seconds.shape + (6,), dtype=np.float64)
         status = np.empty(seconds.shape, dtype=np.int32)
-        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data, status.ctypes.data)
+        if frame == "pef":
+            self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                           status.ctypes.data, 0 if fractions is None else fractions.ctypes.data)
+        else:
+            from ._frames import evaluate_in_frame
+            evaluate_in_frame(self._read_elements(), seconds, fractions, frame, eop,
+                              accept_predicted, output, status)
         return output, status

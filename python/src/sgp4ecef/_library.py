@@ -53,8 +53,7 @@ class CheckFinding(ctypes.Structure):
 
 
 class MeanElements(ctypes.Structure):
-    """Mean elements of one set as the library holds them
-    (``sgp4ecef_mean_elements``, 208 bytes)."""
+    """Mean elements of one satellite at its epoch (``sgp4ecef_mean_elements``)."""
 
     _fields_ = [
         ("catalog_number", ctypes.c_int64),
@@ -120,9 +119,19 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
                                                  ctypes.POINTER(MeanElements),
                                                  ctypes.POINTER(CheckFinding), ctypes.c_int32]
     lib.sgp4ecef_elements_from_lines.restype = ctypes.c_int32
-    lib.sgp4ecef_elements_states_at.argtypes = [ctypes.c_char_p, ctypes.c_void_p, ctypes.c_void_p,
-                                                ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
+    lib.sgp4ecef_elements_states_at.argtypes = [ctypes.POINTER(MeanElements), ctypes.c_void_p,
+                                                ctypes.c_void_p, ctypes.c_int32,
+                                                ctypes.c_void_p, ctypes.c_void_p]
     lib.sgp4ecef_elements_states_at.restype = ctypes.c_int32
+    lib.sgp4ecef_earth_orientation_read.argtypes = [ctypes.c_char_p, ctypes.c_int64,
+                                                    ctypes.c_char_p, ctypes.c_int32]
+    lib.sgp4ecef_earth_orientation_read.restype = ctypes.c_void_p
+    lib.sgp4ecef_earth_orientation_free.argtypes = [ctypes.c_void_p]
+    lib.sgp4ecef_earth_orientation_free.restype = None
+    lib.sgp4ecef_elements_states_in_frame.argtypes = [
+        ctypes.POINTER(MeanElements), ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32,
+        ctypes.c_int32, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
+    lib.sgp4ecef_elements_states_in_frame.restype = ctypes.c_int32
     lib.sgp4ecef_elements_from_omm.argtypes = [ctypes.POINTER(ctypes.c_char_p),
                                                ctypes.POINTER(ctypes.c_char_p), ctypes.c_int32,
                                                ctypes.POINTER(MeanElements), ctypes.c_char_p,
