@@ -129,7 +129,7 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
             continue;
         }
         sets.push_back(SetToRun{set.elements, std::move(catalog), std::move(set.name),
-                                std::move(where), std::move(label)});
+                                std::move(where), std::move(label), std::move(set.object_id)});
     }
     return complete;
 }
@@ -183,7 +183,7 @@ int run(int argc, char** argv) {
     settings.earth_orientation.table = options.eop_file.empty() ? nullptr : &earth_orientation;
     settings.earth_orientation.options.accept_predicted = options.accept_predicted;
     settings.format = find_row_format(options.format);
-    settings.columns = {options.geodetic, options.has_observer};
+    settings.columns = {options.geodetic, options.has_observer, options.object_id};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);

@@ -174,6 +174,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_flag("--no-predicted", texts.no_predicted,
                  "Refuse the predicted part of the Earth orientation file");
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
+    app.add_flag("--object-id", options.object_id,
+                 "Add object_id after name: OBJECT_ID, or the two-line designator");
     app.add_option("--observer", texts.observer,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
         ->type_name("LAT,LON,H");

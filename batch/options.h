@@ -25,6 +25,7 @@ struct BatchOptions {
     std::string eop_file;             // --eop: Earth orientation file; empty when not given
     bool accept_predicted = true;     // false with --no-predicted
     bool geodetic = false;            // lat_deg, lon_deg, height_m
+    bool object_id = false;           // --object-id: the object_id column after name
     bool has_observer = false;        // azimuth_deg, elevation_deg, range_m, range_rate_m_s
     double observer_lat_deg = 0.0;    // geodetic latitude, deg, -90..90
     double observer_lon_deg = 0.0;    // longitude, deg, east positive

@@ -335,7 +335,7 @@ void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t cou
 
     const RowFormat& format = *settings.format;
     const RowColumns& columns = settings.columns;
-    const std::string prefix = format.set_prefix(columns, {set.catalog, set.name, epoch});
+    const std::string prefix = format.set_prefix(columns, {set.catalog, set.name, epoch, set.object_id});
     const Observer* const observer = settings.observer ? &*settings.observer : nullptr;
     std::uint64_t failed = 0;
     GeodeticPosition position{};

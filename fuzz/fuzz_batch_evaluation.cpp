@@ -71,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Catalogue catalogue = read_catalogue_text(text);
     std::vector<SetToRun> sets;
     for (const CatalogueEntry& entry : catalogue.entries) {
-        SetToRun set{{}, catalogue_number(entry.line1), entry.name, "fuzz:1", "set"};
+        SetToRun set{{}, catalogue_number(entry.line1), entry.name, "fuzz:1", "set", ""};
         std::string line1 = entry.line1;
         std::string line2 = entry.line2;
         read_mean_elements(line1.data(), line2.data(), set.elements);

@@ -23,6 +23,7 @@ namespace sgp4ecef::batch {
 struct RowColumns {
     bool geodetic = false;  // lat_deg, lon_deg, height_m
     bool observer = false;  // azimuth_deg, elevation_deg, range_m, range_rate_m_s
+    bool object_id = false; // object_id after name: the international designator
 };
 
 // The identity of a set as its rows show it.
@@ -30,6 +31,7 @@ struct SetIdentity {
     std::string_view catalog_number;  // text, as the rows print it
     std::string_view name;            // empty for two-line sets
     std::int64_t epoch_unix = 0;      // the element epoch rounded to the second
+    std::string_view object_id = {};  // "1998-067A" (OMM), "98067A" (two-line); may be empty
 };
 
 // One evaluated instant; geodetic and look are read only when the columns

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "batch/formats/row_format.h"
 #include "batch/tests/batch_test_support.h"
 #include "tests/support/omm_writer.h"
 
@@ -143,6 +144,33 @@ TEST(BatchElementFormats, AFileThatIsNoCatalogueIsOneError) {
     EXPECT_NE(run.err.find("no element sets: none of the 355 lines is an element line"),
               std::string::npos)
         << run.err;
+}
+
+TEST(BatchElementFormats, ObjectIdColumnOnlyWhenAsked) {
+    RowColumns columns;
+    columns.object_id = true;
+    const RowFormat& csv = *find_row_format("csv");
+    const RowFormat& jsonl = *find_row_format("jsonl");
+    EXPECT_EQ(csv.header(columns).substr(0, 40), "catalog_number,name,object_id,epoch_utc,");
+    EXPECT_EQ(csv.set_prefix(columns, {"25544", "ISS", 0, "1998-067A"}),
+              "25544,ISS,1998-067A,1970-01-01T00:00:00Z,");
+    EXPECT_EQ(jsonl.set_prefix(columns, {"25544", "ISS", 0, "1998-067A"}),
+              "{\"catalog_number\":\"25544\",\"name\":\"ISS\",\"object_id\":\"1998-067A\","
+              "\"epoch_utc\":\"1970-01-01T00:00:00Z\",");
+
+    const ScratchFile tle(two_line_text());
+    const ScratchFile json(sgp4ecef::testing::as_json(messages(), false));
+    const ProgramRun plain = run_batch({"--at", kNoon, json.path()});
+    EXPECT_EQ(plain.out.find("object_id"), std::string::npos);
+    const ProgramRun from_json = run_batch({"--at", kNoon, "--object-id", json.path()});
+    const ProgramRun from_tle = run_batch({"--at", kNoon, "--object-id", tle.path()});
+    const std::vector<std::string> json_rows = rows_of(from_json.out);
+    const std::vector<std::string> tle_rows = rows_of(from_tle.out);
+    ASSERT_EQ(json_rows.size(), 4u);
+    ASSERT_EQ(tle_rows.size(), 4u);
+    EXPECT_EQ(json_rows[0].substr(0, 20), "99001,LOW,2024-001A,");  // OBJECT_ID as given
+    EXPECT_EQ(tle_rows[0].substr(0, 17), "99001,LOW,24001A,");      // the lines' designator
+    EXPECT_EQ(from_json.out.substr(0, 40), "catalog_number,name,object_id,epoch_utc,");
 }
 
 }  // namespace
