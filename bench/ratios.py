@@ -54,6 +54,10 @@ def main():
           "generate_by_period/low_orbit", "earth_fixed_series/low_orbit", 1.1)
     ratio("geostationary state / low-orbit state (year at 60 s)",
           "earth_fixed_series/geostationary", "earth_fixed_series/low_orbit", 1.5)
+    ratio("30 000 objects: OMM CSV read / two-line sets read",
+          "BM_ReadCatalogueOmmCsv", "BM_ReadCatalogueTwoLine", 1.5)
+    ratio("30 000 objects: OMM JSON read / two-line sets read (for comparison)",
+          "BM_ReadCatalogueOmmJson", "BM_ReadCatalogueTwoLine", 1e9)
 
     processes = {}
     for path in sys.argv[2:]:
