@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/formats/row_format.h"
 #include "batch/parallel_run.h"
 #include "bench/bench_element_sets.h"
 #include "earth_fixed/earth_fixed_state.h"
@@ -46,14 +47,16 @@ void BM_BatchBaselineStates(benchmark::State& state) {
 BENCHMARK(BM_BatchBaselineStates);
 
 void run_rows(benchmark::State& state, bool geodetic, bool observer) {
-    const std::vector<std::int64_t> instants = day_of_minutes();
+    std::vector<UnixTime> instants;
+    for (const std::int64_t t : day_of_minutes()) instants.push_back(UnixTime{t, 0});
     batch::SetToRun set{{}, "99001", "LOW ORBIT", "bench:1", "\"LOW ORBIT\"", ""};
     std::string line1 = testing::kLowOrbit.line1;
     std::string line2 = testing::kLowOrbit.line2;
     read_mean_elements(line1.data(), line2.data(), set.elements);
     batch::RunSettings settings;
-    settings.layout.geodetic = geodetic;
-    settings.layout.observer = observer;
+    settings.format = batch::find_row_format("csv");
+    settings.columns.geodetic = geodetic;
+    settings.columns.observer = observer;
     if (observer) {
         settings.observer.emplace(48.21, 16.37, 200.0);
     }
@@ -62,8 +65,8 @@ void run_rows(benchmark::State& state, bool geodetic, bool observer) {
     for (auto _ : state) {
         rows.clear();
         batch::RunTotals totals;
-        batch::evaluate_set(set, instants.data(), instants.size(), settings, false, kStart,
-                            instants.back(), rows, messages, totals);
+        batch::evaluate_set(set, instants.data(), instants.size(), settings, false,
+                            instants.front(), instants.back(), rows, messages, totals);
         benchmark::DoNotOptimize(rows.data());
     }
     state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRowsPerSet));
