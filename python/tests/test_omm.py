@@ -105,3 +105,14 @@ def test_dask_reads_message_catalogues_the_same_way():
     states, status = sgp4ecef.dask.states(bag, TIMES)
     _, expected = two_line_states()
     assert states.tobytes() == np.stack([s for s, _ in expected]).tobytes()
+
+
+def test_a_file_that_is_no_catalogue_is_one_problem(tmp_path):
+    path = tmp_path / "services"
+    path.write_text("".join(f"svc{i}\t{i}/tcp\n" for i in range(1, 356)))
+    with pytest.warns(sgp4ecef.ElementSetWarning) as caught:
+        catalogue = sgp4ecef.read_catalogue(path)
+    assert len(catalogue) == 0 and len(caught) == 1
+    (problem,) = catalogue.problems
+    assert str(problem) == (f"{path}: no element sets: none of the 355 lines is an element "
+                            "line, and the text is no OMM CSV, JSON, XML or KVN (the formats read)")

@@ -225,6 +225,15 @@ def read_catalogue(source: Source, *, strict: bool = False,
     lines = _lines_of(data)
     catalogue = Catalogue(source=name)
     catalogue.problems = problems
+    # A text without a single element line (a wrong file): one problem, not
+    # one a line, in the library's words.
+    if len(lines) > 1 and not any(_starts_like(text.lstrip(_BLANKS), b"1")
+                                  or _starts_like(text.lstrip(_BLANKS), b"2")
+                                  for _, text in lines):
+        count = data.count(b"\n") + (1 if data and not data.endswith(b"\n") else 0)
+        report(0, f"no element sets: none of the {count} lines is an element line, and the "
+                  "text is no OMM CSV, JSON, XML or KVN (the formats read)", True)
+        return catalogue
 
     def length_problem(line: tuple[int, bytes], which: int, label: str) -> bool:
         if len(line[1]) == _LINE_LENGTH:
