@@ -1,5 +1,6 @@
 // sgp4ecef-batch: Earth-fixed states, geodetic coordinates and look angles of
-// every set of element-set catalogues at calendar times, as CSV or JSON Lines.
+// every set of element-set catalogues (two-line sets and orbit mean-elements
+// messages) at calendar times, in the formats of batch/formats/.
 
 #include <cstdint>
 #include <cstdio>
@@ -9,7 +10,6 @@
 #include <thread>
 #include <vector>
 
-#include "batch/catalogue_reader.h"
 #include "batch/input_file.h"
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
@@ -20,6 +20,8 @@
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
 #include "batch/selection.h"
+#include "element_sources/element_source.h"
+#include "element_sources/two_line_catalogue.h"
 #include "propagation/element_check.h"
 #include "propagation/propagator.h"
 
@@ -50,69 +52,107 @@ enum class Collected {
     not_opened,   // the file could not be opened, reported
 };
 
-// Reads one catalogue, reports its problems and warnings, and appends the
-// selected sets that are to be evaluated.
+// The whole text of a catalogue file, or of standard input for "-"; false
+// with `error` ("FILE: cannot open: REASON") when the file cannot be read.
+bool read_whole(const std::string& file, std::string& text, std::string& error) {
+    std::ifstream opened;
+    if (file != "-" && !open_input_file(file, opened, error)) {
+        return false;
+    }
+    std::istream& in = file == "-" ? std::cin : opened;
+    char block[1 << 16];
+    text.clear();
+    while (in.read(block, sizeof block) || in.gcount() > 0) {
+        text.append(block, static_cast<std::size_t>(in.gcount()));
+    }
+    if (in.bad()) {
+        error = (file == "-" ? std::string("(standard input)") : file) + ": cannot read";
+        return false;
+    }
+    return true;
+}
+
+// The catalogue number as rows print it: digits. A two-line set keeps the
+// text of its five columns (leading zeros as written) unless it is Alpha-5,
+// which prints decoded; a message prints its NORAD_CAT_ID.
+std::string catalog_text(const sgp4ecef::element_sources::SourcedElements& set) {
+    const std::int64_t number = set.elements.catalog_number;
+    if (!set.line1.empty() && !(number > 99999)) {
+        return sgp4ecef::element_sources::catalogue_number(set.line1);
+    }
+    return std::to_string(number);
+}
+
+// Reads one catalogue in any format, reports its findings and warnings, and
+// appends the selected sets that are to be evaluated.
 Collected collect_sets(const std::string& file, const BatchOptions& options,
                        std::vector<SetToRun>& sets, SetCounts& counts) {
+    namespace sources = sgp4ecef::element_sources;
     const bool from_stdin = file == "-";
     const std::string shown = from_stdin ? std::string("(standard input)") : file;
-    Catalogue catalogue;
-    if (from_stdin) {
-        catalogue = read_catalogue(std::cin);
-    } else {
-        std::ifstream in;
-        std::string error;
-        if (!open_input_file(file, in, error)) {
-            message("sgp4ecef-batch: " + error);
-            return Collected::not_opened;
-        }
-        catalogue = read_catalogue(in);
+    std::string text;
+    std::string error;
+    if (!read_whole(file, text, error)) {
+        message("sgp4ecef-batch: " + error);
+        return Collected::not_opened;
     }
-    counts.read += catalogue.entries.size();
-    bool complete = catalogue.problems.empty();
-    for (const CatalogueProblem& problem : catalogue.problems) {
-        message(shown + ":" + std::to_string(problem.line_number) + ": " + problem.message);
+    sources::InputFormat format = sources::InputFormat::automatic;
+    sources::input_format_from_name(options.input_format, format);
+    sources::SourceReading reading = sources::read_element_source(text, format);
+    text = std::string();
+
+    const auto at_line = [&shown](std::size_t line) {
+        return line == 0 ? shown : shown + ":" + std::to_string(line);
+    };
+    counts.read += reading.sets.size();
+    bool complete = reading.findings.empty();
+    for (const sources::SourceFinding& finding : reading.findings) {
+        message(at_line(finding.line) + ": " + finding.message);
     }
-    for (CatalogueEntry& entry : catalogue.entries) {
-        std::string catalog = catalogue_number(entry.line1);
-        if (!is_selected(options.select, catalog, entry.name)) {
+    for (sources::SourcedElements& set : reading.sets) {
+        std::string catalog = catalog_text(set);
+        if (!is_selected(options.select, catalog, set.name)) {
             continue;
         }
         ++counts.selected;
-        const std::string label = set_label(entry.name, entry.line1);
-        const std::vector<sgp4ecef::ElementFinding> findings =
-            sgp4ecef::check_element_set(entry.line1, entry.line2);
-        for (const sgp4ecef::ElementFinding& finding : findings) {
-            const std::size_t line = finding.line == 2 ? entry.line2_number : entry.line1_number;
-            std::string where = "line " + std::to_string(finding.line == 2 ? 2 : 1);
-            if (finding.line == 0) {
-                where = "the lines";
+        const bool two_line = !set.line1.empty();
+        std::string label;
+        std::string where;
+        if (two_line) {
+            label = sources::set_label(set.name, set.line1);
+            where = at_line(set.line);
+            const std::vector<sgp4ecef::ElementFinding> findings =
+                sgp4ecef::check_element_set(set.line1, set.line2);
+            for (const sgp4ecef::ElementFinding& finding : findings) {
+                const std::size_t line = finding.line == 2 ? set.line2_number : set.line1_number;
+                std::string part = "line " + std::to_string(finding.line == 2 ? 2 : 1);
+                if (finding.line == 0) {
+                    part = "the lines";
+                }
+                if (finding.column > 0) {
+                    part += " column " + std::to_string(finding.column);
+                }
+                message(shown + ":" + std::to_string(line) + ": warning: " + part + " of " + label +
+                        ": " + finding.message);
             }
-            if (finding.column > 0) {
-                where += " column " + std::to_string(finding.column);
+            if (!findings.empty() && options.strict) {
+                message(where + ": " + label + " skipped (--strict)");
+                complete = false;
+                continue;
             }
-            message(shown + ":" + std::to_string(line) + ": warning: " + where + " of " + label +
-                    ": " + finding.message);
+        } else {
+            label = set.name.empty() ? catalog : sources::quoted(set.name);
+            where = set.line != 0 ? at_line(set.line)
+                                  : shown + ": record " + std::to_string(set.record);
         }
-        if (!findings.empty() && options.strict) {
-            message(shown + ":" + std::to_string(entry.line_number) + ": " + label +
-                    " skipped (--strict)");
-            complete = false;
-            continue;
-        }
-        SetToRun set{{}, std::move(catalog), std::move(entry.name),
-                     shown + ":" + std::to_string(entry.line_number), label};
-        // The reader repairs columns in place: it reads copies of the lines.
-        std::string line1 = entry.line1;
-        std::string line2 = entry.line2;
-        sgp4ecef::read_mean_elements(line1.data(), line2.data(), set.elements);
         if (!sgp4ecef::epoch_is_usable(set.elements)) {
-            message(shown + ":" + std::to_string(entry.line1_number) + ": " + label +
+            message((two_line ? at_line(set.line1_number) : where) + ": " + label +
                     ": epoch is not a finite day of year; set skipped");
             complete = false;
             continue;
         }
-        sets.push_back(std::move(set));
+        sets.push_back(SetToRun{set.elements, std::move(catalog), std::move(set.name),
+                                std::move(where), std::move(label), std::move(set.object_id)});
     }
     return complete ? Collected::complete : Collected::some_skipped;
 }
@@ -189,8 +229,13 @@ int run(int argc, char** argv) {
     if (!all_opened) {
         return kExitUsage;
     }
+    // Nothing to evaluate: said once, unless nothing was read and the
+    // readers' findings already said why (a file that is no catalogue is
+    // one error, not two).
     if (sets.empty()) {
-        message(no_sets_message(files, counts));
+        if (counts.read != 0 || status == kExitSuccess) {
+            message(no_sets_message(files, counts));
+        }
         status = kExitPartial;
     }
     const std::uint64_t most_rows = static_cast<std::uint64_t>(sets.size()) * schedule.size();
@@ -244,7 +289,7 @@ int run(int argc, char** argv) {
     settings.earth_orientation.options.accept_predicted = options.accept_predicted;
     settings.format = find_row_format(options.format);
     settings.columns = {options.geodetic, options.has_observer, options.points,
-                        options.has_frequency, options.frequency_hz};
+                        options.has_frequency, options.frequency_hz, options.object_id};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);

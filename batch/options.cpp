@@ -149,7 +149,11 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                          "Print the version and exit");
     app.footer(kExamples);
     app.add_option("FILE", options.files,
-                   "Catalogues of two- or three-line element sets ('-' or none: standard input)");
+                   "Catalogues: two- or three-line sets, or OMM in CSV, JSON, XML or KVN ('-' or "
+                   "none: standard input)");
+    app.add_option("--input-format", options.input_format,
+                   "Read every catalogue as this format (default: told from its first bytes)")
+        ->type_name("tle|csv|json|xml|kvn");
     app.add_option("--at", texts.at, "An instant; repeatable")
         ->type_name("T")
         ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
@@ -162,7 +166,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
         ->type_name("S");
     app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
         ->type_name("FILE");
-    app.add_option("--select", texts.select, "Comma-separated catalogue numbers and name globs")
+    app.add_option("--select", texts.select,
+                   "Comma-separated catalogue numbers (digits or Alpha-5) and name globs")
         ->type_name("LIST");
     app.add_option("--format", texts.format,
                    format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
@@ -179,6 +184,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
     app.add_flag("--points", options.points,
                  "geojson: a Point feature per row as well, the row's columns as properties");
+    app.add_flag("--object-id", options.object_id,
+                 "Add object_id after name: OBJECT_ID, or the two-line designator");
     app.add_option("--observer", texts.observer,
                    "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
         ->type_name("LAT,LON,H");
@@ -385,6 +392,11 @@ std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts
         if (!refusal.empty()) {
             return refusal;
         }
+    }
+    if (!options.input_format.empty() && options.input_format != "tle" &&
+        options.input_format != "csv" && options.input_format != "json" &&
+        options.input_format != "xml" && options.input_format != "kvn") {
+        return "--input-format \"" + options.input_format + "\": expected tle, csv, json, xml or kvn";
     }
     for (const std::string& file : options.files) {
         if (file.empty()) {

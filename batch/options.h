@@ -12,6 +12,7 @@ namespace sgp4ecef::batch {
 
 struct BatchOptions {
     std::vector<std::string> files;   // catalogues; "-" is standard input (also when none is given)
+    std::string input_format;         // --input-format: tle, csv, json, xml, kvn; "" detects it
     std::vector<UnixTime> at;         // --at instants, as given
     bool has_range = false;           // --from, --to and --step given
     UnixTime from;
@@ -25,6 +26,7 @@ struct BatchOptions {
     bool accept_predicted = true;     // false with --no-predicted
     bool geodetic = false;            // lat_deg, lon_deg, height_m
     bool points = false;              // a track format's point per row as well
+    bool object_id = false;           // --object-id: the object_id column after name
     bool has_observer = false;        // azimuth_deg, elevation_deg, range_m, range_rate_m_s
     double observer_lat_deg = 0.0;    // geodetic latitude, deg, -90..90
     double observer_lon_deg = 0.0;    // longitude, deg, east positive

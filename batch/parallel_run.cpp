@@ -414,7 +414,7 @@ StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::
 
     const RowFormat& format = *settings.format;
     const RowColumns& columns = settings.columns;
-    const SetIdentity identity{set.catalog, set.name, epoch};
+    const SetIdentity identity{set.catalog, set.name, epoch, set.object_id};
     // A track format writes through its stretch writer; a row format through
     // the set's leading columns.
     std::unique_ptr<SetRows> track;

@@ -32,6 +32,7 @@ struct SetToRun {
     std::string name;         // empty for two-line sets
     std::string where;        // "FILE:LINE" of the set, for messages
     std::string label;        // the set in messages
+    std::string object_id;    // international designator, for the object_id column
 };
 
 struct RunSettings {

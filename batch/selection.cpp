@@ -2,6 +2,10 @@
 
 #include <fnmatch.h>
 
+#include <string>
+
+#include "propagation/mean_elements.h"
+
 namespace sgp4ecef::batch {
 
 namespace {
@@ -34,7 +38,13 @@ bool is_selected(const std::vector<std::string>& items, std::string_view catalog
     }
     const std::string catalog(catalog_number);
     const std::string name_text(name);
-    for (const std::string& item : items) {
+    for (const std::string& given : items) {
+        // An Alpha-5 number ("A0000") selects by its value (100000), as digits do.
+        std::string item = given;
+        if (item.size() == 5 && item[0] >= 'A' && item[0] <= 'Z' && all_digits(item.substr(1))) {
+            const std::int64_t number = catalog_number_from_text(item.c_str(), 5);
+            if (number >= 0) item = std::to_string(number);
+        }
         if (all_digits(item)) {
             if (all_digits(catalog) &&
                 without_leading_zeros(item) == without_leading_zeros(catalog)) {
@@ -42,8 +52,8 @@ bool is_selected(const std::vector<std::string>& items, std::string_view catalog
             }
             continue;
         }
-        if (fnmatch(item.c_str(), name_text.c_str(), FNM_CASEFOLD) == 0 ||
-            fnmatch(item.c_str(), catalog.c_str(), FNM_CASEFOLD) == 0) {
+        if (fnmatch(given.c_str(), name_text.c_str(), FNM_CASEFOLD) == 0 ||
+            fnmatch(given.c_str(), catalog.c_str(), FNM_CASEFOLD) == 0) {
             return true;
         }
     }

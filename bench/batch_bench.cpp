@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "batch/formats/row_format.h"
 #include "batch/parallel_run.h"
 #include "bench/bench_element_sets.h"
 #include "earth_fixed/earth_fixed_state.h"
@@ -50,7 +51,7 @@ void run_rows(benchmark::State& state, bool geodetic, bool observer) {
     for (const std::int64_t t : day_of_minutes()) {
         instants.push_back(UnixTime{t, 0});
     }
-    batch::SetToRun set{{}, "99001", "LOW ORBIT", "bench:1", "\"LOW ORBIT\""};
+    batch::SetToRun set{{}, "99001", "LOW ORBIT", "bench:1", "\"LOW ORBIT\"", ""};
     std::string line1 = testing::kLowOrbit.line1;
     std::string line2 = testing::kLowOrbit.line2;
     read_mean_elements(line1.data(), line2.data(), set.elements);

@@ -42,6 +42,9 @@ def main():
         if numerator not in best or denominator not in best:
             return
         value = best[numerator] / best[denominator]
+        if target is None:
+            print(f"  {label:64s} {value:5.2f}  (for comparison)")
+            return
         verdict = "met" if value <= target else "MISSED"
         print(f"  {label:64s} {value:5.2f}  (target <= {target}: {verdict})")
 
@@ -54,6 +57,10 @@ def main():
           "generate_by_period/low_orbit", "earth_fixed_series/low_orbit", 1.1)
     ratio("geostationary state / low-orbit state (year at 60 s)",
           "earth_fixed_series/geostationary", "earth_fixed_series/low_orbit", 1.5)
+    ratio("30 000 objects: OMM CSV read / two-line sets read",
+          "BM_ReadCatalogueOmmCsv", "BM_ReadCatalogueTwoLine", 1.5)
+    ratio("30 000 objects: OMM JSON read / two-line sets read",
+          "BM_ReadCatalogueOmmJson", "BM_ReadCatalogueTwoLine", None)
 
     processes = {}
     for path in sys.argv[2:]:

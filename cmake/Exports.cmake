@@ -4,6 +4,9 @@
 #                     and the Windows build link it directly. It links the
 #                     theory and the text layer (instants as text) only:
 #                     nothing of the console front end.
+#   sgp4ecef_source_exports  object library: the exported functions on
+#                     element sources (OMM, whole catalogues); in the shared
+#                     library and the DLL, not in the Windows console program
 #   sgp4ecef_shared   libsgp4ecef.so (alias sgp4ecef::sgp4ecef), exporting
 #                     exactly the functions of include/sgp4ecef.h
 #
@@ -35,6 +38,10 @@ if(TARGET sgp4ecef_observer)
         -fvisibility=hidden -fvisibility-inlines-hidden)
     sgp4ecef_set_flags(sgp4ecef_pass_exports)
 endif()
+add_library(sgp4ecef_source_exports OBJECT
+    ${PROJECT_SOURCE_DIR}/exports/element_sources_api.cpp)
+target_link_libraries(sgp4ecef_source_exports PUBLIC sgp4ecef_element_sources)
+sgp4ecef_set_flags(sgp4ecef_source_exports)
 
 if(NOT WIN32)
     include(GNUInstallDirs)
@@ -43,11 +50,14 @@ if(NOT WIN32)
     # Only what the header marks as exported is visible from these objects.
     target_compile_options(sgp4ecef_exports PRIVATE
         -fvisibility=hidden -fvisibility-inlines-hidden)
+    target_compile_options(sgp4ecef_source_exports PRIVATE
+        -fvisibility=hidden -fvisibility-inlines-hidden)
 
     set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
-    add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
+    add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>
+        $<TARGET_OBJECTS:sgp4ecef_source_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory sgp4ecef_text
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text
         $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
     if(TARGET sgp4ecef_pass_exports)
         target_sources(sgp4ecef_shared PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)

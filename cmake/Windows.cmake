@@ -56,8 +56,9 @@ set_target_properties(sgp4ecef PROPERTIES
 # The DLL.
 add_library(sgp4ecef_dll SHARED
     $<TARGET_OBJECTS:sgp4ecef_exports>
+    $<TARGET_OBJECTS:sgp4ecef_source_exports>
     ${SGP4ECEF_WINDOWS_DIR}/sgp4ecef.def)
-target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_theory sgp4ecef_text)
+target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text)
 set_target_properties(sgp4ecef_dll PROPERTIES
     OUTPUT_NAME sgp4ecef
     PREFIX ""

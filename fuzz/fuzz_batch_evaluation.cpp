@@ -15,10 +15,10 @@
 #include <string>
 #include <vector>
 
-#include "batch/catalogue_reader.h"
 #include "batch/formats/row_format.h"
 #include "batch/instant_schedule.h"
 #include "batch/parallel_run.h"
+#include "element_sources/two_line_catalogue.h"
 #include "fuzz/fuzz_support.h"
 #include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
@@ -28,6 +28,7 @@ namespace {
 
 using namespace sgp4ecef;
 using namespace sgp4ecef::batch;
+using namespace sgp4ecef::element_sources;
 
 // Fields of one CSV row, separators inside quotes not counted.
 std::size_t csv_fields(std::string_view row) {
@@ -70,7 +71,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const Catalogue catalogue = read_catalogue_text(text);
     std::vector<SetToRun> sets;
     for (const CatalogueEntry& entry : catalogue.entries) {
-        SetToRun set{{}, catalogue_number(entry.line1), entry.name, "fuzz:1", "set"};
+        SetToRun set{{}, catalogue_number(entry.line1), entry.name, "fuzz:1", "set", ""};
         std::string line1 = entry.line1;
         std::string line2 = entry.line2;
         read_mean_elements(line1.data(), line2.data(), set.elements);

@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <string>
 
-#include "batch/catalogue_reader.h"
+#include "element_sources/two_line_catalogue.h"
 #include "fuzz/fuzz_support.h"
 #include "propagation/element_check.h"
 
@@ -48,13 +48,13 @@ bool clean_utf8(const std::string& text) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text = sgp4ecef_fuzz::as_text(data, size);
-    const sgp4ecef::batch::Catalogue catalogue = sgp4ecef::batch::read_catalogue_text(text);
+    const sgp4ecef::element_sources::Catalogue catalogue = sgp4ecef::element_sources::read_catalogue_text(text);
 
     std::size_t lines = 1;
     for (const char c : text) {
         lines += c == '\n' ? 1 : 0;
     }
-    for (const sgp4ecef::batch::CatalogueEntry& entry : catalogue.entries) {
+    for (const sgp4ecef::element_sources::CatalogueEntry& entry : catalogue.entries) {
         FUZZ_CHECK(entry.line1.size() == 69 && entry.line2.size() == 69);
         FUZZ_CHECK(entry.line1.compare(0, 2, "1 ") == 0 && entry.line2.compare(0, 2, "2 ") == 0);
         FUZZ_CHECK(clean_utf8(entry.name));
@@ -65,11 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
              sgp4ecef::check_element_set(entry.line1, entry.line2)) {
             FUZZ_CHECK(finding.line >= 0 && finding.line <= 2);
         }
-        const std::string label = sgp4ecef::batch::set_label(entry.name, entry.line1);
+        const std::string label = sgp4ecef::element_sources::set_label(entry.name, entry.line1);
         FUZZ_CHECK(printable_ascii(label));
     }
     std::size_t previous = 0;
-    for (const sgp4ecef::batch::CatalogueProblem& problem : catalogue.problems) {
+    for (const sgp4ecef::element_sources::CatalogueProblem& problem : catalogue.problems) {
         FUZZ_CHECK(problem.line_number >= 1 && problem.line_number <= lines);
         FUZZ_CHECK(problem.line_number >= previous);
         FUZZ_CHECK(!problem.message.empty() && printable_ascii(problem.message));

@@ -502,6 +502,95 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
     const sgp4ecef_mean_elements* elements, const sgp4ecef_station* station, const int64_t* seconds,
     const double* fractions, int32_t count, sgp4ecef_sunlight* output);
 
+/* ------------------------------------------------------------------------
+ * Element sources: orbit mean-elements messages (OMM) and whole catalogues
+ * in any of the formats element sets are distributed in. Exported by
+ * libsgp4ecef.so and sgp4ecef.dll (whose build reads no XML: its reader
+ * reports that instead).
+ * ------------------------------------------------------------------------ */
+
+/* Formats of element-set text. */
+enum {
+    SGP4ECEF_FORMAT_AUTOMATIC = 0, /* decided from the first non-blank bytes */
+    SGP4ECEF_FORMAT_TLE = 1,       /* two-line or three-line sets */
+    SGP4ECEF_FORMAT_CSV = 2,       /* OMM rows under a header of keywords */
+    SGP4ECEF_FORMAT_JSON = 3,      /* an array of flat OMM objects, or one */
+    SGP4ECEF_FORMAT_XML = 4,       /* CCSDS NDM/XML: <omm>, or <ndm> of them */
+    SGP4ECEF_FORMAT_KVN = 5        /* OMM "KEYWORD = value" lines */
+};
+
+/* One thing a reader could not read. */
+typedef struct {
+    int32_t record;     /* 1-based message index; 0 for two-line text and the whole text */
+    int32_t line;       /* 1-based line; 0 when unknown (JSON) */
+    char message[256];  /* English, printable ASCII, one line, NUL-terminated (cut when longer), e.g.
+                           "record 17 (OBJECT_NAME \"X\"): EPOCH \"2026-13-01\" is not a date" */
+} sgp4ecef_source_finding;
+
+/*
+ * Mean elements from one orbit mean-elements message given as keyword and
+ * value texts (a CSV row with its header, a JSON object's members, KVN lines
+ * without the " = "), so that no JSON or XML library is needed to call it.
+ *
+ * keys, values  count NUL-terminated texts each; a NULL value counts as
+ *               absent. Keywords as in the message ("EPOCH", "MEAN_MOTION",
+ *               "NORAD_CAT_ID", ...); others are ignored.
+ * elements      receives the values, each number the double the two-line
+ *               reader makes of the same digits (B* and MEAN_MOTION_DDOT as
+ *               mantissa times a power of ten, as that reader computes them;
+ *               the epoch to the microsecond); zeroed when refused
+ * message       room for message_size characters (may be NULL when
+ *               message_size is 0): the reason when refused, "" otherwise
+ *
+ * Mandatory: EPOCH, MEAN_MOTION, ECCENTRICITY, INCLINATION, RA_OF_ASC_NODE,
+ * ARG_OF_PERICENTER, MEAN_ANOMALY, NORAD_CAT_ID (0 .. 999999999), BSTAR.
+ * Refused as not SGP4: EPHEMERIS_TYPE other than 0, MEAN_ELEMENT_THEORY other
+ * than SGP4, REF_FRAME other than TEME, CENTER_NAME other than EARTH,
+ * TIME_SYSTEM other than UTC.
+ *
+ * returns 0 when read, 1 when refused (the message says why), or
+ * SGP4ECEF_REFUSED, writing nothing, when keys, values or elements is NULL
+ * (with count above 0 for keys and values), a key is NULL, count is
+ * negative, or message is NULL with message_size above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_omm(
+    const char* const* keys, const char* const* values, int32_t count,
+    sgp4ecef_mean_elements* elements, char* message, int32_t message_size);
+
+/*
+ * Reads a whole text of element sets (a file's bytes) in any format.
+ *
+ * text            length bytes, not NUL-terminated necessarily; a UTF-8 byte
+ *                 order mark is skipped
+ * format          one of SGP4ECEF_FORMAT_*
+ * sets            room for capacity sets (may be NULL when capacity is 0),
+ *                 written in text order; the name is OBJECT_NAME or the name
+ *                 line, the designator OBJECT_ID or the two-line one (cut to
+ *                 the fields' room)
+ * findings        room for findings_capacity findings (may be NULL when
+ *                 findings_capacity is 0), in text order
+ * findings_count  receives the number of findings (may be larger than
+ *                 findings_capacity); may be NULL
+ *
+ * A set or message that cannot be read is a finding, and the rest are read;
+ * a text that is no format at all is one finding. Two-line sets are read
+ * as sgp4ecef_elements_from_lines reads them (without its check).
+ *
+ * returns the number of sets read (may be larger than capacity: call again
+ * with more room), or SGP4ECEF_REFUSED, writing nothing, when text is NULL
+ * with length above 0, length or a capacity is negative, format is not one
+ * of SGP4ECEF_FORMAT_*, or an array is NULL with its capacity above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_read_elements(
+    const char* text, int64_t length, int32_t format, sgp4ecef_mean_elements* sets,
+    int32_t capacity, sgp4ecef_source_finding* findings, int32_t findings_capacity,
+    int32_t* findings_count);
+
+/* The format of a text as sgp4ecef_read_elements with SGP4ECEF_FORMAT_AUTOMATIC
+ * decides it (one of SGP4ECEF_FORMAT_TLE .. _KVN), or SGP4ECEF_REFUSED when
+ * text is NULL with length above 0 or length is negative. */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_detect_format(const char* text, int64_t length);
+
 #ifdef __cplusplus
 }
 #endif

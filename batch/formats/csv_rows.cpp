@@ -33,7 +33,9 @@ constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColum
 class CsvRows final : public RowFormat {
 public:
     std::string header(const RowColumns& columns) const override {
-        std::string header = "catalog_number,name,epoch_utc,time_utc,time_unix";
+        std::string header = "catalog_number,name,";
+        if (columns.object_id) header.append("object_id,");
+        header.append("epoch_utc,time_utc,time_unix");
         for_each_number_column(columns, [&header](const char* key) {
             header.append(",").append(key);
         });
@@ -43,12 +45,16 @@ public:
 
     std::string end(const RowColumns&) const override { return {}; }
 
-    std::string set_prefix(const RowColumns&, const SetIdentity& set) const override {
+    std::string set_prefix(const RowColumns& columns, const SetIdentity& set) const override {
         std::string out;
         append_csv_field(out, set.catalog_number);
         out.push_back(',');
         append_csv_field(out, set.name);
         out.push_back(',');
+        if (columns.object_id) {
+            append_csv_field(out, set.object_id);
+            out.push_back(',');
+        }
         out.append(instant_text(set.epoch_unix));
         out.push_back(',');
         return out;

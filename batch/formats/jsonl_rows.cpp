@@ -28,11 +28,15 @@ public:
     std::string header(const RowColumns&) const override { return {}; }
     std::string end(const RowColumns&) const override { return {}; }
 
-    std::string set_prefix(const RowColumns&, const SetIdentity& set) const override {
+    std::string set_prefix(const RowColumns& columns, const SetIdentity& set) const override {
         std::string out = "{\"catalog_number\":";
         append_json_string(out, set.catalog_number);
         out.append(",\"name\":");
         append_json_string(out, set.name);
+        if (columns.object_id) {
+            out.append(",\"object_id\":");
+            append_json_string(out, set.object_id);
+        }
         out.append(",\"epoch_utc\":\"");
         out.append(instant_text(set.epoch_unix));
         out.append("\",");

@@ -29,6 +29,7 @@ struct RowColumns {
     bool points = false;    // track formats: a point feature per row as well (--points)
     bool doppler = false;   // doppler_hz after the look angles (needs observer)
     double frequency_hz = 0.0;  // the transmitted frequency of doppler_hz, Hz
+    bool object_id = false; // object_id after name: the international designator
 };
 
 // The identity of a set as its rows show it.
@@ -36,6 +37,7 @@ struct SetIdentity {
     std::string_view catalog_number;  // text, as the rows print it
     std::string_view name;            // empty for two-line sets
     std::int64_t epoch_unix = 0;      // the element epoch rounded to the second
+    std::string_view object_id = {};  // "1998-067A" (OMM), "98067A" (two-line); may be empty
 };
 
 // One evaluated instant; geodetic and look are read only when the columns

@@ -19,7 +19,7 @@ namespace sgp4ecef::batch {
 namespace {
 
 SetToRun set_from(const sgp4ecef::testing::ElementSet& elements, const char* name) {
-    SetToRun set{{}, std::string(elements.line1).substr(2, 5), name, "test:1", name};
+    SetToRun set{{}, std::string(elements.line1).substr(2, 5), name, "test:1", name, ""};
     std::string line1 = elements.line1;
     std::string line2 = elements.line2;
     read_mean_elements(line1.data(), line2.data(), set.elements);

@@ -3,6 +3,8 @@
 //
 //   Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT   GenerateXYZByPeriod (and ByTimes)
 //   Sgp4EcefExample.exe ELEMENT_FILE --at T...          sgp4ecef_states_at
+//   Sgp4EcefExample.exe --omm KVN_FILE --at T...        the first orbit mean-elements
+//                                                       message of a KVN file
 //   Sgp4EcefExample.exe --version                       the library's version
 //
 // Each state is printed as one line "t,x,y,z,vx,vy,vz": the instant in Unix
@@ -28,6 +30,8 @@ public static class Program
                 Console.WriteLine(Sgp4Ecef.Version());
                 return 0;
             }
+            if (args.Length >= 4 && args[0] == "--omm" && args[2] == "--at")
+                return Omm(args[1], ParseInstants(args, 3));
             if (args.Length >= 3 && args[1] == "--at")
                 return At(args[0], ParseInstants(args, 2));
             if (args.Length == 4)
@@ -43,6 +47,7 @@ public static class Program
         }
         Console.Error.WriteLine("usage: Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT\n" +
                                 "       Sgp4EcefExample.exe ELEMENT_FILE --at T...\n" +
+                                "       Sgp4EcefExample.exe --omm KVN_FILE --at T...\n" +
                                 "       Sgp4EcefExample.exe --version");
         return 2;
     }
@@ -98,6 +103,42 @@ public static class Program
         var output = new double[Sgp4Ecef.SlotDoubles * times.Length];
         var status = new int[times.Length];
         int evaluated = Sgp4Ecef.StatesAt(lines[0], lines[1], times, output, status);
+        var text = new StringBuilder();
+        for (int i = 0; i < times.Length; i++)
+        {
+            if (status[i] == Sgp4Ecef.Success)
+                AppendState(text, times[i], output, i);
+            else
+                Console.Error.WriteLine("instant " + times[i] + ": " +
+                    Sgp4Ecef.StatusText(status[i]) + " (status " + status[i] + ")");
+        }
+        Console.Out.Write(text.ToString());
+        return evaluated == times.Length ? 0 : 1;
+    }
+
+    // The first message of a KVN file ("KEYWORD = value" lines), split here
+    // without any library, read by sgp4ecef_elements_from_omm and evaluated
+    // at listed instants.
+    static int Omm(string kvnFile, long[] times)
+    {
+        var keys = new System.Collections.Generic.List<string>();
+        var values = new System.Collections.Generic.List<string>();
+        foreach (string raw in File.ReadAllLines(kvnFile, Encoding.UTF8))
+        {
+            string line = raw.Trim();
+            int equals = line.IndexOf('=');
+            if (line.Length == 0 || line.StartsWith("COMMENT") || equals < 0)
+                continue;
+            string key = line.Substring(0, equals).Trim();
+            if (key == "CCSDS_OMM_VERS" && keys.Contains(key))
+                break;  // the next message
+            keys.Add(key);
+            values.Add(line.Substring(equals + 1).Trim());
+        }
+        Sgp4Ecef.MeanElements elements = Sgp4Ecef.FromOmm(keys.ToArray(), values.ToArray());
+        var output = new double[Sgp4Ecef.SlotDoubles * times.Length];
+        var status = new int[times.Length];
+        int evaluated = Sgp4Ecef.StatesAt(elements, times, output, status);
         var text = new StringBuilder();
         for (int i = 0; i < times.Length; i++)
         {

@@ -56,6 +56,69 @@ public static class Sgp4Ecef
     [DllImport(Library, ExactSpelling = true)]
     static extern IntPtr sgp4ecef_version();
 
+    /// Mean elements of one satellite (sgp4ecef_mean_elements, 208 bytes),
+    /// in the units element sets are distributed in.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct MeanElements
+    {
+        public long CatalogNumber;
+        public int EpochYear;
+        public int EphemerisType;
+        public int ElementSetNumber;
+        public int RevolutionNumber;
+        public double EpochDayOfYear;
+        public double MeanMotionRevPerDay;
+        public double Eccentricity;
+        public double InclinationDeg;
+        public double RaanDeg;
+        public double ArgPerigeeDeg;
+        public double MeanAnomalyDeg;
+        public double BstarPerEarthRadius;
+        public double MeanMotionDotRevPerDay2;
+        public double MeanMotionDdotRevPerDay3;
+        public byte Classification;
+        [MarshalAs(UnmanagedType.ByValArray, SizeConst = 16)] public byte[] InternationalDesignator;
+        [MarshalAs(UnmanagedType.ByValArray, SizeConst = 80)] public byte[] Name;
+    }
+
+    // One orbit mean-elements message as keyword and value texts (no JSON or
+    // XML library needed): 0 read, 1 refused (message says why), or Refused.
+    [DllImport(Library, ExactSpelling = true)]
+    static extern int sgp4ecef_elements_from_omm(
+        [MarshalAs(UnmanagedType.LPArray, ArraySubType = UnmanagedType.LPStr)] string[] keys,
+        [MarshalAs(UnmanagedType.LPArray, ArraySubType = UnmanagedType.LPStr)] string[] values,
+        int count, out MeanElements elements, StringBuilder message, int messageSize);
+
+    // States of mean elements; fractions may be null (whole seconds).
+    [DllImport(Library, ExactSpelling = true)]
+    static extern int sgp4ecef_elements_states_at(ref MeanElements elements, long[] seconds,
+        double[] fractions, int count, [Out] double[] output, [Out] int[] status);
+
+    /// Mean elements from one message's keywords and values ("EPOCH",
+    /// "MEAN_MOTION", "NORAD_CAT_ID", ...; a null value counts as absent).
+    /// Each number becomes the double the library's two-line reader makes of
+    /// the same value. Throws ArgumentException with the library's reason
+    /// when the message is refused.
+    public static MeanElements FromOmm(string[] keys, string[] values)
+    {
+        if (keys.Length != values.Length)
+            throw new ArgumentException("one value per keyword");
+        var message = new StringBuilder(256);
+        int result = sgp4ecef_elements_from_omm(keys, values, keys.Length, out MeanElements elements,
+                                                message, message.Capacity);
+        if (result != 0)
+            throw new ArgumentException(result == Refused ? "refused" : message.ToString());
+        return elements;
+    }
+
+    /// States of mean elements at the listed instants, as StatesAt.
+    public static int StatesAt(MeanElements elements, long[] times, double[] output, int[] status)
+    {
+        if (output.Length < SlotDoubles * times.Length || status.Length < times.Length)
+            throw new ArgumentException("output needs 6 doubles and status 1 code per instant");
+        return sgp4ecef_elements_states_at(ref elements, times, null, times.Length, output, status);
+    }
+
     /// A writable, NUL-terminated ASCII copy of an element line.
     public static byte[] Line(string text) => Encoding.ASCII.GetBytes(text + "\0");
 

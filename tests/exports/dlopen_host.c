@@ -28,6 +28,12 @@ typedef int32_t(SGP4ECEF_CALL* CheckFunction)(const char*, const char*, sgp4ecef
 typedef int32_t(SGP4ECEF_CALL* FromLinesFunction)(const char*, const char*,
                                                   sgp4ecef_mean_elements*,
                                                   sgp4ecef_check_finding*, int32_t);
+typedef int32_t(SGP4ECEF_CALL* FromOmmFunction)(const char* const*, const char* const*, int32_t,
+                                                sgp4ecef_mean_elements*, char*, int32_t);
+typedef int32_t(SGP4ECEF_CALL* ReadElementsFunction)(const char*, int64_t, int32_t,
+                                                     sgp4ecef_mean_elements*, int32_t,
+                                                     sgp4ecef_source_finding*, int32_t, int32_t*);
+typedef int32_t(SGP4ECEF_CALL* DetectFormatFunction)(const char*, int64_t);
 typedef int32_t(SGP4ECEF_CALL* ElementsStatesFunction)(const sgp4ecef_mean_elements*,
                                                        const int64_t*, const double*, int32_t,
                                                        double*, int32_t*);
@@ -237,6 +243,79 @@ int main(int argc, char** argv) {
         }
         printf("sgp4ecef_passes: %d passes, %lld states\n", (int)n, (long long)summary.states);
     }
+    /* Element sources: the same set as an orbit mean-elements message, from
+     * key and value texts and from a whole JSON text; its states are those
+     * of the lines bit for bit. */
+    FromOmmFunction from_omm;
+    ReadElementsFunction read_elements;
+    DetectFormatFunction detect_format;
+    symbol = dlsym(library, "sgp4ecef_elements_from_omm");
+    memcpy(&from_omm, &symbol, sizeof from_omm);
+    symbol = dlsym(library, "sgp4ecef_read_elements");
+    memcpy(&read_elements, &symbol, sizeof read_elements);
+    symbol = dlsym(library, "sgp4ecef_detect_format");
+    memcpy(&detect_format, &symbol, sizeof detect_format);
+    check(from_omm != NULL && read_elements != NULL && detect_format != NULL,
+          "the element-source functions are exported");
+    if (failures != 0) {
+        return 1;
+    }
+    static const char* const kKeys[] = {
+        "OBJECT_NAME", "OBJECT_ID", "EPOCH", "MEAN_MOTION", "ECCENTRICITY", "INCLINATION",
+        "RA_OF_ASC_NODE", "ARG_OF_PERICENTER", "MEAN_ANOMALY", "EPHEMERIS_TYPE",
+        "CLASSIFICATION_TYPE", "NORAD_CAT_ID", "ELEMENT_SET_NO", "REV_AT_EPOCH", "BSTAR",
+        "MEAN_MOTION_DOT", "MEAN_MOTION_DDOT", "DECAY_DATE"};
+    const char* values[] = {
+        "LOW ORBIT", "2024-001A", "2024-03-15T12:00:00.000000", "15.5", ".0005", "51.64",
+        "120", "90", "270", "0", "U", "99001", "999", "12345", "1.8E-4", "0.0001", "0", NULL};
+    enum { kFields = sizeof kKeys / sizeof kKeys[0] };
+    sgp4ecef_mean_elements from_message;
+    char reason[200];
+    check(from_omm(kKeys, values, kFields, &from_message, reason, sizeof reason) == 0 &&
+              reason[0] == '\0',
+          "the message is read");
+    check(strcmp(from_message.name, "LOW ORBIT") == 0 &&
+              strcmp(from_message.international_designator, "2024-001A") == 0 &&
+              from_message.catalog_number == 99001,
+          "the message's name, designator and number");
+    sgp4ecef_state_slot from_message_slots[kMore];
+    int32_t from_message_status[kMore];
+    check(elements_states_at(&from_message, more_times, NULL, kMore, &from_message_slots[0].x,
+                             from_message_status) == kCount &&
+              memcmp(from_message_slots, states, sizeof times_slots) == 0,
+          "the message gives the bits of the lines");
+    values[2] = "2024-03-15T12:00:00+01:00";
+    check(from_omm(kKeys, values, kFields, &from_message, reason, sizeof reason) == 1 &&
+              strstr(reason, "EPOCH") != NULL && from_message.catalog_number == 0,
+          "an epoch that is not UTC is refused with the reason");
+    check(from_omm(kKeys, NULL, kFields, &from_message, reason, sizeof reason) == SGP4ECEF_REFUSED,
+          "NULL values are refused");
+
+    static const char kJson[] =
+        "[{\"OBJECT_NAME\": \"LOW\", \"EPOCH\": \"2024-03-15T12:00:00\", \"MEAN_MOTION\": 15.5,"
+        " \"ECCENTRICITY\": 0.0005, \"INCLINATION\": 51.64, \"RA_OF_ASC_NODE\": 120,"
+        " \"ARG_OF_PERICENTER\": 90, \"MEAN_ANOMALY\": 270, \"NORAD_CAT_ID\": 99001,"
+        " \"BSTAR\": 0.00018, \"MEAN_MOTION_DOT\": 0.0001, \"MEAN_MOTION_DDOT\": 0},"
+        " {\"OBJECT_NAME\": \"BAD\", \"EPOCH\": \"2024-03-15T12:00:00\"}]";
+    check(detect_format(kJson, (int64_t)strlen(kJson)) == SGP4ECEF_FORMAT_JSON, "JSON is detected");
+    sgp4ecef_mean_elements sets[2];
+    sgp4ecef_source_finding source_findings[2];
+    int32_t found = -1;
+    check(read_elements(kJson, (int64_t)strlen(kJson), SGP4ECEF_FORMAT_AUTOMATIC, sets, 2,
+                        source_findings, 2, &found) == 1 &&
+              found == 1,
+          "one set read, one finding");
+    check(source_findings[0].record == 2 &&
+              strstr(source_findings[0].message, "record 2 (OBJECT_NAME \"BAD\"): ") != NULL,
+          "the finding names the record");
+    check(elements_states_at(&sets[0], more_times, NULL, kMore, &from_message_slots[0].x,
+                             from_message_status) == kCount &&
+              memcmp(from_message_slots, states, sizeof times_slots) == 0,
+          "the JSON text gives the bits of the lines");
+    check(read_elements(kJson, (int64_t)strlen(kJson), 6, sets, 2, NULL, 0, NULL) ==
+              SGP4ECEF_REFUSED,
+          "an unknown format is refused");
+    printf("%s\n", source_findings[0].message);
 
     dlclose(library);
     return failures == 0 ? 0 : 1;

@@ -1,8 +1,8 @@
 #!/usr/bin/env python3
 """Checks the export table of a Windows module: exactly GenerateXYZByPeriod
 at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names;
-with --dll also the functions that explain themselves, the mean-elements functions and the
-reader of instants at ordinals 3 to 9.
+with --dll also the functions that explain themselves, the mean-elements functions, the
+element-source functions and the reader of instants at ordinals 3 to 12.
 
     check_exports.py OBJDUMP MODULE [--dll]
 
@@ -18,7 +18,8 @@ EXE_EXPORTS = {"GenerateXYZByPeriod": 1, "GenerateXYZByTimes": 2}
 DLL_EXPORTS = dict(EXE_EXPORTS, sgp4ecef_states_at=3, sgp4ecef_status_text=4,
                    sgp4ecef_version=5, sgp4ecef_check_elements=6,
                    sgp4ecef_elements_from_lines=7, sgp4ecef_elements_states_at=8,
-                   sgp4ecef_instant_from_text=9)
+                   sgp4ecef_elements_from_omm=9, sgp4ecef_read_elements=10,
+                   sgp4ecef_detect_format=11, sgp4ecef_instant_from_text=12)
 
 
 def main():

@@ -2,7 +2,9 @@
  * the functions that explain themselves by name and by ordinal (3 to 6), and
  * checks them against the DLL's own GenerateXYZByTimes: the successful slots
  * bit for bit, the failed ones as NaN with their status, the caller's lines
- * left as they were, the version, a status text and a checksum finding.
+ * left as they were, the version, a status text and a checksum finding; and
+ * the element-source reader (ordinal 10) on the low orbit as an orbit
+ * mean-elements message in KVN, whose states are the lines' bit for bit.
  *
  *   status_host
  *
@@ -24,6 +26,13 @@ typedef const char *(SGP4ECEF_CALL *StatusTextFunction)(int32_t);
 typedef const char *(SGP4ECEF_CALL *VersionFunction)(void);
 typedef int32_t(SGP4ECEF_CALL *CheckFunction)(const char *, const char *,
                                               sgp4ecef_check_finding *, int32_t);
+typedef int32_t(SGP4ECEF_CALL *ReadElementsFunction)(const char *, int64_t, int32_t,
+                                                     sgp4ecef_mean_elements *, int32_t,
+                                                     sgp4ecef_source_finding *, int32_t,
+                                                     int32_t *);
+typedef int32_t(SGP4ECEF_CALL *ElementsStatesFunction)(const sgp4ecef_mean_elements *,
+                                                       const int64_t *, const double *, int32_t,
+                                                       double *, int32_t *);
 
 /* A low orbit (about 420 km, 51.6 degrees), epoch 2024-03-15 12:00 UTC, and a
  * perigee 600 km below the surface half a 96-minute turn after its epoch
@@ -154,6 +163,39 @@ int main(void) {
               findings[0].column == 69 &&
               strcmp(findings[0].message, "checksum is 0, the digits sum to 9 (mod 10)") == 0,
           "a wrong checksum is found where it is");
+
+    /* The low orbit as a KVN message, read by the DLL in any locale-free way,
+     * evaluated from the mean elements. */
+    ReadElementsFunction read_elements =
+        (ReadElementsFunction)(void (*)(void))resolve(module, "sgp4ecef_read_elements", 10);
+    ElementsStatesFunction elements_states_at =
+        (ElementsStatesFunction)(void (*)(void))resolve(module, "sgp4ecef_elements_states_at", 8);
+    if (read_elements != NULL && elements_states_at != NULL) {
+        static const char kKvn[] =
+            "CCSDS_OMM_VERS = 2.0\r\nOBJECT_NAME = LOW\r\nEPOCH = 2024-03-15T12:00:00.000000\r\n"
+            "MEAN_MOTION = 15.50000000\r\nECCENTRICITY = .0005000\r\nINCLINATION = 51.6400\r\n"
+            "RA_OF_ASC_NODE = 120.0000\r\nARG_OF_PERICENTER = 90.0000\r\n"
+            "MEAN_ANOMALY = 270.0000\r\nNORAD_CAT_ID = 99001\r\nBSTAR = 1.8E-4\r\n"
+            "MEAN_MOTION_DOT = .00010000\r\nMEAN_MOTION_DDOT = 0\r\n";
+        sgp4ecef_mean_elements elements;
+        int32_t found = -1;
+        check(read_elements(kKvn, (int64_t)strlen(kKvn), SGP4ECEF_FORMAT_AUTOMATIC, &elements, 1,
+                            NULL, 0, &found) == 1 &&
+                  found == 0 && elements.catalog_number == 99001,
+              "the KVN message is read");
+        const int64_t times[3] = {kEpoch, kEpoch + 5400, kEpoch - 86400};
+        double from_lines[18];
+        double from_message[18];
+        int32_t status[3];
+        char copy1[sizeof kLowLine1];
+        char copy2[sizeof kLowLine2];
+        memcpy(copy1, kLowLine1, sizeof copy1);
+        memcpy(copy2, kLowLine2, sizeof copy2);
+        check(states_at(copy1, copy2, times, 3, from_lines, status) == 3 &&
+                  elements_states_at(&elements, times, NULL, 3, from_message, status) == 3 &&
+                  memcmp(from_lines, from_message, sizeof from_lines) == 0,
+              "the message gives the lines' states bit for bit");
+    }
 
     printf("status_host: sgp4ecef.dll %s, %d failed checks\n", version(), failures);
     FreeLibrary(module);

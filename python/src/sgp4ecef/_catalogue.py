@@ -1,7 +1,9 @@
-"""Reading catalogues: files of two- and three-line element sets."""
+"""Reading catalogues: files of two- and three-line element sets, and orbit
+mean-elements messages (OMM) in CSV, JSON, XML or KVN."""
 
 from __future__ import annotations
 
+import ctypes
 import dataclasses
 import io
 import os
@@ -9,6 +11,7 @@ import warnings
 from typing import IO, Iterable, Union
 
 from ._elements import ElementSet, ElementSetWarning
+from ._library import MeanElements, SourceFinding, library
 
 __all__ = ["Catalogue", "CatalogueError", "Problem", "read_catalogue", "quoted", "set_label"]
 
@@ -45,6 +48,9 @@ class Problem:
     skipped: bool
 
     def __str__(self) -> str:
+        # A JSON record, or the whole text, has no line: file and message.
+        if self.line <= 0:
+            return f"{self.source}: {self.message}"
         return f"{self.source}:{self.line}: {self.message}"
 
 
@@ -100,9 +106,8 @@ def _clean_name(text: bytes) -> str:
     return "".join(" " if ord(c) < 0x20 or ord(c) == 0x7F else c for c in name)
 
 
-def _read_lines(source: Source) -> tuple[str, list[tuple[int, bytes]]]:
-    """The non-blank lines with their 1-based numbers, trailing blanks (and
-    the CR of CR LF) taken off."""
+def _read_bytes(source: Source) -> tuple[str, bytes]:
+    """The name and the whole content of a source."""
     if isinstance(source, (str, os.PathLike)):
         with open(source, "rb") as handle:
             data = handle.read()
@@ -112,28 +117,70 @@ def _read_lines(source: Source) -> tuple[str, list[tuple[int, bytes]]]:
         name = str(getattr(source, "name", "<stream>"))
     if isinstance(data, str):
         data = data.encode("utf-8", "surrogateescape")
+    return name, data
+
+
+# Formats by the library's codes (SGP4ECEF_FORMAT_*).
+_FORMAT_CODES = {"tle": 1, "csv": 2, "json": 3, "xml": 4, "kvn": 5}
+
+
+def _lines_of(data: bytes) -> list[tuple[int, bytes]]:
+    """The non-blank lines with their 1-based numbers, trailing blanks (and
+    the CR of CR LF) taken off."""
     lines = []
     for number, raw in enumerate(data.split(b"\n"), start=1):
         text = raw.rstrip(_BLANKS)
         if text.strip(_BLANKS):
             lines.append((number, text))
-    return name, lines
+    return lines
+
+
+def _read_messages(name: str, data: bytes, code: int, report) -> Catalogue:
+    """A text of orbit mean-elements messages through the library's reader
+    (the one sgp4ecef-batch uses): its sets and its findings."""
+    lib = library()
+    capacity, finding_capacity = 1024, 64
+    while True:
+        sets = (MeanElements * capacity)()
+        findings = (SourceFinding * finding_capacity)()
+        found = ctypes.c_int32(0)
+        count = lib.sgp4ecef_read_elements(data, len(data), code, sets, capacity, findings,
+                                           finding_capacity, ctypes.byref(found))
+        if count < 0:
+            raise ValueError(f"{name}: the library refused the text")
+        if count <= capacity and found.value <= finding_capacity:
+            break
+        capacity, finding_capacity = max(count, 1), max(found.value, 1)
+    catalogue = Catalogue(source=name)
+    for finding in findings[:found.value]:
+        report(finding.line, finding.message.decode("utf-8", "replace"), True, 4)
+    for elements in sets[:count]:
+        catalogue.append(ElementSet._from_elements(elements))
+    return catalogue
 
 
 def read_catalogue(source: Source, *, strict: bool = False,
-                   warn: bool = True, check: bool = True) -> Catalogue:
+                   warn: bool = True, check: bool = True,
+                   format: str | None = None) -> Catalogue:
     """Read every element set of a catalogue file.
 
     The file holds two-line sets, three-line sets (a name line first, also
     in the ``0 NAME`` form) or a mix; LF or CR LF line ends, blank lines
-    anywhere, trailing blanks and a missing final line end are accepted. The
-    rules and the messages are those of the command-line tool
-    ``sgp4ecef-batch``, so both read a catalogue alike.
+    anywhere, trailing blanks and a missing final line end are accepted. Or
+    it holds orbit mean-elements messages: CSV under a header of keywords,
+    JSON (an array of objects, or one), CCSDS NDM/XML or KVN. The rules and
+    the messages are those of the command-line tool ``sgp4ecef-batch``, so
+    both read a catalogue alike; messages are read by the library's own
+    reader, the one that tool uses.
 
     Parameters
     ----------
     source : str, os.PathLike or file object
         Path, or an open file in text or binary mode.
+    format : {"tle", "csv", "json", "xml", "kvn"}, optional
+        The format; by default it is told from the first non-blank bytes
+        (``[`` or ``{`` JSON, ``<`` XML, a header naming NORAD_CAT_ID CSV,
+        ``KEYWORD =`` KVN, anything else two-line sets).
     strict : bool, default False
         Raise :class:`CatalogueError` at the first problem, a finding of the
         element-set check included, instead of reporting it.
@@ -155,17 +202,38 @@ def read_catalogue(source: Source, *, strict: bool = False,
         wrong, e.g. ``catalogue.tle:14: line 2 of "ISS (ZARYA)" has 68
         characters, expected 69; set skipped``.
     """
-    name, lines = _read_lines(source)
-    catalogue = Catalogue(source=name)
+    name, data = _read_bytes(source)
+    if format is not None and format not in _FORMAT_CODES:
+        raise ValueError(f"format {format!r}: expected one of {', '.join(_FORMAT_CODES)}")
+    code = _FORMAT_CODES[format] if format is not None else \
+        library().sgp4ecef_detect_format(data, len(data))
+    problems: list[Problem] = []
 
     def report(line: int, message: str, skipped: bool, depth: int = 3) -> None:
         problem = Problem(name, line, message, skipped)
         if strict:
             raise CatalogueError(str(problem))
-        catalogue.problems.append(problem)
+        problems.append(problem)
         if warn:
             # depth: the frames between here and the caller of read_catalogue.
             warnings.warn(str(problem), ElementSetWarning, stacklevel=depth)
+
+    if code != _FORMAT_CODES["tle"]:
+        catalogue = _read_messages(name, data, code, report)
+        catalogue.problems = problems
+        return catalogue
+    lines = _lines_of(data)
+    catalogue = Catalogue(source=name)
+    catalogue.problems = problems
+    # A text without a single element line (a wrong file): one problem, not
+    # one a line, in the library's words.
+    if len(lines) > 1 and not any(_starts_like(text.lstrip(_BLANKS), b"1")
+                                  or _starts_like(text.lstrip(_BLANKS), b"2")
+                                  for _, text in lines):
+        count = data.count(b"\n") + (1 if data and not data.endswith(b"\n") else 0)
+        report(0, f"no element sets: none of the {count} lines is an element line, and the "
+                  "text is no OMM CSV, JSON, XML or KVN (the formats read)", True)
+        return catalogue
 
     def length_problem(line: tuple[int, bytes], which: int, label: str) -> bool:
         if len(line[1]) == _LINE_LENGTH:

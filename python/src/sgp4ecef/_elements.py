@@ -10,6 +10,8 @@ import numpy as np
 
 import ctypes
 
+from collections.abc import Mapping
+
 from ._library import CheckFinding, MeanElements, library
 from ._times import unix_instants
 
@@ -101,9 +103,21 @@ def _strip_end(line: str) -> str:
     return line[:_LINE_LENGTH] + line[_LINE_LENGTH:].rstrip()
 
 
+def _omm_text(value: Any) -> str:
+    # A message value as text: numbers by their shortest round-trip text
+    # (the digits the double was read from), texts as they are.
+    if isinstance(value, bool):
+        return "1" if value else "0"
+    if isinstance(value, float):
+        return repr(value)
+    return str(value)
+
+
 @dataclasses.dataclass(frozen=True)
 class ElementSet:
-    """A two-line element set, ready to evaluate.
+    """An element set, ready to evaluate: two element lines, or the mean
+    elements of an orbit mean-elements message (OMM, :meth:`from_omm`,
+    :func:`read_catalogue`), whose lines are "".
 
     Attributes
     ----------
@@ -120,6 +134,9 @@ class ElementSet:
     line1: str
     line2: str
     name: str | None = None
+    # A message's mean elements (the bytes of sgp4ecef_mean_elements); None
+    # for a set of lines, whose elements the library reads from them.
+    elements: bytes | None = dataclasses.field(default=None, repr=False)
 
     @classmethod
     def from_lines(cls, line1: str | bytes, line2: str | bytes, name: str | bytes | None = None,
@@ -171,16 +188,72 @@ class ElementSet:
             return cls.from_lines(lines[1], lines[2], lines[0], check=check)
         raise ValueError(f"an element set has two or three lines, not {len(lines)}")
 
+    @classmethod
+    def from_omm(cls, mapping: Mapping[str, Any]) -> "ElementSet":
+        """An element set from one orbit mean-elements message given as a
+        mapping of its keywords, e.g. a row of ``json.load`` or of
+        ``csv.DictReader``.
+
+        Numbers may be numbers or texts; each becomes the double the
+        two-line reader makes of the same value, so a message with the values
+        of a two-line set gives that set's states bit for bit. None counts
+        as absent; keywords the reader does not use are ignored.
+
+        Raises
+        ------
+        ValueError
+            A message that cannot be read or is not SGP4's (another theory,
+            frame, centre or time system), with the library's reason, e.g.
+            ``EPOCH "2026-13-01T00:00:00" is not a date``.
+        """
+        keys = [str(key).encode("utf-8") for key in mapping]
+        values = [None if value is None else _omm_text(value).encode("utf-8")
+                  for value in mapping.values()]
+        count = len(keys)
+        key_array = (ctypes.c_char_p * max(count, 1))(*keys)
+        value_array = (ctypes.c_char_p * max(count, 1))(*values)
+        elements = MeanElements()
+        reason = ctypes.create_string_buffer(256)
+        if library().sgp4ecef_elements_from_omm(key_array, value_array, count,
+                                                ctypes.byref(elements), reason, 256) != 0:
+            raise ValueError(reason.value.decode("utf-8", "replace") or "message refused")
+        return cls._from_elements(elements)
+
+    @classmethod
+    def _from_elements(cls, elements: MeanElements) -> "ElementSet":
+        name = elements.name.decode("utf-8", "replace") or None
+        return cls("", "", name, bytes(elements))
+
+    @property
+    def catalog_number(self) -> int:
+        """The catalogue number as an int: NORAD_CAT_ID, or columns 3-7 of
+        line 1 decoded (digits, or Alpha-5: A0000 = 100000 .. Z9999 =
+        339999); -1 when the lines' field is unreadable."""
+        return int(self._read_elements().catalog_number)
+
+    @property
+    def object_id(self) -> str:
+        """The international designator: OBJECT_ID ("1998-067A"), or the
+        lines' columns 10-17 ("98067A")."""
+        return self._read_elements().international_designator.decode("utf-8", "replace")
+
     @property
     def catalogue_number(self) -> str:
-        """The catalogue number as written in columns 3-7 of line 1."""
-        return self.line1[2:7].strip()
+        """The catalogue number as rows print it: as written in columns 3-7 of
+        line 1, decoded when it is Alpha-5; a message's in digits."""
+        written = self.line1[2:7].strip()
+        if self.elements is None and not written[:1].isalpha():
+            return written
+        number = self.catalog_number
+        return str(number) if number >= 0 else written
 
     @property
     def label(self) -> str:
         """The name in quotes, or the catalogue number when there is no name
         (as messages show the set)."""
-        from ._catalogue import set_label
+        from ._catalogue import quoted, set_label
+        if self.elements is not None:
+            return quoted(self.name) if self.name else str(self.catalog_number)
         return set_label(self.name, self.line1)
 
     def describe(self, finding: Finding) -> str:
@@ -192,7 +265,10 @@ class ElementSet:
         return f"{where} of {self.label}: {finding.message}"
 
     def check(self) -> list[Finding]:
-        """Findings of the library's element-set check (empty: well formed)."""
+        """Findings of the library's element-set check (empty: well formed;
+        always empty for a set read from a message)."""
+        if self.elements is not None:
+            return []
         buffer = (CheckFinding * _FINDINGS_CAPACITY)()
         count = library().sgp4ecef_check_elements(_encode(self.line1), _encode(self.line2),
                                                   buffer, _FINDINGS_CAPACITY)
@@ -208,6 +284,9 @@ class ElementSet:
         # evaluation starts from them (bit for bit what the lines give). Two
         # threads that get here first both read the same values.
         elements = self._elements
+        if elements is None and self.elements is not None:
+            elements = MeanElements.from_buffer_copy(self.elements)
+            object.__setattr__(self, "_elements", elements)
         if elements is None:
             elements = MeanElements()
             if library().sgp4ecef_elements_from_lines(_encode(self.line1), _encode(self.line2),
@@ -227,7 +306,8 @@ class ElementSet:
         return copy
 
     def __getstate__(self) -> dict:
-        return {"line1": self.line1, "line2": self.line2, "name": self.name}
+        return {"line1": self.line1, "line2": self.line2, "name": self.name,
+                "elements": self.elements}
 
     def __setstate__(self, state: dict) -> None:
         for key, value in state.items():

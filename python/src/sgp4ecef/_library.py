@@ -21,7 +21,8 @@ import sys
 import threading
 from pathlib import Path
 
-__all__ = ["CheckFinding", "LibraryNotFoundError", "MeanElements", "library", "library_path"]
+__all__ = ["CheckFinding", "LibraryNotFoundError", "MeanElements", "SourceFinding", "library",
+           "library_path"]
 
 if sys.platform == "win32":
     _FILE_NAMES = ("sgp4ecef.dll",)
@@ -76,6 +77,16 @@ class MeanElements(ctypes.Structure):
     ]
 
 
+class SourceFinding(ctypes.Structure):
+    """One thing a reader could not read (``sgp4ecef_source_finding``)."""
+
+    _fields_ = [
+        ("record", ctypes.c_int32),
+        ("line", ctypes.c_int32),
+        ("message", ctypes.c_char * 256),
+    ]
+
+
 def _candidates() -> list[tuple[str, Path | str | None]]:
     """Places to look, in order, as (description, path or None) pairs."""
     places: list[tuple[str, Path | str | None]] = []
@@ -126,6 +137,18 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
         ctypes.POINTER(MeanElements), ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32,
         ctypes.c_int32, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
     lib.sgp4ecef_elements_states_in_frame.restype = ctypes.c_int32
+    lib.sgp4ecef_elements_from_omm.argtypes = [ctypes.POINTER(ctypes.c_char_p),
+                                               ctypes.POINTER(ctypes.c_char_p), ctypes.c_int32,
+                                               ctypes.POINTER(MeanElements), ctypes.c_char_p,
+                                               ctypes.c_int32]
+    lib.sgp4ecef_elements_from_omm.restype = ctypes.c_int32
+    lib.sgp4ecef_read_elements.argtypes = [ctypes.c_char_p, ctypes.c_int64, ctypes.c_int32,
+                                           ctypes.POINTER(MeanElements), ctypes.c_int32,
+                                           ctypes.POINTER(SourceFinding), ctypes.c_int32,
+                                           ctypes.POINTER(ctypes.c_int32)]
+    lib.sgp4ecef_read_elements.restype = ctypes.c_int32
+    lib.sgp4ecef_detect_format.argtypes = [ctypes.c_char_p, ctypes.c_int64]
+    lib.sgp4ecef_detect_format.restype = ctypes.c_int32
     return lib
 
 

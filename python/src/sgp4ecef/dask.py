@@ -53,12 +53,14 @@ def _utc_text(instant: int) -> str:
 
 def catalogue_bag(sets: Source | Iterable[ElementSet], *, npartitions: int | None = None,
                   partition_size: int | None = None) -> dask.bag.Bag:
-    """A Dask bag of ``(name, line1, line2)`` tuples, in catalogue order.
+    """A Dask bag of ``(name, line1, line2)`` tuples, in catalogue order; a
+    set read from a message carries its mean elements as a fourth item.
 
     Parameters
     ----------
     sets : path, file object or iterable of ElementSet
-        A catalogue file (read with :func:`sgp4ecef.read_catalogue`) or sets.
+        A catalogue file in any format (read with
+        :func:`sgp4ecef.read_catalogue`) or sets.
     npartitions : int, optional
         Number of partitions.
     partition_size : int, optional
@@ -66,19 +68,21 @@ def catalogue_bag(sets: Source | Iterable[ElementSet], *, npartitions: int | Non
     """
     if isinstance(sets, (str, os.PathLike)) or hasattr(sets, "read"):
         sets = read_catalogue(sets)  # type: ignore[arg-type]
-    items = [(s.name, s.line1, s.line2) for s in sets]  # type: ignore[union-attr]
+    items = [(s.name, s.line1, s.line2) if s.elements is None  # type: ignore[union-attr]
+             else (s.name, s.line1, s.line2, s.elements) for s in sets]  # type: ignore[union-attr]
     if npartitions is None and partition_size is None:
         partition_size = 256
     return dask.bag.from_sequence(items, npartitions=npartitions,
                                   partition_size=partition_size)
 
 
-def _element_sets(partition: Iterable[Sequence[str | None]]) -> list[ElementSet]:
+def _element_sets(partition: Iterable[Sequence[Any]]) -> list[ElementSet]:
     # The sets were checked when they were read: no second check here.
-    return [ElementSet(line1, line2, name) for name, line1, line2 in partition]
+    return [ElementSet(item[1], item[2], item[0], item[3] if len(item) > 3 else None)
+            for item in partition]
 
 
-def _evaluate(partition: Iterable[Sequence[str | None]], seconds: np.ndarray,
+def _evaluate(partition: Iterable[Sequence[Any]], seconds: np.ndarray,
               threads: int | None) -> tuple[np.ndarray, np.ndarray]:
     return catalogue_states(_element_sets(partition), seconds, threads=threads)
 
@@ -114,7 +118,7 @@ def states(bag: dask.bag.Bag, times: Any, *, threads: int | None = 1
             np.concatenate([r[1] for r in results], axis=0))
 
 
-def _write(partition: Iterable[Sequence[str | None]], index: int, seconds: np.ndarray,
+def _write(partition: Iterable[Sequence[Any]], index: int, seconds: np.ndarray,
            directory: str, kind: str, threads: int | None) -> list[str]:
     sets = _element_sets(partition)
     values, status = catalogue_states(sets, seconds, threads=threads)

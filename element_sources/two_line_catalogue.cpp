@@ -1,9 +1,9 @@
-#include "batch/catalogue_reader.h"
+#include "element_sources/two_line_catalogue.h"
 
 #include <optional>
-#include <sstream>
+#include <streambuf>
 
-namespace sgp4ecef::batch {
+namespace sgp4ecef::element_sources {
 
 namespace {
 
@@ -23,53 +23,6 @@ std::string_view trim(std::string_view text) {
         text.remove_prefix(1);
     }
     return text;
-}
-
-// Valid UTF-8 kept, every other byte replaced by U+FFFD; control characters
-// become blanks so that a name never breaks a line of output.
-std::string clean_name(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    std::size_t i = 0;
-    while (i < text.size()) {
-        const auto byte = static_cast<unsigned char>(text[i]);
-        if (byte < 0x80) {
-            out.push_back(byte < 0x20 || byte == 0x7f ? ' ' : static_cast<char>(byte));
-            ++i;
-            continue;
-        }
-        std::size_t length = 0;
-        unsigned code = 0;
-        if (byte >= 0xc2 && byte <= 0xdf) {
-            length = 2;
-            code = byte & 0x1fu;
-        } else if (byte >= 0xe0 && byte <= 0xef) {
-            length = 3;
-            code = byte & 0x0fu;
-        } else if (byte >= 0xf0 && byte <= 0xf4) {
-            length = 4;
-            code = byte & 0x07u;
-        }
-        bool valid = length != 0 && i + length <= text.size();
-        for (std::size_t k = 1; valid && k < length; ++k) {
-            const auto next = static_cast<unsigned char>(text[i + k]);
-            valid = (next & 0xc0u) == 0x80u;
-            code = (code << 6) | (next & 0x3fu);
-        }
-        // Overlong forms, surrogates and code points past U+10FFFF are invalid.
-        if (valid && ((length == 3 && code < 0x800) || (code >= 0xd800 && code <= 0xdfff) ||
-                      (length == 4 && (code < 0x10000 || code > 0x10ffff)))) {
-            valid = false;
-        }
-        if (valid) {
-            out.append(text.substr(i, length));
-            i += length;
-        } else {
-            out.append("\xef\xbf\xbd");
-            ++i;
-        }
-    }
-    return out;
 }
 
 // Looks like an element line of the given number: that digit, then a blank.
@@ -128,6 +81,53 @@ std::string length_problem(const Line& line, int which, std::string_view label) 
 }
 
 }  // namespace
+
+// Valid UTF-8 kept, every other byte replaced by U+FFFD; control characters
+// become blanks so that a name never breaks a line of output.
+std::string clean_name(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto byte = static_cast<unsigned char>(text[i]);
+        if (byte < 0x80) {
+            out.push_back(byte < 0x20 || byte == 0x7f ? ' ' : static_cast<char>(byte));
+            ++i;
+            continue;
+        }
+        std::size_t length = 0;
+        unsigned code = 0;
+        if (byte >= 0xc2 && byte <= 0xdf) {
+            length = 2;
+            code = byte & 0x1fu;
+        } else if (byte >= 0xe0 && byte <= 0xef) {
+            length = 3;
+            code = byte & 0x0fu;
+        } else if (byte >= 0xf0 && byte <= 0xf4) {
+            length = 4;
+            code = byte & 0x07u;
+        }
+        bool valid = length != 0 && i + length <= text.size();
+        for (std::size_t k = 1; valid && k < length; ++k) {
+            const auto next = static_cast<unsigned char>(text[i + k]);
+            valid = (next & 0xc0u) == 0x80u;
+            code = (code << 6) | (next & 0x3fu);
+        }
+        // Overlong forms, surrogates and code points past U+10FFFF are invalid.
+        if (valid && ((length == 3 && code < 0x800) || (code >= 0xd800 && code <= 0xdfff) ||
+                      (length == 4 && (code < 0x10000 || code > 0x10ffff)))) {
+            valid = false;
+        }
+        if (valid) {
+            out.append(text.substr(i, length));
+            i += length;
+        } else {
+            out.append("\xef\xbf\xbd");
+            ++i;
+        }
+    }
+    return out;
+}
 
 std::string catalogue_number(std::string_view line1) {
     if (line1.size() < 3) {
@@ -250,9 +250,23 @@ Catalogue read_catalogue(std::istream& in) {
     return catalogue;
 }
 
+namespace {
+
+// A stream over text in memory, without a copy of it.
+class TextBuffer : public std::streambuf {
+public:
+    explicit TextBuffer(std::string_view text) {
+        char* first = const_cast<char*>(text.data());  // only read through the get area
+        setg(first, first, first + text.size());
+    }
+};
+
+}  // namespace
+
 Catalogue read_catalogue_text(std::string_view text) {
-    std::istringstream in{std::string(text)};
+    TextBuffer buffer(text);
+    std::istream in(&buffer);
     return read_catalogue(in);
 }
 
-}  // namespace sgp4ecef::batch
+}  // namespace sgp4ecef::element_sources

@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-namespace sgp4ecef::batch {
+namespace sgp4ecef::element_sources {
 
 // Characters of an element line.
 inline constexpr std::size_t kElementLineLength = 69;
@@ -49,8 +49,12 @@ std::string catalogue_number(std::string_view line1);
 // name, the catalogue number otherwise; non-printable bytes shown as '?'.
 std::string set_label(std::string_view name, std::string_view line1);
 
+// A name as shown in rows and messages: valid UTF-8 kept, every other byte
+// replaced by U+FFFD, control characters turned into blanks.
+std::string clean_name(std::string_view text);
+
 // Text in double quotes for a message: non-printable bytes as '?', at most
 // 60 characters shown.
 std::string quoted(std::string_view text);
 
-}  // namespace sgp4ecef::batch
+}  // namespace sgp4ecef::element_sources

@@ -1,13 +1,13 @@
 // The catalogue reader on the forms catalogues come in and on broken ones:
 // which sets it keeps, and which problems it reports at which lines.
 
-#include "batch/catalogue_reader.h"
+#include "element_sources/two_line_catalogue.h"
 
 #include <gtest/gtest.h>
 
 #include "tests/support/element_sets.h"
 
-namespace sgp4ecef::batch {
+namespace sgp4ecef::element_sources {
 namespace {
 
 using sgp4ecef::testing::kGeostationary;
@@ -92,4 +92,4 @@ TEST(CatalogueReader, NumbersTheLinesOfEachSet) {
 }
 
 }  // namespace
-}  // namespace sgp4ecef::batch
+}  // namespace sgp4ecef::element_sources
