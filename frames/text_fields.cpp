@@ -2,6 +2,8 @@
 
 #include "frames/text_fields.h"
 
+#include "earth_fixed/utc_calendar.h"
+
 #include <charconv>
 #include <cmath>
 #include <system_error>
@@ -72,17 +74,8 @@ bool parse_int(std::string_view field, std::int64_t& value) {
 }
 
 std::int64_t modified_julian_date(std::int64_t year, int month, int day) {
-    // Days from 1970-01-01 of the proleptic Gregorian calendar (the year
-    // taken from March, so that the leap day ends it), then MJD 40587 is
-    // 1970-01-01.
-    const std::int64_t y = month <= 2 ? year - 1 : year;
-    const std::int64_t era = (y >= 0 ? y : y - 399) / 400;
-    const std::int64_t year_of_era = y - era * 400;
-    const std::int64_t m = month > 2 ? month - 3 : month + 9;
-    const std::int64_t day_of_year = (153 * m + 2) / 5 + day - 1;
-    const std::int64_t day_of_era =
-        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + day_of_era - 719468 + 40587;
+    // MJD 40587 is 1970-01-01, day 0 of the civil calendar's count.
+    return days_from_civil(year, static_cast<unsigned>(month), static_cast<unsigned>(day)) + 40587;
 }
 
 std::string quoted(std::string_view field) {
@@ -90,7 +83,14 @@ std::string quoted(std::string_view field) {
     if (t.empty()) {
         return "blank";
     }
-    return "\"" + std::string(t) + "\"";
+    // The file's bytes as they are, but a message stays printable text on
+    // one line: other bytes are shown as '?'.
+    std::string shown(t);
+    for (char& c : shown) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte < 0x20 || byte >= 0x7f) c = '?';
+    }
+    return "\"" + shown + "\"";
 }
 
 }  // namespace sgp4ecef::frames::text
