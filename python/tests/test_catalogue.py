@@ -124,7 +124,7 @@ def _reader_cases():
     """The table of reader cases the C++ tests run too (its head says the
     format): (what, text as bytes, names, problems)."""
     table = REPOSITORY / "element_sources" / "tests" / "two_line_reader_cases.tsv"
-    sets: dict[str, bytes] = {}
+    sets: dict[bytes, bytes] = {}
     cases = []
 
     def unescaped(text: str) -> bytes:
@@ -139,7 +139,7 @@ def _reader_cases():
     for row in table.read_text(encoding="utf-8").split("\n"):
         field = row.split("\t")
         if field[0] == "set":
-            sets[field[1]] = field[2].encode("ascii")
+            sets[field[1].encode("ascii")] = field[2].encode("ascii")
         elif field[0] == "case":
             assert len(field) == 5, row
             names = [None if n == "-" else unescaped(n).decode("utf-8")
