@@ -164,3 +164,15 @@ def test_the_shared_reader_cases_read_as_in_the_library(what, text, names, probl
 
 def test_the_table_of_reader_cases_is_read_whole():
     assert len(READER_CASES) > 20
+
+
+def test_check_warnings_name_the_lines_of_the_set_kept_not_of_a_skipped_copy():
+    # The same set twice: first after a name that looks like line 1 (the
+    # reader skips it), then on its own. Its checksum warning is at line 4.
+    bad = A1[:68] + str((int(A1[68]) + 1) % 10)
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        catalogue = sgp4ecef.read_catalogue(io.BytesIO(f"1 WEB\n{bad}\n{A2}\n{bad}\n{A2}\n".encode()))
+    assert len(catalogue) == 1
+    assert [p.line for p in catalogue.problems] == [1, 4]
+    assert catalogue.problems[1].message.startswith("warning: line 1 column 69 of 99001: checksum")

@@ -146,13 +146,14 @@ def _element_values(elements: MeanElements) -> tuple:
     return tuple("nan" if value != value else value for value in values)
 
 
-def _two_line_sets(lines: list[tuple[int, bytes]], kept: list[MeanElements]
+def _two_line_sets(lines: list[tuple[int, bytes]], kept: list[MeanElements],
+                   skipped_after: set[int]
                    ) -> list[tuple[tuple[int, bytes], tuple[int, bytes]]]:
     """The element lines (number, text) of each set the library kept, in
     order: the next pair of a line 1 and a line 2 of 69 characters that
-    gives the same elements. The pairs the reader skipped are passed over;
-    a skipped pair identical to a kept one lends it its lines (the same
-    text) and its line numbers."""
+    gives the same elements. A pair right after a line in skipped_after (a
+    name line that looks like an element line, whose set the reader skips)
+    is passed over."""
     lib = library()
     pairs = []
     k = 0
@@ -160,8 +161,10 @@ def _two_line_sets(lines: list[tuple[int, bytes]], kept: list[MeanElements]
         wanted = _element_values(elements)
         while k + 1 < len(lines):
             line1, line2 = lines[k], lines[k + 1]
+            after_skipping_name = k > 0 and lines[k - 1][0] in skipped_after
             k += 1
-            if not (_starts_like(line1[1], b"1") and _starts_like(line2[1], b"2")
+            if after_skipping_name or not (
+                    _starts_like(line1[1], b"1") and _starts_like(line2[1], b"2")
                     and len(line1[1]) == len(line2[1]) == 69):
                 continue
             made = MeanElements()
@@ -234,8 +237,10 @@ def read_catalogue(source: Source, *, strict: bool = False,
             warnings.warn(str(problem), ElementSetWarning, stacklevel=depth)
 
     sets, findings = _library_reading(name, data, code)
-    for finding in findings:
-        report(finding.line, finding.message.decode("utf-8", "replace"), True)
+    messages = [(finding.line, finding.message.decode("utf-8", "replace"))
+                for finding in findings]
+    for line, message in messages:
+        report(line, message, True)
     catalogue = Catalogue(source=name)
     catalogue.problems = problems
     if code != _FORMAT_CODES["tle"]:
@@ -243,7 +248,10 @@ def read_catalogue(source: Source, *, strict: bool = False,
         return catalogue
     # Two-line sets keep their lines: the check reads them, and rows print
     # the catalogue number as written.
-    for elements, (line1, line2) in zip(sets, _two_line_sets(_lines_of(data), sets)):
+    skipped_after = {line for line, message in messages
+                     if message.startswith("name line ") and "looks like an element line" in message}
+    for elements, (line1, line2) in zip(sets, _two_line_sets(_lines_of(data), sets,
+                                                             skipped_after)):
         title = elements.name.decode("utf-8", "replace") or None
         made = ElementSet(line1[1].decode("utf-8", "surrogateescape"),
                           line2[1].decode("utf-8", "surrogateescape"), title)
