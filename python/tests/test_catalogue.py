@@ -176,3 +176,22 @@ def test_check_warnings_name_the_lines_of_the_set_kept_not_of_a_skipped_copy():
     assert len(catalogue) == 1
     assert [p.line for p in catalogue.problems] == [1, 4]
     assert catalogue.problems[1].message.startswith("warning: line 1 column 69 of 99001: checksum")
+
+
+def test_problems_are_the_batch_programs_lines_word_for_word(batch_program, tmp_path):
+    import subprocess
+    bad = A1[:68] + str((int(A1[68]) + 1) % 10)
+    path = tmp_path / "mixed.tle"
+    # Skipped sets, a warning, a cleaned name, a name of invalid UTF-8.
+    path.write_bytes(f"1 WEB\n{bad}\n{A2}\n{bad}\n{A2}\nLOW\n{A1[:67]}  \n{A2}\r\n"
+                     f"\x01SAT\tONE\x7f\x02\n{A1}\n{A2}\n".encode()
+                     + b"SAT \xe2\x82 X\n" + f"{B1}\n{B2[:60]}\nX\n".encode())
+    result = subprocess.run([batch_program, "--at", "@1710504000", str(path)],
+                            capture_output=True, text=True, errors="surrogateescape")
+    with warnings.catch_warnings():
+        warnings.simplefilter("ignore")
+        catalogue = sgp4ecef.read_catalogue(path)
+    assert [str(p) for p in catalogue.problems] == result.stderr.splitlines()
+    assert len(catalogue.problems) == 5
+    names = [row.split(",")[1] for row in result.stdout.splitlines()[1:]]
+    assert [s.name or "" for s in catalogue] == names == ["", "SAT ONE"]
