@@ -122,7 +122,8 @@ std::string unescaped(std::string_view text, const std::map<std::string, std::st
         } else if (text[i] == '\\') {
             const char kind = text[++i];
             if (kind == 'x') {
-                out.push_back(static_cast<char>(std::stoi(std::string(text.substr(i + 1, 2)), nullptr, 16)));
+                const std::string hex(text.substr(i + 1, 2));
+                out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
                 i += 2;
             } else {
                 out.push_back(kind == 'n' ? '\n' : kind == 'r' ? '\r' : kind == 't' ? '\t' : kind);
@@ -135,7 +136,8 @@ std::string unescaped(std::string_view text, const std::map<std::string, std::st
 }
 
 TEST(CatalogueReader, GivesTheSharedTableOfCasesTheirSetsAndMessages) {
-    std::ifstream in(std::string(SGP4ECEF_SOURCE_DIR) + "/element_sources/tests/two_line_reader_cases.tsv");
+    std::ifstream in(std::string(SGP4ECEF_SOURCE_DIR) +
+                     "/element_sources/tests/two_line_reader_cases.tsv");
     ASSERT_TRUE(in) << "two_line_reader_cases.tsv";
     std::map<std::string, std::string> sets;
     std::string row;

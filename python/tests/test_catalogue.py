@@ -172,7 +172,8 @@ def test_check_warnings_name_the_lines_of_the_set_kept_not_of_a_skipped_copy():
     bad = A1[:68] + str((int(A1[68]) + 1) % 10)
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")
-        catalogue = sgp4ecef.read_catalogue(io.BytesIO(f"1 WEB\n{bad}\n{A2}\n{bad}\n{A2}\n".encode()))
+        text = f"1 WEB\n{bad}\n{A2}\n{bad}\n{A2}\n"
+        catalogue = sgp4ecef.read_catalogue(io.BytesIO(text.encode()))
     assert len(catalogue) == 1
     assert [p.line for p in catalogue.problems] == [1, 4]
     assert catalogue.problems[1].message.startswith("warning: line 1 column 69 of 99001: checksum")

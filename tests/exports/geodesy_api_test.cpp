@@ -24,13 +24,17 @@ std::array<double, 6> state_at(double lat_deg, double lon_deg, double height_m) 
     const double phi = lat_deg * kPi / 180.0;
     const double lam = lon_deg * kPi / 180.0;
     const double n = kA / std::sqrt(1.0 - kE2 * std::sin(phi) * std::sin(phi));
-    return {(n + height_m) * std::cos(phi) * std::cos(lam), (n + height_m) * std::cos(phi) * std::sin(lam),
+    const double across = (n + height_m) * std::cos(phi);
+    return {across * std::cos(lam), across * std::sin(lam),
             (n * (1.0 - kE2) + height_m) * std::sin(phi), 0.0, 0.0, 0.0};
 }
 
 TEST(GeodesyApi, GeodeticCoordinatesInvertTheClosedFormOnTheEllipsoid) {
-    const double points[][3] = {{0.0, 0.0, 0.0},       {45.0, 90.0, 1e6},   {-33.0, 151.0, 50.0},
-                                {89.9, -120.0, 400e3}, {-60.0, 180.0, 36e6}, {10.0, -179.5, -100.0}};
+    // latitude deg, longitude deg, height m: the equator, mid-latitudes, near
+    // the pole, geostationary height on the antimeridian, below the ellipsoid
+    const double points[][3] = {{0.0, 0.0, 0.0},      {45.0, 90.0, 1e6},
+                                {-33.0, 151.0, 50.0}, {89.9, -120.0, 400e3},
+                                {-60.0, 180.0, 36e6}, {10.0, -179.5, -100.0}};
     std::vector<double> states;
     for (const auto& p : points) {
         const std::array<double, 6> s = state_at(p[0], p[1], p[2]);
@@ -88,9 +92,8 @@ TEST(GeodesyApi, RangeRateIsTheRateOfTheRange) {
     // A satellite moving straight up above the station recedes at its speed.
     const sgp4ecef_station station = {48.0, 11.0, 520.0};
     std::array<double, 6> s = state_at(48.0, 11.0, 800e3);
-    const double up[3] = {s[0] - state_at(48.0, 11.0, 799e3)[0], s[1] - state_at(48.0, 11.0, 799e3)[1],
-                          s[2] - state_at(48.0, 11.0, 799e3)[2]};  // 1 km along the normal
-    for (int k = 0; k < 3; ++k) s[3 + k] = up[k] * 7.0;            // 7 km/s
+    const std::array<double, 6> below = state_at(48.0, 11.0, 799e3);  // 1 km down the normal
+    for (int k = 0; k < 3; ++k) s[3 + k] = (s[k] - below[k]) * 7.0;     // 7 km/s up
     double out[4];
     ASSERT_EQ(sgp4ecef_look_angles(&station, s.data(), 1, out), 1);
     EXPECT_NEAR(out[1], 90.0, 1e-6);
@@ -101,7 +104,8 @@ TEST(GeodesyApi, RangeRateIsTheRateOfTheRange) {
 TEST(GeodesyApi, RowsThatAreNotFiniteAreNaNAndTheOthersStand) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::array<double, 6> good = state_at(10.0, 20.0, 400e3);
-    const double states[12] = {nan, 0.0, 0.0, 0.0, 0.0, 0.0, good[0], good[1], good[2], 0.0, 0.0, 0.0};
+    const double states[12] = {nan,     0.0,     0.0,     0.0, 0.0, 0.0,
+                               good[0], good[1], good[2], 0.0, 0.0, 0.0};
     double geodetic[6];
     ASSERT_EQ(sgp4ecef_geodetic(states, 2, geodetic), 2);
     for (int k = 0; k < 3; ++k) EXPECT_TRUE(std::isnan(geodetic[k]));

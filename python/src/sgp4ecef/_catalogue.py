@@ -248,8 +248,8 @@ def read_catalogue(source: Source, *, strict: bool = False,
         return catalogue
     # Two-line sets keep their lines: the check reads them, and rows print
     # the catalogue number as written.
-    skipped_after = {line for line, message in messages
-                     if message.startswith("name line ") and "looks like an element line" in message}
+    skipped_after = {line for line, message in messages if message.startswith("name line ")
+                     and "looks like an element line" in message}
     for elements, (line1, line2) in zip(sets, _two_line_sets(_lines_of(data), sets,
                                                              skipped_after)):
         title = elements.name.decode("utf-8", "replace") or None
