@@ -29,10 +29,12 @@ if(TARGET sgp4ecef_frames)
 endif()
 sgp4ecef_set_flags(sgp4ecef_exports)
 
-# The exported pass functions (observer layer: GeographicLib, ERFA), in the
-# shared library when the layer is built; the Windows DLL leaves them out.
+# The exported pass and geodesy functions (observer layer: GeographicLib,
+# ERFA), in the shared library when the layer is built; the Windows DLL
+# leaves them out.
 if(TARGET sgp4ecef_observer)
-    add_library(sgp4ecef_pass_exports OBJECT ${PROJECT_SOURCE_DIR}/exports/passes_api.cpp)
+    add_library(sgp4ecef_pass_exports OBJECT ${PROJECT_SOURCE_DIR}/exports/passes_api.cpp
+        ${PROJECT_SOURCE_DIR}/exports/geodesy_api.cpp)
     target_link_libraries(sgp4ecef_pass_exports PUBLIC sgp4ecef_observer)
     target_compile_options(sgp4ecef_pass_exports PRIVATE
         -fvisibility=hidden -fvisibility-inlines-hidden)

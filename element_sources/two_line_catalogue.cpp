@@ -8,9 +8,12 @@ namespace sgp4ecef::element_sources {
 namespace {
 
 // One line of the catalogue with its number; CR and trailing blanks taken off.
+// The length is the line's as a user counts it (awk's length, an editor's
+// column): every character but the line end.
 struct Line {
     std::string text;
     std::size_t number = 0;
+    std::size_t length = 0;
 };
 
 bool is_blank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
@@ -56,11 +59,15 @@ private:
         std::string raw;
         while (std::getline(in_, raw)) {
             ++number_;
+            if (!raw.empty() && raw.back() == '\r') {
+                raw.pop_back();  // the CR of a CR LF line end
+            }
+            const std::size_t length = raw.size();
             while (!raw.empty() && is_blank(raw.back())) {
                 raw.pop_back();
             }
             if (!trim(raw).empty()) {
-                return Line{std::move(raw), number_};
+                return Line{std::move(raw), number_, length};
             }
         }
         return std::nullopt;
@@ -71,13 +78,19 @@ private:
     std::optional<Line> ahead_;
 };
 
-// The check of one element line's length; empty when it is 69 characters.
+// The check of one element line's length; empty when it is 69 characters
+// without its trailing blanks. The message counts as the user does, and says
+// the count without the blanks when they made the difference.
 std::string length_problem(const Line& line, int which, std::string_view label) {
     if (line.text.size() == kElementLineLength) {
         return {};
     }
-    return "line " + std::to_string(which) + " of " + std::string(label) + " has " +
-           std::to_string(line.text.size()) + " characters, expected 69";
+    std::string counted = std::to_string(line.length) + " characters";
+    if (line.length != line.text.size()) {
+        counted += " (" + std::to_string(line.text.size()) + " without the trailing blanks)";
+    }
+    return "line " + std::to_string(which) + " of " + std::string(label) + " has " + counted +
+           ", expected 69";
 }
 
 }  // namespace

@@ -591,6 +591,46 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_read_elements(
  * text is NULL with length above 0 or length is negative. */
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_detect_format(const char* text, int64_t length);
 
+/* ------------------------------------------------------------------------
+ * Geodesy of Earth-fixed states (libsgp4ecef.so only: the Windows DLL leaves
+ * it out): the geodetic coordinates and look angles sgp4ecef-batch prints
+ * with --geodetic and --observer, the same bits.
+ * ------------------------------------------------------------------------ */
+
+/*
+ * Geodetic latitude, longitude (deg) and height above the WGS-84 ellipsoid
+ * (m) of Earth-fixed states.
+ *
+ * states     count states of six doubles: x, y, z (m), vx, vy, vz (unused)
+ * lat_lon_h  room for count triples: latitude -90 .. 90, longitude
+ *            -180 .. 180 east positive, height; NaN where a coordinate of
+ *            the position is not finite
+ *
+ * returns count, or SGP4ECEF_REFUSED, writing nothing, when count is
+ * negative or an array is NULL with count above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_geodetic(const double* states, int32_t count,
+                                                     double* lat_lon_h);
+
+/*
+ * Azimuth (deg, from north through east, 0 <= azimuth < 360), elevation
+ * (deg, above the ellipsoid's tangent plane at the station), range (m) and
+ * range rate (m/s, positive receding) of Earth-fixed states seen from a
+ * station at rest in the same frame. No refraction, no light time.
+ *
+ * station           read only
+ * states            count states of six doubles: x, y, z (m), vx, vy, vz (m/s)
+ * az_el_range_rate  room for count quadruples; NaN where a coordinate of the
+ *                   position is not finite
+ *
+ * returns count, or SGP4ECEF_REFUSED, writing nothing, when station is NULL,
+ * count is negative, an array is NULL with count above 0, or the station's
+ * latitude is outside -90 .. 90 or a coordinate of it is not finite.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_look_angles(const sgp4ecef_station* station,
+                                                        const double* states, int32_t count,
+                                                        double* az_el_range_rate);
+
 #ifdef __cplusplus
 }
 #endif

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <map>
+#include <string_view>
+
 #include "tests/support/element_sets.h"
 
 namespace sgp4ecef::element_sources {
@@ -89,6 +93,84 @@ TEST(CatalogueReader, NumbersTheLinesOfEachSet) {
     EXPECT_EQ(catalogue.entries[1].line_number, 6u);
     EXPECT_EQ(catalogue.entries[1].line2_number, 8u);
     EXPECT_EQ(catalogue_number(catalogue.entries[1].line1), "99002");
+}
+
+// The table of cases the Python package's tests run as well
+// (two_line_reader_cases.tsv: its head says the format).
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+    std::vector<std::string> parts;
+    while (true) {
+        const std::size_t at = text.find(separator);
+        parts.emplace_back(text.substr(0, at));
+        if (at == std::string_view::npos) return parts;
+        text.remove_prefix(at + separator.size());
+    }
+}
+
+std::string unescaped(std::string_view text, const std::map<std::string, std::string>& sets) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '{') {
+            const std::size_t close = text.find('}', i);
+            const std::string key(text.substr(i + 1, close - i - 1));
+            const std::size_t colon = key.find(':');
+            const std::string& line = sets.at(key.substr(0, colon));
+            out += colon == std::string::npos
+                       ? line
+                       : line.substr(0, std::stoul(key.substr(colon + 1)));
+            i = close;
+        } else if (text[i] == '\\') {
+            const char kind = text[++i];
+            if (kind == 'x') {
+                const std::string hex(text.substr(i + 1, 2));
+                out.push_back(static_cast<char>(std::stoi(hex, nullptr, 16)));
+                i += 2;
+            } else {
+                out.push_back(kind == 'n' ? '\n' : kind == 'r' ? '\r' : kind == 't' ? '\t' : kind);
+            }
+        } else {
+            out.push_back(text[i]);
+        }
+    }
+    return out;
+}
+
+TEST(CatalogueReader, GivesTheSharedTableOfCasesTheirSetsAndMessages) {
+    std::ifstream in(std::string(SGP4ECEF_SOURCE_DIR) +
+                     "/element_sources/tests/two_line_reader_cases.tsv");
+    ASSERT_TRUE(in) << "two_line_reader_cases.tsv";
+    std::map<std::string, std::string> sets;
+    std::string row;
+    int cases = 0;
+    while (std::getline(in, row)) {
+        const std::vector<std::string> field = split(row, "\t");
+        if (field[0] == "set") {
+            sets[field.at(1)] = field.at(2);
+            continue;
+        }
+        if (field[0] != "case") continue;
+        ASSERT_EQ(field.size(), 5u) << row;
+        SCOPED_TRACE(field[1]);
+        ++cases;
+        const Catalogue catalogue = read_catalogue_text(unescaped(field[2], sets));
+        std::vector<std::string> names;
+        for (const CatalogueEntry& entry : catalogue.entries) {
+            names.push_back(entry.name.empty() ? "-" : entry.name);
+        }
+        std::vector<std::string> expected_names;
+        if (!field[3].empty()) {
+            for (const std::string& name : split(field[3], " | ")) {
+                expected_names.push_back(unescaped(name, sets));
+            }
+        }
+        EXPECT_EQ(names, expected_names);
+        std::vector<std::string> problems;
+        for (const CatalogueProblem& problem : catalogue.problems) {
+            problems.push_back(std::to_string(problem.line_number) + ": " + problem.message);
+        }
+        EXPECT_EQ(problems, field[4].empty() ? std::vector<std::string>{} : split(field[4], " | "));
+    }
+    EXPECT_GT(cases, 20);
 }
 
 }  // namespace

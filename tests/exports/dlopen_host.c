@@ -23,6 +23,9 @@ typedef int32_t(SGP4ECEF_CALL* StatesAtFunction)(const char*, const char*, const
                                                  double*, int32_t*);
 typedef const char*(SGP4ECEF_CALL* StatusTextFunction)(int32_t);
 typedef const char*(SGP4ECEF_CALL* VersionFunction)(void);
+typedef int32_t(SGP4ECEF_CALL* GeodeticFunction)(const double*, int32_t, double*);
+typedef int32_t(SGP4ECEF_CALL* LookAnglesFunction)(const sgp4ecef_station*, const double*,
+                                                   int32_t, double*);
 typedef int32_t(SGP4ECEF_CALL* CheckFunction)(const char*, const char*, sgp4ecef_check_finding*,
                                               int32_t);
 typedef int32_t(SGP4ECEF_CALL* FromLinesFunction)(const char*, const char*,
@@ -242,6 +245,33 @@ int main(int argc, char** argv) {
                   "rise, culmination and set in order, at the threshold");
         }
         printf("sgp4ecef_passes: %d passes, %lld states\n", (int)n, (long long)summary.states);
+    }
+    /* Geodesy from C: the states above as latitude, longitude and height,
+     * and as seen from Vienna. */
+    GeodeticFunction geodetic;
+    LookAnglesFunction look_angles;
+    symbol = dlsym(library, "sgp4ecef_geodetic");
+    memcpy(&geodetic, &symbol, sizeof geodetic);
+    symbol = dlsym(library, "sgp4ecef_look_angles");
+    memcpy(&look_angles, &symbol, sizeof look_angles);
+    check(geodetic != NULL && look_angles != NULL, "the geodesy functions are exported");
+    if (geodetic != NULL && look_angles != NULL) {
+        const sgp4ecef_station vienna = {48.21, 16.37, 200.0};
+        double lat_lon_h[3 * kCount];
+        double az_el_range_rate[4 * kCount];
+        check(geodetic(&states[0].x, kCount, lat_lon_h) == kCount &&
+                  look_angles(&vienna, &states[0].x, kCount, az_el_range_rate) == kCount,
+              "every state converted");
+        for (int i = 0; i < kCount; ++i) {
+            check(fabs(lat_lon_h[3 * i]) <= 51.7 && lat_lon_h[3 * i + 2] > 300e3 &&
+                      lat_lon_h[3 * i + 2] < 500e3,
+                  "a low orbit inclined 51.6 degrees");
+            check(az_el_range_rate[4 * i] >= 0.0 && az_el_range_rate[4 * i] < 360.0 &&
+                      az_el_range_rate[4 * i + 2] > 300e3,
+                  "an azimuth in [0, 360), a range above the height");
+        }
+        check(look_angles(NULL, &states[0].x, kCount, az_el_range_rate) == SGP4ECEF_REFUSED,
+              "a NULL station is refused");
     }
     /* Element sources: the same set as an orbit mean-elements message, from
      * key and value texts and from a whole JSON text; its states are those

@@ -34,8 +34,8 @@ def __getattr__(name: str):
     # project() line, built into the library): read when first asked for.
     if name == "__version__":
         return version()
-    # geodetic and look_angles need pyproj: imported when first used, so
-    # that the rest of the package needs numpy only.
+    # geodetic and look_angles: the library's geodesy, loaded when first
+    # used.
     if name in ("geodetic", "look_angles"):
         from . import geometry
         return getattr(geometry, name)

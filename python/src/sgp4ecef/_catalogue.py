@@ -10,7 +10,7 @@ import os
 import warnings
 from typing import IO, Iterable, Union
 
-from ._elements import ElementSet, ElementSetWarning
+from ._elements import ElementSet, ElementSetWarning, quoted, set_label
 from ._library import MeanElements, SourceFinding, library
 
 __all__ = ["Catalogue", "CatalogueError", "Problem", "read_catalogue", "quoted", "set_label"]
@@ -35,8 +35,9 @@ class Problem:
     line : int
         1-based line number in the file.
     message : str
-        What is wrong, in the words of ``sgp4ecef-batch``, e.g.
-        ``line 2 of "ISS (ZARYA)" has 68 characters, expected 69; set skipped``.
+        What is wrong, in the words of ``sgp4ecef-batch`` (the library's
+        reader gives them), e.g.
+        ``line 2 of "ISS (ZARYA)" has 68 characters, expected 69``.
     skipped : bool
         True when the entry was left out of the catalogue; False for a
         finding of the element-set check on an entry that was kept.
@@ -73,37 +74,11 @@ class Catalogue(list):
 
 
 _BLANKS = b" \t\r\v\f"
-_LONGEST_QUOTED = 60   # characters of a text shown in a message
 
 
 def _starts_like(text: bytes, digit: bytes) -> bool:
     # An element line of that number: the digit, then a blank.
     return len(text) >= 2 and text[:1] == digit and text[1:2] == b" "
-
-
-def quoted(text: str | bytes) -> str:
-    """Text in double quotes for a message: bytes outside printable ASCII as
-    '?', at most 60 characters shown."""
-    data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else text
-    shown = "".join(chr(b) if 0x20 <= b < 0x7F else "?" for b in data[:_LONGEST_QUOTED])
-    return f'"{shown}..."' if len(data) > _LONGEST_QUOTED else f'"{shown}"'
-
-
-def set_label(name: str | None, line1: str | bytes) -> str:
-    """How a set is named in messages: its name in quotes, or else the
-    catalogue number of line 1 (columns 3-7)."""
-    if name:
-        return quoted(name)
-    data = line1.encode("utf-8", "surrogateescape") if isinstance(line1, str) else line1
-    number = "".join(chr(b) if 0x20 <= b < 0x7F else "?" for b in data[2:7].strip(_BLANKS))
-    return number or "(no catalogue number)"
-
-
-def _clean_name(text: bytes) -> str:
-    # Valid UTF-8 kept, other bytes as U+FFFD; control characters as blanks,
-    # so that a name never breaks a line of output.
-    name = text.decode("utf-8", "replace")
-    return "".join(" " if ord(c) < 0x20 or ord(c) == 0x7F else c for c in name)
 
 
 def _read_bytes(source: Source) -> tuple[str, bytes]:
@@ -135,9 +110,9 @@ def _lines_of(data: bytes) -> list[tuple[int, bytes]]:
     return lines
 
 
-def _read_messages(name: str, data: bytes, code: int, report) -> Catalogue:
-    """A text of orbit mean-elements messages through the library's reader
-    (the one sgp4ecef-batch uses): its sets and its findings."""
+def _library_reading(name: str, data: bytes, code: int
+                     ) -> tuple[list[MeanElements], list[SourceFinding]]:
+    """The sets and the findings of the library's reader on a text."""
     lib = library()
     capacity, finding_capacity = 1024, 64
     while True:
@@ -149,14 +124,58 @@ def _read_messages(name: str, data: bytes, code: int, report) -> Catalogue:
         if count < 0:
             raise ValueError(f"{name}: the library refused the text")
         if count <= capacity and found.value <= finding_capacity:
-            break
+            return list(sets[:count]), list(findings[:found.value])
         capacity, finding_capacity = max(count, 1), max(found.value, 1)
-    catalogue = Catalogue(source=name)
-    for finding in findings[:found.value]:
-        report(finding.line, finding.message.decode("utf-8", "replace"), True, 4)
-    for elements in sets[:count]:
-        catalogue.append(ElementSet._from_elements(elements))
-    return catalogue
+
+
+def _lines_of(data: bytes) -> list[tuple[int, bytes]]:
+    """The non-blank lines with their 1-based numbers, trailing blanks (and
+    the CR of CR LF) taken off."""
+    lines = []
+    for number, raw in enumerate(data.split(b"\n"), start=1):
+        text = raw.rstrip(_BLANKS)
+        if text.strip(_BLANKS):
+            lines.append((number, text))
+    return lines
+
+
+def _element_values(elements: MeanElements) -> tuple:
+    # The elements without the name: what the two lines alone give (a NaN
+    # equal to itself).
+    values = (getattr(elements, field) for field, _ in MeanElements._fields_ if field != "name")
+    return tuple("nan" if value != value else value for value in values)
+
+
+def _two_line_sets(lines: list[tuple[int, bytes]], kept: list[MeanElements],
+                   skipped_after: set[int]
+                   ) -> list[tuple[tuple[int, bytes], tuple[int, bytes]]]:
+    """The element lines (number, text) of each set the library kept, in
+    order: the next pair of a line 1 and a line 2 of 69 characters that
+    gives the same elements. A pair right after a line in skipped_after (a
+    name line that looks like an element line, whose set the reader skips)
+    is passed over."""
+    lib = library()
+    pairs = []
+    k = 0
+    for elements in kept:
+        wanted = _element_values(elements)
+        while k + 1 < len(lines):
+            line1, line2 = lines[k], lines[k + 1]
+            after_skipping_name = k > 0 and lines[k - 1][0] in skipped_after
+            k += 1
+            if after_skipping_name or not (
+                    _starts_like(line1[1], b"1") and _starts_like(line2[1], b"2")
+                    and len(line1[1]) == len(line2[1]) == 69):
+                continue
+            made = MeanElements()
+            lib.sgp4ecef_elements_from_lines(line1[1], line2[1], ctypes.byref(made), None, 0)
+            if _element_values(made) == wanted:
+                pairs.append((line1, line2))
+                k += 1
+                break
+        else:
+            raise RuntimeError("the library's sets and the text's element lines disagree")
+    return pairs
 
 
 def read_catalogue(source: Source, *, strict: bool = False,
@@ -168,10 +187,9 @@ def read_catalogue(source: Source, *, strict: bool = False,
     in the ``0 NAME`` form) or a mix; LF or CR LF line ends, blank lines
     anywhere, trailing blanks and a missing final line end are accepted. Or
     it holds orbit mean-elements messages: CSV under a header of keywords,
-    JSON (an array of objects, or one), CCSDS NDM/XML or KVN. The rules and
-    the messages are those of the command-line tool ``sgp4ecef-batch``, so
-    both read a catalogue alike; messages are read by the library's own
-    reader, the one that tool uses.
+    JSON (an array of objects, or one), CCSDS NDM/XML or KVN. Every format
+    is read by the library's own reader, the one the command-line tool
+    ``sgp4ecef-batch`` uses: the same sets, names and messages.
 
     Parameters
     ----------
@@ -200,7 +218,7 @@ def read_catalogue(source: Source, *, strict: bool = False,
         A set that is not well formed (a line of other than 69 characters,
         a line missing) is left out and reported with the line where it goes
         wrong, e.g. ``catalogue.tle:14: line 2 of "ISS (ZARYA)" has 68
-        characters, expected 69; set skipped``.
+        characters, expected 69``.
     """
     name, data = _read_bytes(source)
     if format is not None and format not in _FORMAT_CODES:
@@ -218,90 +236,29 @@ def read_catalogue(source: Source, *, strict: bool = False,
             # depth: the frames between here and the caller of read_catalogue.
             warnings.warn(str(problem), ElementSetWarning, stacklevel=depth)
 
-    if code != _FORMAT_CODES["tle"]:
-        catalogue = _read_messages(name, data, code, report)
-        catalogue.problems = problems
-        return catalogue
-    lines = _lines_of(data)
+    sets, findings = _library_reading(name, data, code)
+    messages = [(finding.line, finding.message.decode("utf-8", "replace"))
+                for finding in findings]
+    for line, message in messages:
+        report(line, message, True)
     catalogue = Catalogue(source=name)
     catalogue.problems = problems
-    # A text without a single element line (a wrong file): one problem, not
-    # one a line, in the library's words.
-    if len(lines) > 1 and not any(_starts_like(text.lstrip(_BLANKS), b"1")
-                                  or _starts_like(text.lstrip(_BLANKS), b"2")
-                                  for _, text in lines):
-        count = data.count(b"\n") + (1 if data and not data.endswith(b"\n") else 0)
-        report(0, f"no element sets: none of the {count} lines is an element line, and the "
-                  "text is no OMM CSV, JSON, XML or KVN (the formats read)", True)
+    if code != _FORMAT_CODES["tle"]:
+        catalogue.extend(ElementSet._from_elements(elements) for elements in sets)
         return catalogue
-
-    def length_problem(line: tuple[int, bytes], which: int, label: str) -> bool:
-        if len(line[1]) == _LINE_LENGTH:
-            return False
-        report(line[0], f"line {which} of {label} has {len(line[1])} characters, "
-                        f"expected {_LINE_LENGTH}; set skipped", True, 4)
-        return True
-
-    i, n = 0, len(lines)
-    while i < n:
-        first = lines[i]
-        i += 1
-        after = lines[i] if i < n else None
-        title: str | None = None
-        if _starts_like(first[1], b"1") or _starts_like(first[1], b"2"):
-            # A line that starts like an element line but is not one, with a
-            # line 1 after it: a name that looks like a number line. Which it
-            # is cannot be told, so the set is skipped.
-            if (len(first[1]) != _LINE_LENGTH and after is not None
-                    and _starts_like(after[1], b"1")):
-                report(first[0], f"name line {quoted(first[1])} looks like an element line "
-                                 f'(it starts with "{first[1][:2].decode("ascii")}"); '
-                                 "set skipped", True)
-                i += 1
-                if i < n and _starts_like(lines[i][1], b"2"):
-                    i += 1
-                continue
-            if _starts_like(first[1], b"2"):
-                report(first[0], f"line 2 of {set_label(None, first[1])} without line 1 "
-                                 "before it; skipped", True)
-                continue
-            line1 = first
-        else:
-            text = first[1].strip(_BLANKS)
-            if after is None:
-                report(first[0], f"name line {quoted(text)} at the end of the input without "
-                                 "its element lines", True)
-                break
-            if not _starts_like(after[1], b"1"):
-                report(first[0], f"name line {quoted(text)} is not followed by line 1; "
-                                 "skipped", True)
-                continue
-            if text[:2] == b"0 ":
-                text = text[2:].strip(_BLANKS)  # the "0 NAME" form of some catalogues
-            title = _clean_name(text)
-            line1 = after
-            i += 1
-        label = set_label(title, line1[1])
-        if i >= n:
-            report(line1[0], f"line 1 of {label} at the end of the input without line 2 "
-                             "(truncated set)", True)
-            break
-        if not _starts_like(lines[i][1], b"2"):
-            report(line1[0], f"line 1 of {label} is not followed by line 2; skipped", True)
-            continue
-        line2 = lines[i]
-        i += 1
-        if length_problem(line1, 1, label) or length_problem(line2, 2, label):
-            continue
+    # Two-line sets keep their lines: the check reads them, and rows print
+    # the catalogue number as written.
+    skipped_after = {line for line, message in messages if message.startswith("name line ")
+                     and "looks like an element line" in message}
+    for elements, (line1, line2) in zip(sets, _two_line_sets(_lines_of(data), sets,
+                                                             skipped_after)):
+        title = elements.name.decode("utf-8", "replace") or None
         made = ElementSet(line1[1].decode("utf-8", "surrogateescape"),
-                          line2[1].decode("utf-8", "surrogateescape"), title or None)
+                          line2[1].decode("utf-8", "surrogateescape"), title)
         if check:
             for finding in made.check():
                 number = line2[0] if finding.line == 2 else line1[0]
-                where = "the lines" if finding.line == 0 else f"line {finding.line}"
-                if finding.column > 0:
-                    where += f" column {finding.column}"
-                report(number, f"warning: {where} of {label}: {finding.message}", False)
+                report(number, f"warning: {made.describe(finding)}", False)
         catalogue.append(made)
     return catalogue
 

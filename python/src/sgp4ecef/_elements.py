@@ -15,7 +15,8 @@ from collections.abc import Mapping
 from ._library import CheckFinding, MeanElements, library
 from ._times import unix_instants
 
-__all__ = ["ElementSet", "ElementSetWarning", "Finding", "status_text", "version",
+__all__ = ["ElementSet", "ElementSetWarning", "Finding", "quoted", "set_label", "status_text",
+           "version",
            "SUCCESS", "DECAYED", "INSTANT_OUTSIDE_CALENDAR", "TOO_FAR_FROM_EPOCH",
            "NOT_FINITE", "FRACTION_OUT_OF_RANGE"]
 
@@ -32,6 +33,8 @@ NOT_FINITE = 12
 FRACTION_OUT_OF_RANGE = 13
 
 _LINE_LENGTH = 69            # characters of an element line
+_LONGEST_QUOTED = 60         # characters of a text shown in a message
+_BLANKS = b" \t\r\v\f"
 _MAX_CALL = 2**31 - 1        # instants one C call takes (int32 count)
 _FINDINGS_CAPACITY = 16      # findings read back from one check
 
@@ -81,6 +84,24 @@ def status_text(code: int) -> str:
 def version() -> str:
     """Version of the loaded C library, ``"MAJOR.MINOR.PATCH"``."""
     return library().sgp4ecef_version().decode("ascii")
+
+
+def quoted(text: str | bytes) -> str:
+    """Text in double quotes for a message: bytes outside printable ASCII as
+    '?', at most 60 characters shown (as the library's reader shows them)."""
+    data = text.encode("utf-8", "surrogateescape") if isinstance(text, str) else text
+    shown = "".join(chr(b) if 0x20 <= b < 0x7F else "?" for b in data[:_LONGEST_QUOTED])
+    return f'"{shown}..."' if len(data) > _LONGEST_QUOTED else f'"{shown}"'
+
+
+def set_label(name: str | None, line1: str | bytes) -> str:
+    """How a set is named in messages: its name in quotes, or else the
+    catalogue number of line 1 (columns 3-7)."""
+    if name:
+        return quoted(name)
+    data = line1.encode("utf-8", "surrogateescape") if isinstance(line1, str) else line1
+    number = "".join(chr(b) if 0x20 <= b < 0x7F else "?" for b in data[2:7].strip(_BLANKS))
+    return number or "(no catalogue number)"
 
 
 def _encode(line: str | bytes) -> bytes:
@@ -251,7 +272,6 @@ class ElementSet:
     def label(self) -> str:
         """The name in quotes, or the catalogue number when there is no name
         (as messages show the set)."""
-        from ._catalogue import quoted, set_label
         if self.elements is not None:
             return quoted(self.name) if self.name else str(self.catalog_number)
         return set_label(self.name, self.line1)

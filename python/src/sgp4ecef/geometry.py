@@ -2,73 +2,87 @@
 
 The Earth-fixed axes of the library are those of EPSG:4978 (WGS-84
 geocentric); geodetic latitude, longitude and ellipsoidal height are
-EPSG:4979. pyproj does the conversions.
+EPSG:4979. The C library does the conversions (``sgp4ecef_geodetic`` and
+``sgp4ecef_look_angles``, GeographicLib underneath), so the numbers are
+those sgp4ecef-batch prints with ``--geodetic`` and ``--observer``, to the
+last digit. Only numpy is needed here.
 """
 
 from __future__ import annotations
 
-import os
-import sys
+import ctypes
 import threading
-import warnings
 from typing import Any
 
 import numpy as np
 
+from ._library import library
 
-def _system_proj_data() -> str | None:
-    """PROJ's data of the system, when pyproj will not find it by itself: in
-    a virtual environment made with --system-site-packages, pyproj looks under
-    the environment's prefix, while the system's proj.db lives under the base
-    prefix. None when nothing is to be done."""
-    if os.environ.get("PROJ_DATA") or os.environ.get("PROJ_LIB") or sys.prefix == sys.base_prefix:
-        return None
-    shared = os.path.join(sys.base_prefix, "share", "proj")
-    return shared if os.path.isfile(os.path.join(shared, "proj.db")) else None
+__all__ = ["geodetic", "look_angles", "observer_position"]
+
+# WGS-84: equatorial radius (m) and flattening.
+_A = 6378137.0
+_F = 1.0 / 298.257223563
+_E2 = _F * (2.0 - _F)
 
 
-def _import_pyproj() -> Any:
-    # pyproj warns on import when it finds no data; it is then told where
-    # the system's is through its own setting, which leaves the process's
-    # environment (and so every other program it starts) as it was.
-    shared = _system_proj_data()
-    if shared is None:
-        import pyproj
-        return pyproj
-    with warnings.catch_warnings():
-        warnings.filterwarnings("ignore", message="Valid PROJ data directory not found",
-                                category=UserWarning)
-        import pyproj
-        import pyproj.datadir
+class _Station(ctypes.Structure):
+    _fields_ = [("latitude_deg", ctypes.c_double), ("longitude_deg", ctypes.c_double),
+                ("height_m", ctypes.c_double)]
+
+
+_declaring = threading.Lock()
+_declared = False
+
+
+def _functions() -> tuple[Any, Any]:
+    # Declared once, under a lock: a thread that called before the argument
+    # types were set would pass 64-bit addresses as C ints.
+    global _declared
+    lib = library()
     try:
-        pyproj.datadir.get_data_dir()
-    except pyproj.exceptions.DataDirError:
-        pyproj.datadir.set_data_dir(shared)
-    return pyproj
+        geodetic_function = lib.sgp4ecef_geodetic
+        look_function = lib.sgp4ecef_look_angles
+    except AttributeError:
+        raise RuntimeError("this build of the sgp4ecef library has no geodesy "
+                           "(sgp4ecef_geodetic): it comes with the observer layer "
+                           "(GeographicLib) of libsgp4ecef.so") from None
+    if not _declared:
+        with _declaring:
+            geodetic_function.argtypes = [ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p]
+            geodetic_function.restype = ctypes.c_int32
+            look_function.argtypes = [ctypes.POINTER(_Station), ctypes.c_void_p,
+                                      ctypes.c_int32, ctypes.c_void_p]
+            look_function.restype = ctypes.c_int32
+            _declared = True
+    return geodetic_function, look_function
 
 
-Transformer = _import_pyproj().Transformer
-
-__all__ = ["geodetic", "look_angles"]
-
-# A pyproj Transformer is not to be shared between threads: one per thread.
-_local = threading.local()
+# The C functions take at most 2^31 - 1 states a call.
+_CHUNK = 1 << 24
 
 
-def _transformer(name: str, source: str, target: str) -> Transformer:
-    made = getattr(_local, name, None)
-    if made is None:
-        made = Transformer.from_crs(source, target, always_xy=True)
-        setattr(_local, name, made)
-    return made
-
-
-def _positions(states: Any) -> np.ndarray:
+def _as_states(states: Any, positions_allowed: bool) -> np.ndarray:
     array = np.asarray(states, dtype=np.float64)
-    if array.shape[-1:] not in ((3,), (6,)):
-        raise ValueError(f"states have shape {array.shape}: the last axis must hold "
-                         "x, y, z (m) or x, y, z, vx, vy, vz (m, m/s)")
-    return array
+    shapes = ((3,), (6,)) if positions_allowed else ((6,),)
+    if array.shape[-1:] not in shapes:
+        what = ("x, y, z (m) or x, y, z, vx, vy, vz (m, m/s)" if positions_allowed
+                else "x, y, z, vx, vy, vz (m, m/s)")
+        raise ValueError(f"states have shape {array.shape}: the last axis must hold {what}")
+    if array.shape[-1] == 3:
+        padded = np.zeros(array.shape[:-1] + (6,), dtype=np.float64)
+        padded[..., :3] = array
+        array = padded
+    return np.ascontiguousarray(array.reshape(-1, 6))
+
+
+def _each_chunk(function: Any, flat: np.ndarray, out: np.ndarray, *first: Any) -> None:
+    for start in range(0, len(flat), _CHUNK):
+        piece = flat[start:start + _CHUNK]
+        target = out[start:start + _CHUNK]
+        written = function(*first, piece.ctypes.data, len(piece), target.ctypes.data)
+        if written != len(piece):
+            raise ValueError("the library refused the states")
 
 
 def geodetic(states: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray]:
@@ -83,28 +97,31 @@ def geodetic(states: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray]:
     -------
     lat_deg, lon_deg : numpy.ndarray
         Geodetic latitude and longitude on the WGS-84 ellipsoid, degrees;
-        longitude in (-180, 180].
+        longitude in [-180, 180].
     height_m : numpy.ndarray
         Height above the ellipsoid, m.
 
     All three have the shape ``states.shape[:-1]``; NaN where the state is NaN.
     """
-    array = _positions(states)
-    x, y, z = array[..., 0], array[..., 1], array[..., 2]
-    lon, lat, height = _transformer("to_geodetic", "EPSG:4978", "EPSG:4979").transform(x, y, z)
-    lat, lon, height = (np.asarray(v, dtype=np.float64).reshape(x.shape)
-                        for v in (lat, lon, height))
-    missing = ~(np.isfinite(x) & np.isfinite(y) & np.isfinite(z))
-    for values in (lat, lon, height):
-        values[missing] = np.nan
-    return lat, lon, height
+    array = np.asarray(states, dtype=np.float64)
+    flat = _as_states(array, positions_allowed=True)
+    out = np.empty((len(flat), 3), dtype=np.float64)
+    function, _ = _functions()
+    _each_chunk(function, flat, out)
+    shape = array.shape[:-1]
+    return (out[:, 0].reshape(shape), out[:, 1].reshape(shape), out[:, 2].reshape(shape))
 
 
 def observer_position(lat_deg: float, lon_deg: float, height_m: float) -> np.ndarray:
-    """Earth-fixed position (m) of a place given geodetically (deg, deg, m)."""
-    x, y, z = _transformer("to_geocentric", "EPSG:4979", "EPSG:4978").transform(
-        lon_deg, lat_deg, height_m)
-    return np.array([x, y, z], dtype=np.float64)
+    """Earth-fixed position (m) of a place given geodetically (deg, deg, m):
+    the closed form on the WGS-84 ellipsoid."""
+    phi = np.radians(lat_deg)
+    lam = np.radians(lon_deg)
+    sin_phi = np.sin(phi)
+    normal = _A / np.sqrt(1.0 - _E2 * sin_phi * sin_phi)
+    across = (normal + height_m) * np.cos(phi)
+    return np.array([across * np.cos(lam), across * np.sin(lam),
+                     (normal * (1.0 - _E2) + height_m) * sin_phi], dtype=np.float64)
 
 
 def look_angles(states: Any, observer_lat_deg: float, observer_lon_deg: float,
@@ -122,7 +139,7 @@ def look_angles(states: Any, observer_lat_deg: float, observer_lon_deg: float,
     states : array_like
         Shape (..., 6): x, y, z in m and vx, vy, vz in m/s, Earth-fixed.
     observer_lat_deg, observer_lon_deg : float
-        Geodetic latitude and longitude of the observer, degrees.
+        Geodetic latitude (-90 .. 90) and longitude of the observer, degrees.
     observer_height_m : float, default 0
         Observer's height above the ellipsoid, m.
 
@@ -136,26 +153,21 @@ def look_angles(states: Any, observer_lat_deg: float, observer_lon_deg: float,
         Distance observer to satellite, m.
     range_rate_m_s : numpy.ndarray
         Rate of change of the range, m/s (positive: receding).
+
+    All four have the shape ``states.shape[:-1]``; NaN where the position
+    is NaN.
     """
     array = np.asarray(states, dtype=np.float64)
-    if array.shape[-1:] != (6,):
-        raise ValueError(f"states have shape {array.shape}: the last axis must hold "
-                         "x, y, z, vx, vy, vz (m, m/s)")
-    origin = observer_position(observer_lat_deg, observer_lon_deg, observer_height_m)
-    phi = np.radians(observer_lat_deg)
-    lam = np.radians(observer_lon_deg)
-    sin_phi, cos_phi = np.sin(phi), np.cos(phi)
-    sin_lam, cos_lam = np.sin(lam), np.cos(lam)
-    # Rows: unit vectors east, north, up in Earth-fixed axes.
-    rotation = np.array([
-        [-sin_lam, cos_lam, 0.0],
-        [-sin_phi * cos_lam, -sin_phi * sin_lam, cos_phi],
-        [cos_phi * cos_lam, cos_phi * sin_lam, sin_phi],
-    ])
-    relative = array[..., :3] - origin
-    east, north, up = np.moveaxis(relative @ rotation.T, -1, 0)
-    distance = np.sqrt(np.sum(relative * relative, axis=-1))
-    azimuth = np.degrees(np.arctan2(east, north)) % 360.0
-    elevation = np.degrees(np.arctan2(up, np.hypot(east, north)))
-    rate = np.sum(relative * array[..., 3:], axis=-1) / distance
-    return azimuth, elevation, distance, rate
+    flat = _as_states(array, positions_allowed=False)
+    station = _Station(float(observer_lat_deg), float(observer_lon_deg),
+                       float(observer_height_m))
+    if not (np.isfinite([station.latitude_deg, station.longitude_deg, station.height_m]).all()
+            and -90.0 <= station.latitude_deg <= 90.0):
+        raise ValueError(f"observer ({observer_lat_deg}, {observer_lon_deg}, "
+                         f"{observer_height_m}): the latitude must be within -90 .. 90 "
+                         "and every coordinate finite")
+    out = np.empty((len(flat), 4), dtype=np.float64)
+    _, function = _functions()
+    _each_chunk(function, flat, out, ctypes.byref(station))
+    shape = array.shape[:-1]
+    return tuple(out[:, k].reshape(shape) for k in range(4))  # type: ignore[return-value]
