@@ -1,17 +1,20 @@
 // A digest of fnmatch's answers on every pattern of up to five characters
-// from an alphabet of wildcards, brackets, escapes and letters of both cases,
-// against every short string of such characters, with and without
-// FNM_CASEFOLD, and of every character class on every byte. Built on Linux
-// against the GNU C library's fnmatch and on Windows against
-// windows/posix/fnmatch.c: the digests must agree.
+// from an alphabet of wildcards, brackets, escapes, colons and letters of
+// both cases, against every string of up to three such characters, with and
+// without FNM_CASEFOLD, and of character classes, ranges and globs on every
+// byte. Built on Windows against windows/posix/fnmatch.c (a test under
+// Wine), and on Linux against the GNU C library's fnmatch
+// (scripts/test.d/50-windows): both must give the GNU C library's digest.
 //
-//   fnmatch_digest [EXPECTED]   prints the digest; exit status 1 when it is
-//                               not EXPECTED (16 hexadecimal digits)
+//   fnmatch_digest   prints the digest; exit status 1 when it is not kExpected
 
 #include <fnmatch.h>
 #include <stdint.h>
 #include <stdio.h>
 #include <string.h>
+
+// The GNU C library's (2.36, "C" locale).
+static const char kExpected[] = "0930745db95f6b24";
 
 static uint64_t digest = 0xcbf29ce484222325u;  // FNV-1a, 64 bits
 static unsigned long long calls = 0;
@@ -60,7 +63,7 @@ static void pattern_visit(const char* pattern) {
     words("aAb-][:", 3, against_pattern);
 }
 
-int main(int argc, char** argv) {
+int main(void) {
     words("aB*?[]!-\\:", 5, pattern_visit);
 
     // Classes, the other negation, ranges over the letters' cases, and
@@ -84,9 +87,9 @@ int main(int argc, char** argv) {
 
     char text[17];
     snprintf(text, sizeof text, "%016llx", (unsigned long long)digest);
-    printf("%s (%llu calls)\n", text, calls);
-    if (argc > 1 && strcmp(argv[1], text) != 0) {
-        printf("expected %s\n", argv[1]);
+    printf("fnmatch digest %s over %llu calls\n", text, calls);
+    if (strcmp(text, kExpected) != 0) {
+        printf("FAILED: expected %s, the GNU C library's\n", kExpected);
         return 1;
     }
     return 0;
