@@ -1,8 +1,8 @@
 # Libraries of the Windows cross build that Debian ships for Linux only,
 # cross-built from Debian's source packages with the project's toolchain and
 # arithmetic flags (scripts/cross-build-debian-source) when the build is
-# first configured, and kept in SGP4ECEF_CROSS_LIBRARIES_DIR: a library built
-# by the same recipe is used as it is.
+# first configured, and kept in SGP4ECEF_CROSS_LIBRARIES_DIR (build/deps-mingw
+# by default): a library built by the same recipe is used as it is.
 #
 #   GeographicLib::GeographicLib  geographiclib (C++, CMake), static
 #   erfa::erfa                    erfa (C, autotools), static
@@ -18,7 +18,15 @@
 
 option(SGP4ECEF_CROSS_BUILT_LIBRARIES
     "Cross-build GeographicLib and ERFA for Windows from Debian's sources (needs sgp4ecef-batch.exe)" ON)
-set(SGP4ECEF_CROSS_LIBRARIES_DIR ${PROJECT_SOURCE_DIR}/build/deps-mingw
+# The folder may be shared by several build trees, and by several clones
+# when the environment names one (SGP4ECEF_CROSS_LIBRARIES_DIR): the
+# recipe decides whether what is there can be used.
+if(DEFINED ENV{SGP4ECEF_CROSS_LIBRARIES_DIR})
+    set(sgp4ecef_cross_libraries_default $ENV{SGP4ECEF_CROSS_LIBRARIES_DIR})
+else()
+    set(sgp4ecef_cross_libraries_default ${PROJECT_SOURCE_DIR}/build/deps-mingw)
+endif()
+set(SGP4ECEF_CROSS_LIBRARIES_DIR ${sgp4ecef_cross_libraries_default}
     CACHE PATH "Where the cross-built libraries are kept, one folder each")
 if(NOT SGP4ECEF_CROSS_BUILT_LIBRARIES)
     return()
