@@ -7,26 +7,29 @@
 #include <cstdint>
 #include <vector>
 
+#include "text/instant_text.h"
+
 namespace sgp4ecef::batch {
 
 class InstantSchedule {
 public:
-    // listed         instants in any order, repeats allowed (Unix s)
+    // listed         instants in any order, repeats allowed
     // has_range      whether the series from, from + step, ... <= to is part of it
-    InstantSchedule(std::vector<std::int64_t> listed, bool has_range, std::int64_t from,
-                    std::int64_t to, std::int64_t step);
+    // step           s, whole seconds
+    InstantSchedule(std::vector<UnixTime> listed, bool has_range, UnixTime from, UnixTime to,
+                    std::int64_t step);
 
     std::uint64_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
-    std::int64_t first() const;  // needs !empty()
-    std::int64_t last() const;   // needs !empty()
+    UnixTime first() const;  // needs !empty()
+    UnixTime last() const;   // needs !empty()
 
     // Walks the schedule in ascending order, chunk by chunk.
     class Cursor {
     public:
         explicit Cursor(const InstantSchedule& schedule) : schedule_(&schedule) {}
         // Replaces `out` with the next at most `count` instants; false at the end.
-        bool next_chunk(std::size_t count, std::vector<std::int64_t>& out);
+        bool next_chunk(std::size_t count, std::vector<UnixTime>& out);
 
     private:
         const InstantSchedule* schedule_;
@@ -35,9 +38,11 @@ public:
     };
 
 private:
-    std::vector<std::int64_t> listed_;  // ascending, unique
+    UnixTime series_at(std::uint64_t index) const;
+
+    std::vector<UnixTime> listed_;      // ascending, unique
     bool has_range_;
-    std::int64_t from_;
+    UnixTime from_;
     std::int64_t step_;
     std::uint64_t range_count_ = 0;     // instants of the series
     std::uint64_t size_ = 0;            // instants of the merged schedule

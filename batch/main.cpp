@@ -18,9 +18,12 @@
 #include "batch/options.h"
 #include "batch/parallel_run.h"
 #include "batch/progress.h"
-#include "batch/row_writer.h"
+#include "batch/formats/row_format.h"
+#include "frames/earth_orientation_reader.h"
+#include "frames/frame.h"
 #include "batch/selection.h"
 #include "propagation/element_check.h"
+#include "propagation/propagator.h"
 
 namespace {
 
@@ -82,9 +85,19 @@ bool collect_sets(const std::string& file, const BatchOptions& options, std::vec
             complete = false;
             continue;
         }
-        sets.push_back({std::move(entry.line1), std::move(entry.line2), std::move(catalog),
-                        std::move(entry.name), shown + ":" + std::to_string(entry.line_number),
-                        label});
+        SetToRun set{{}, std::move(catalog), std::move(entry.name),
+                     shown + ":" + std::to_string(entry.line_number), label};
+        // The reader repairs columns in place: it reads copies of the lines.
+        std::string line1 = entry.line1;
+        std::string line2 = entry.line2;
+        sgp4ecef::read_mean_elements(line1.data(), line2.data(), set.elements);
+        if (!sgp4ecef::epoch_is_usable(set.elements)) {
+            message(shown + ":" + std::to_string(entry.line1_number) + ": " + label +
+                    ": epoch is not a finite day of year; set skipped");
+            complete = false;
+            continue;
+        }
+        sets.push_back(std::move(set));
     }
     return complete;
 }
@@ -103,7 +116,7 @@ int run(int argc, char** argv) {
     }
     const BatchOptions& options = command_line.options;
 
-    std::vector<std::int64_t> listed = options.at;
+    std::vector<sgp4ecef::UnixTime> listed = options.at;
     if (!options.times_file.empty()) {
         std::string error;
         if (!read_times_file(options.times_file, listed, error)) {
@@ -125,7 +138,20 @@ int run(int argc, char** argv) {
     }
 
     RunSettings settings;
-    settings.layout = {options.format, options.geodetic, options.has_observer};
+    sgp4ecef::frames::EarthOrientationTable earth_orientation;
+    if (!options.eop_file.empty()) {
+        sgp4ecef::frames::EarthOrientationReadError error;
+        if (!sgp4ecef::frames::read_earth_orientation_file(options.eop_file, earth_orientation,
+                                                           error)) {
+            message("sgp4ecef-batch: " + sgp4ecef::frames::describe(error, options.eop_file));
+            return kExitUsage;
+        }
+    }
+    settings.frame = *sgp4ecef::frames::frame_from_name(options.frame);
+    settings.earth_orientation.table = options.eop_file.empty() ? nullptr : &earth_orientation;
+    settings.earth_orientation.options.accept_predicted = options.accept_predicted;
+    settings.format = find_row_format(options.format);
+    settings.columns = {options.geodetic, options.has_observer};
     if (options.has_observer) {
         settings.observer.emplace(options.observer_lat_deg, options.observer_lon_deg,
                                   options.observer_height_m);
@@ -136,10 +162,12 @@ int run(int argc, char** argv) {
     settings.skip_failed = options.skip_failed;
     settings.threads = options.threads;
 
-    const std::string header = header_row(settings.layout);
+    const std::string header = settings.format->header(settings.columns);
     std::fwrite(header.data(), 1, header.size(), stdout);
     const RunTotals totals =
         run_sets(sets, schedule, settings, stdout, stderr, Progress::is_terminal(stderr));
+    const std::string end = settings.format->end(settings.columns);
+    std::fwrite(end.data(), 1, end.size(), stdout);
     std::fflush(stdout);
     if (totals.failed_instants != 0) {
         message("sgp4ecef-batch: " + std::to_string(totals.failed_instants) +

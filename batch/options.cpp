@@ -11,7 +11,10 @@
 #include <iostream>
 #include <sstream>
 
-#include "batch/instant_text.h"
+#include "batch/formats/row_format.h"
+#include "frames/earth_orientation_reader.h"
+#include "frames/frame.h"
+#include "text/instant_text.h"
 #include "sgp4ecef_version.h"
 
 namespace sgp4ecef::batch {
@@ -23,7 +26,8 @@ constexpr const char* kProgram = "sgp4ecef-batch";
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
-left out) or @1700000000 (Unix seconds). Steps (S): 60, 30s, 10m, 1h, 1d.
+left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
+@1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
 Output: CSV (or JSON Lines) on standard output, one row per set and instant;
 messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
@@ -89,15 +93,219 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
     return true;
 }
 
-bool read_instant_option(const char* option, const std::string& text, std::int64_t& value,
+// The output formats' names joined by a separator: "csv or jsonl".
+std::string format_choices(const char* separator) {
+    std::string text;
+    for (const std::string_view name : row_format_names()) {
+        if (!text.empty()) text += separator;
+        text += name;
+    }
+    return text;
+}
+
+bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
                          std::string& error) {
     const ParsedSeconds parsed = parse_instant(text);
     if (!parsed.ok) {
         error = std::string(option) + " \"" + text + "\": " + parsed.error;
         return false;
     }
-    value = parsed.seconds;
+    value = UnixTime{parsed.seconds, parsed.nanoseconds};
     return true;
+}
+
+}  // namespace
+
+namespace {
+
+// The options as the parser leaves them, before they are read into values.
+struct OptionTexts {
+    std::vector<std::string> at;
+    std::string from;
+    std::string to;
+    std::string step;
+    std::string select;
+    std::string format = std::string(row_format_names().front());
+    std::string observer;
+    std::string frame = "pef";
+    bool no_predicted = false;
+    double min_elevation = 0.0;
+    unsigned threads = 1;
+};
+
+// Every option with its help text; values land in `texts` or straight in
+// `options` where no reading is needed.
+void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
+    app.set_help_flag("-h,--help", "Print this help and exit");
+    app.set_version_flag("--version", std::string(kProgram) + " " + SGP4ECEF_VERSION_STRING,
+                         "Print the version and exit");
+    app.footer(kExamples);
+    app.add_option("FILE", options.files,
+                   "Catalogues of two- or three-line element sets ('-' or none: standard input)");
+    app.add_option("--at", texts.at, "An instant; repeatable")
+        ->type_name("T")
+        ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
+    app.add_option("--from", texts.from, "First instant of an evenly spaced series")
+        ->type_name("T");
+    app.add_option("--to", texts.to, "Last instant of the series (included when on a step)")
+        ->type_name("T");
+    app.add_option("--step", texts.step, "Spacing of the series: seconds, or 30s, 10m, 1h, 1d")
+        ->type_name("S");
+    app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
+        ->type_name("FILE");
+    app.add_option("--select", texts.select, "Comma-separated catalogue numbers and name globs")
+        ->type_name("LIST");
+    app.add_option("--format", texts.format,
+                   format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
+                       ")")
+        ->type_name(format_choices("|"));
+    app.add_option("--frame", texts.frame,
+                   "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
+        ->type_name("pef|teme|itrf|gcrs");
+    app.add_option("--eop", options.eop_file,
+                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for itrf, gcrs")
+        ->type_name("FILE");
+    app.add_flag("--no-predicted", texts.no_predicted,
+                 "Refuse the predicted part of the Earth orientation file");
+    app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
+    app.add_option("--observer", texts.observer,
+                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
+        ->type_name("LAT,LON,H");
+    app.add_option("--min-elevation", texts.min_elevation,
+                   "Keep rows at or above this elevation (needs --observer)")
+        ->type_name("DEG");
+    app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
+    app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
+    app.add_option("--threads", texts.threads, "Threads (default: all cores)")->type_name("N");
+}
+
+// Each step below reads some of the option texts into `options` and returns
+// why the command line is refused, or "" when it is not.
+
+// --at, --from/--to/--step and --times.
+std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOptions& options) {
+    std::string error;
+    for (const std::string& text : texts.at) {
+        UnixTime value;
+        if (!read_instant_option("--at", text, value, error)) {
+            return error;
+        }
+        options.at.push_back(value);
+    }
+    const std::size_t range_parts = app.count("--from") + app.count("--to") + app.count("--step");
+    if (range_parts > 0) {
+        if (app.count("--from") == 0 || app.count("--to") == 0 || app.count("--step") == 0) {
+            return "--from, --to and --step go together";
+        }
+        if (!read_instant_option("--from", texts.from, options.from, error) ||
+            !read_instant_option("--to", texts.to, options.to, error)) {
+            return error;
+        }
+        const ParsedSeconds step = parse_step(texts.step);
+        if (!step.ok) {
+            return "--step \"" + texts.step + "\": " + step.error;
+        }
+        if (options.from > options.to) {
+            return "--from " + instant_text(options.from) + " is after --to " +
+                   instant_text(options.to);
+        }
+        options.step = step.seconds;
+        options.has_range = true;
+    }
+    const bool has_times = app.count("--times") > 0;
+    if (options.at.empty() && !options.has_range && !has_times) {
+        return "no instants: give --at T, --from T --to T --step S, or --times FILE";
+    }
+    if (has_times && options.times_file.empty()) {
+        return "--times needs a file name";
+    }
+    return {};
+}
+
+// --select: comma-separated items, empty ones dropped.
+std::string read_selection(const CLI::App& app, const OptionTexts& texts, BatchOptions& options) {
+    std::string_view rest(texts.select);
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        if (!item.empty()) {
+            options.select.emplace_back(item);
+        }
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
+    }
+    if (app.count("--select") > 0 && options.select.empty()) {
+        return "--select needs catalogue numbers or name globs";
+    }
+    return {};
+}
+
+// --format, --observer and --min-elevation: what the rows hold.
+std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
+                             BatchOptions& options) {
+    if (find_row_format(texts.format) == nullptr) {
+        return "--format \"" + texts.format + "\": expected " + format_choices(" or ");
+    }
+    options.format = texts.format;
+    std::string error;
+    if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {
+        return error;
+    }
+    if (app.count("--min-elevation") > 0) {
+        if (!options.has_observer) {
+            return "--min-elevation needs --observer";
+        }
+        if (!std::isfinite(texts.min_elevation) || std::fabs(texts.min_elevation) > 90.0) {
+            return "--min-elevation must lie in -90 .. 90 degrees";
+        }
+        options.has_min_elevation = true;
+        options.min_elevation_deg = texts.min_elevation;
+    }
+    return {};
+}
+
+// --frame, --eop and --no-predicted; the geodetic and look-angle columns
+// need an Earth-fixed frame.
+std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
+                               BatchOptions& options) {
+    const std::optional<frames::Frame> frame = frames::frame_from_name(texts.frame);
+    if (!frame) {
+        return "--frame \"" + texts.frame + "\": expected pef, teme, itrf or gcrs";
+    }
+    options.frame = texts.frame;
+    options.accept_predicted = !texts.no_predicted;
+    if (frames::needs_earth_orientation(*frame) && options.eop_file.empty()) {
+        return "--frame " + texts.frame + " needs --eop FILE: " +
+               std::string(frames::kEarthOrientationSources);
+    }
+    if (app.count("--eop") > 0 && options.eop_file.empty()) {
+        return "--eop needs a file name";
+    }
+    const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
+    if (!earth_fixed && (options.geodetic || options.has_observer)) {
+        return "--geodetic and --observer need an Earth-fixed frame (--frame pef or itrf)";
+    }
+    return {};
+}
+
+// --threads and the files: at most one of them standard input.
+std::string read_files_and_threads(const OptionTexts& texts, BatchOptions& options) {
+    if (texts.threads < 1 || texts.threads > 1024) {
+        return "--threads must be 1 to 1024";
+    }
+    options.threads = texts.threads;
+    for (const std::string& file : options.files) {
+        if (file.empty()) {
+            return "an empty file name";
+        }
+    }
+    const bool catalogue_on_stdin =
+        options.files.empty() ||
+        std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
+    if (options.times_file == "-" && catalogue_on_stdin) {
+        return "--times - and the catalogue cannot both be standard input";
+    }
+    return {};
 }
 
 }  // namespace
@@ -105,52 +313,13 @@ bool read_instant_option(const char* option, const std::string& text, std::int64
 CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores) {
     CommandLine result;
     BatchOptions& options = result.options;
-    options.threads = cores == 0 ? 1 : cores;
-
-    std::vector<std::string> at_texts;
-    std::string from_text;
-    std::string to_text;
-    std::string step_text;
-    std::string select_text;
-    std::string format_text = "csv";
-    std::string observer_text;
-    double min_elevation = 0.0;
-    unsigned threads = options.threads;
+    OptionTexts texts;
+    texts.threads = cores == 0 ? 1 : cores;
 
     CLI::App app("Earth-fixed states of the element sets of catalogues at calendar times, "
                  "with geodetic coordinates and look angles.",
                  kProgram);
-    app.set_help_flag("-h,--help", "Print this help and exit");
-    app.set_version_flag("--version", std::string(kProgram) + " " + SGP4ECEF_VERSION_STRING,
-                         "Print the version and exit");
-    app.footer(kExamples);
-    app.add_option("FILE", options.files,
-                   "Catalogues of two- or three-line element sets ('-' or none: standard input)");
-    app.add_option("--at", at_texts, "An instant; repeatable")
-        ->type_name("T")
-        ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
-        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--from", from_text, "First instant of an evenly spaced series")->type_name("T");
-    app.add_option("--to", to_text, "Last instant of the series (included when on a step)")
-        ->type_name("T");
-    app.add_option("--step", step_text, "Spacing of the series: seconds, or 30s, 10m, 1h, 1d")
-        ->type_name("S");
-    app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
-        ->type_name("FILE");
-    app.add_option("--select", select_text, "Comma-separated catalogue numbers and name globs")
-        ->type_name("LIST");
-    app.add_option("--format", format_text, "csv (default) or jsonl")->type_name("csv|jsonl");
-    app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
-    app.add_option("--observer", observer_text,
-                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
-        ->type_name("LAT,LON,H");
-    app.add_option("--min-elevation", min_elevation,
-                   "Keep rows at or above this elevation (needs --observer)")
-        ->type_name("DEG");
-    app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
-    app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
-    app.add_option("--threads", threads, "Threads (default: all cores)")->type_name("N");
-
+    declare_options(app, texts, options);
     try {
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp&) {
@@ -161,106 +330,29 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
         result.outcome = CommandLineOutcome::finished;
         result.text = std::string(kProgram) + " " + SGP4ECEF_VERSION_STRING + "\n";
         return result;
-    } catch (const CLI::ParseError& e) {
-        result.text = usage_message(e.what());
-        return result;
-    } catch (const std::exception& e) {
+    } catch (const std::exception& e) {  // CLI::ParseError and anything else
         result.text = usage_message(e.what());
         return result;
     }
-    const auto refuse = [&result](const std::string& why) {
-        result.text = usage_message(why);
-        return result;
-    };
 
-    std::string error;
-    for (const std::string& text : at_texts) {
-        std::int64_t value = 0;
-        if (!read_instant_option("--at", text, value, error)) {
-            return refuse(error);
-        }
-        options.at.push_back(value);
-    }
-    const std::size_t range_parts = app.count("--from") + app.count("--to") + app.count("--step");
-    if (range_parts > 0) {
-        if (app.count("--from") == 0 || app.count("--to") == 0 || app.count("--step") == 0) {
-            return refuse("--from, --to and --step go together");
-        }
-        if (!read_instant_option("--from", from_text, options.from, error) ||
-            !read_instant_option("--to", to_text, options.to, error)) {
-            return refuse(error);
-        }
-        const ParsedSeconds step = parse_step(step_text);
-        if (!step.ok) {
-            return refuse("--step \"" + step_text + "\": " + step.error);
-        }
-        if (options.from > options.to) {
-            return refuse("--from " + instant_text(options.from) + " is after --to " +
-                          instant_text(options.to));
-        }
-        options.step = step.seconds;
-        options.has_range = true;
-    }
-    const bool has_times = app.count("--times") > 0;
-    if (options.at.empty() && !options.has_range && !has_times) {
-        return refuse("no instants: give --at T, --from T --to T --step S, or --times FILE");
-    }
-    if (has_times && options.times_file.empty()) {
-        return refuse("--times needs a file name");
-    }
-    std::string_view rest(select_text);
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        if (!item.empty()) {
-            options.select.emplace_back(item);
-        }
-        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-    }
-    if (app.count("--select") > 0 && options.select.empty()) {
-        return refuse("--select needs catalogue numbers or name globs");
-    }
-    if (format_text == "csv") {
-        options.format = OutputFormat::csv;
-    } else if (format_text == "jsonl") {
-        options.format = OutputFormat::jsonl;
-    } else {
-        return refuse("--format \"" + format_text + "\": expected csv or jsonl");
-    }
-    if (app.count("--observer") > 0 && !read_observer(observer_text, options, error)) {
-        return refuse(error);
-    }
-    if (app.count("--min-elevation") > 0) {
-        if (!options.has_observer) {
-            return refuse("--min-elevation needs --observer");
-        }
-        if (!std::isfinite(min_elevation) || std::fabs(min_elevation) > 90.0) {
-            return refuse("--min-elevation must lie in -90 .. 90 degrees");
-        }
-        options.has_min_elevation = true;
-        options.min_elevation_deg = min_elevation;
-    }
-    if (threads < 1 || threads > 1024) {
-        return refuse("--threads must be 1 to 1024");
-    }
-    options.threads = threads;
-    for (const std::string& file : options.files) {
-        if (file.empty()) {
-            return refuse("an empty file name");
+    for (const auto& step : {read_instants, read_selection, read_row_options, read_frame_options}) {
+        const std::string refusal = step(app, texts, options);
+        if (!refusal.empty()) {
+            result.text = usage_message(refusal);
+            return result;
         }
     }
-    const bool catalogue_on_stdin =
-        options.files.empty() ||
-        std::find(options.files.begin(), options.files.end(), "-") != options.files.end();
-    if (options.times_file == "-" && catalogue_on_stdin) {
-        return refuse("--times - and the catalogue cannot both be standard input");
+    const std::string refusal = read_files_and_threads(texts, options);
+    if (!refusal.empty()) {
+        result.text = usage_message(refusal);
+        return result;
     }
     result.outcome = CommandLineOutcome::run;
     return result;
 }
 
 bool read_times_text(std::string_view text, const std::string& name,
-                     std::vector<std::int64_t>& instants, std::string& error) {
+                     std::vector<UnixTime>& instants, std::string& error) {
     std::size_t line_number = 0;
     while (!text.empty()) {
         ++line_number;
@@ -288,12 +380,12 @@ bool read_times_text(std::string_view text, const std::string& name,
             error = name + ":" + std::to_string(line_number) + ": \"" + shown + "\": " + parsed.error;
             return false;
         }
-        instants.push_back(parsed.seconds);
+        instants.push_back(UnixTime{parsed.seconds, parsed.nanoseconds});
     }
     return true;
 }
 
-bool read_times_file(const std::string& path, std::vector<std::int64_t>& instants,
+bool read_times_file(const std::string& path, std::vector<UnixTime>& instants,
                      std::string& error) {
     std::string text;
     if (path == "-") {

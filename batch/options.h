@@ -6,20 +6,23 @@
 #include <string_view>
 #include <vector>
 
-namespace sgp4ecef::batch {
+#include "text/instant_text.h"
 
-enum class OutputFormat { csv, jsonl };
+namespace sgp4ecef::batch {
 
 struct BatchOptions {
     std::vector<std::string> files;   // catalogues; "-" is standard input (also when none is given)
-    std::vector<std::int64_t> at;     // --at instants, Unix s, as given
+    std::vector<UnixTime> at;         // --at instants, as given
     bool has_range = false;           // --from, --to and --step given
-    std::int64_t from = 0;            // Unix s
-    std::int64_t to = 0;              // Unix s, not before from
+    UnixTime from;
+    UnixTime to;                      // not before from
     std::int64_t step = 0;            // s, at least 1
     std::string times_file;           // --times; empty when not given
     std::vector<std::string> select;  // catalogue numbers and name globs; empty: every set
-    OutputFormat format = OutputFormat::csv;
+    std::string format = "csv";       // a name of the output format table (batch/formats/)
+    std::string frame = "pef";        // pef, teme, itrf or gcrs (frames/frame.h)
+    std::string eop_file;             // --eop: Earth orientation file; empty when not given
+    bool accept_predicted = true;     // false with --no-predicted
     bool geodetic = false;            // lat_deg, lon_deg, height_m
     bool has_observer = false;        // azimuth_deg, elevation_deg, range_m, range_rate_m_s
     double observer_lat_deg = 0.0;    // geodetic latitude, deg, -90..90
@@ -54,11 +57,11 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
 //
 // returns false with `error` ("FILE:LINE: why") at the first bad line or
 // when the file cannot be read; the instants are appended to `instants`
-bool read_times_file(const std::string& path, std::vector<std::int64_t>& instants,
+bool read_times_file(const std::string& path, std::vector<UnixTime>& instants,
                      std::string& error);
 
 // The same for text already read; `name` is the file name used in messages.
 bool read_times_text(std::string_view text, const std::string& name,
-                     std::vector<std::int64_t>& instants, std::string& error);
+                     std::vector<UnixTime>& instants, std::string& error);
 
 }  // namespace sgp4ecef::batch

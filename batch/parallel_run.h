@@ -17,22 +17,28 @@
 
 #include "batch/geodesy.h"
 #include "batch/instant_schedule.h"
-#include "batch/row_writer.h"
+#include "batch/formats/row_format.h"
+#include "frames/frame.h"
+#include "propagation/mean_elements.h"
 
 namespace sgp4ecef::batch {
 
+struct InstantOrientations;
+
 // A set that passed the reader and the selection.
 struct SetToRun {
-    std::string line1;        // 69 characters
-    std::string line2;        // 69 characters
-    std::string catalog;      // catalogue number text
+    MeanElements elements;    // what is evaluated
+    std::string catalog;      // catalogue number text of the rows
     std::string name;         // empty for two-line sets
     std::string where;        // "FILE:LINE" of the set, for messages
     std::string label;        // the set in messages
 };
 
 struct RunSettings {
-    RowLayout layout;
+    const RowFormat* format = nullptr;         // never null in a run
+    RowColumns columns;
+    frames::Frame frame = frames::Frame::kPef;  // of x..vz (and of the columns computed from them)
+    frames::EarthOrientationInput earth_orientation;  // for itrf and gcrs
     std::optional<Observer> observer;          // when look angles are asked for
     std::optional<double> min_elevation_deg;   // rows below are left out
     bool skip_failed = false;
@@ -54,9 +60,22 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
 // Rows of one set at some instants, appended to `rows`; a warning, when
 // warn_about_age and the schedule reaches beyond 30 days from the epoch, to
 // `messages`. The unit of work of run_sets, exposed for the benchmarks.
-void evaluate_set(const SetToRun& set, const std::int64_t* instants, std::size_t count,
-                  const RunSettings& settings, bool warn_about_age, std::int64_t first_instant,
-                  std::int64_t last_instant, std::string& rows, std::string& messages,
-                  RunTotals& totals);
+//
+// orientations  for frames other than pef: the frame's orientation at each
+//               instant (orient_instants), shared by every set evaluated at
+//               those instants; ignored for pef
+void evaluate_set(const SetToRun& set, const UnixTime* instants, std::size_t count,
+                  const RunSettings& settings, bool warn_about_age, const UnixTime& first_instant,
+                  const UnixTime& last_instant, std::string& rows, std::string& messages,
+                  RunTotals& totals, const InstantOrientations* orientations = nullptr);
+
+// The orientation of the settings' frame at each instant, with the status of
+// each (kSuccess, or why no state can be given in that frame there).
+struct InstantOrientations {
+    std::vector<frames::InstantOrientation> orientation;
+    std::vector<EvaluationStatus> status;
+};
+InstantOrientations orient_instants(const RunSettings& settings, const UnixTime* instants,
+                                    std::size_t count);
 
 }  // namespace sgp4ecef::batch

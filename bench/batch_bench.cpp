@@ -47,8 +47,10 @@ BENCHMARK(BM_BatchBaselineStates);
 
 void run_rows(benchmark::State& state, bool geodetic, bool observer) {
     const std::vector<std::int64_t> instants = day_of_minutes();
-    batch::SetToRun set{testing::kLowOrbit.line1, testing::kLowOrbit.line2, "99001", "LOW ORBIT",
-                        "bench:1", "\"LOW ORBIT\""};
+    batch::SetToRun set{{}, "99001", "LOW ORBIT", "bench:1", "\"LOW ORBIT\""};
+    std::string line1 = testing::kLowOrbit.line1;
+    std::string line2 = testing::kLowOrbit.line2;
+    read_mean_elements(line1.data(), line2.data(), set.elements);
     batch::RunSettings settings;
     settings.layout.geodetic = geodetic;
     settings.layout.observer = observer;

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstring>
 
-#include "cli/exact_decimal_units.h"
+#include "text/fixed_decimal.h"
 
 namespace sgp4ecef {
 
@@ -61,28 +61,15 @@ constexpr std::size_t kFixed6IntegerMaxLength = 21;
 
 // The "%f" form: the exact binary value rounded to six decimals, a halfway
 // case to the even neighbour, as printf does in the default rounding mode.
-// Below kFixed6IntegerLimit the rounding is done exactly in integers on the
-// double's own bits, with no floating-point arithmetic at all; anything else
-// (and NaN or infinity) takes the general path, which gives the same text.
+// Below kFixed6IntegerLimit the project's fixed-decimal writer, which rounds
+// exactly in integers on the double's own bits; anything else (and NaN or
+// infinity) takes the general path, which gives the same text.
 bool put_fixed6(char*& cursor, char* last, double value) {
     if (!(std::fabs(value) < kFixed6IntegerLimit) ||
         static_cast<std::size_t>(last - cursor) < kFixed6IntegerMaxLength) {
         return put_fixed6_general(cursor, last, value);
     }
-    const bool negative = std::signbit(value);
-    const std::uint64_t millionths = exact_decimal_units(value, 6);
-
-    if (negative) {
-        *cursor++ = '-';  // also for negative zero and values that round to 0
-    }
-    cursor = std::to_chars(cursor, last, millionths / 1000000u).ptr;
-    *cursor++ = '.';
-    std::uint32_t fraction = static_cast<std::uint32_t>(millionths % 1000000u);
-    for (int digit = 5; digit >= 0; --digit) {
-        cursor[digit] = static_cast<char>('0' + fraction % 10u);
-        fraction /= 10u;
-    }
-    cursor += 6;
+    cursor = write_fixed(cursor, value, 6);
     return true;
 }
 

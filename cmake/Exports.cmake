@@ -13,9 +13,16 @@
 add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/check_elements.cpp
     ${PROJECT_SOURCE_DIR}/exports/generate_xyz.cpp
+    ${PROJECT_SOURCE_DIR}/exports/mean_elements_api.cpp
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory)
+# Frames (ERFA) where the frames layer is built; not yet in the Windows DLL,
+# whose export table (windows/sgp4ecef.def) has no frames functions.
+if(TARGET sgp4ecef_frames AND NOT WIN32)
+    target_sources(sgp4ecef_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/frames_api.cpp)
+    target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_frames)
+endif()
 sgp4ecef_set_flags(sgp4ecef_exports)
 
 if(NOT WIN32)
@@ -29,7 +36,8 @@ if(NOT WIN32)
     set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory)
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_theory
+        $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
     target_include_directories(sgp4ecef_shared INTERFACE
         $<BUILD_INTERFACE:${PROJECT_SOURCE_DIR}/include>
         $<BUILD_INTERFACE:${PROJECT_BINARY_DIR}/include>

@@ -10,6 +10,7 @@
 #include "propagation/math_functions.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
+#include "propagation/time_scales.h"
 
 namespace sgp4ecef {
 
@@ -46,33 +47,51 @@ double sidereal_time_iau2006(double jd) {
     return (p / 15.0 + era_seconds) / 86400.0;
 }
 
-EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time,
+namespace {
+
+bool fraction_in_range(double fraction) { return fraction >= 0.0 && fraction < 1.0; }
+
+// The Julian date of an instant: julian_date's result, in integer arithmetic
+// for a whole second; with a fraction, julian_date itself on the seconds of
+// the minute plus the fraction. False outside the calendar's range.
+bool calendar_julian_date(const Instant& instant, double& jd, double& jf,
+                          EvaluationStatus& status) {
+    UtcCalendarTime utc{};
+    if (!unix_to_utc_calendar(instant.seconds, utc)) {
+        status = EvaluationStatus::kInstantOutsideCalendar;
+        return false;
+    }
+    if (instant.fraction == 0.0) {
+        utc_julian_date(utc, jd, jf);
+    } else {
+        const double second = static_cast<double>(utc.second) + instant.fraction;
+        julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute, second, jd, jf);
+    }
+    return true;
+}
+
+// Minutes from the epoch, or false when the instant is too far from it.
+bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, double& minutes,
+                         EvaluationStatus& status) {
+    minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
+    if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
+        status = EvaluationStatus::kTooFarFromEpoch;
+        return false;
+    }
+    return true;
+}
+
+EarthFixedState state_at_julian_date(SatelliteRecord& record, double jd, double jf,
                                      EvaluationStatus& status) {
     EarthFixedState state{};
     state.success = false;
-
-    UtcCalendarTime utc{};
-    if (!unix_to_utc_calendar(unix_time, utc)) {
-        status = EvaluationStatus::kInstantOutsideCalendar;
-        return state;
-    }
-    double jd = 0.0;
-    double jf = 0.0;
-    // julian_date's result, in integer arithmetic.
-    utc_julian_date(utc, jd, jf);
-
-    const double minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
-    if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
-        status = EvaluationStatus::kTooFarFromEpoch;
-        return state;
-    }
+    double minutes = 0.0;
+    if (!minutes_since_epoch(record, jd, jf, minutes, status)) return state;
 
     // Sidereal angle in radians, deliberately not reduced to one turn. It
     // depends on the instant alone, so it is taken first: its sine and cosine
     // then overlap the propagation instead of waiting for it.
-    const double g = sidereal_time_iau2006(jd + jf);
-    const double theta = (g + g) * kPi;
-    const math::SineCosine rotation = math::sin_cos(theta);
+    const math::SineCosine rotation = math::sin_cos(earth_fixed_rotation_angle(jd, jf));
 
     Vector3 r{};
     Vector3 v{};
@@ -83,6 +102,67 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
     state = rotate_by_sine_and_cosine(r, v, rotation.sin, rotation.cos);
     status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
     return state;
+}
+
+}  // namespace
+
+bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
+                         EvaluationStatus& status) {
+    if (!fraction_in_range(instant.fraction)) {
+        status = EvaluationStatus::kFractionOutOfRange;
+        return false;
+    }
+    return calendar_julian_date(instant, jd_day, jd_fraction, status);
+}
+
+double earth_fixed_rotation_angle(double jd_day, double jd_fraction) {
+    const double g = sidereal_time_iau2006(jd_day + jd_fraction);
+    return (g + g) * kPi;
+}
+
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time,
+                                     EvaluationStatus& status) {
+    return earth_fixed_state_at(record, Instant{unix_time, 0.0}, status);
+}
+
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, const Instant& instant,
+                                     EvaluationStatus& status) {
+    if (!fraction_in_range(instant.fraction)) {
+        status = EvaluationStatus::kFractionOutOfRange;
+        EarthFixedState state{};
+        state.success = false;
+        return state;
+    }
+    double jd = 0.0;
+    double jf = 0.0;
+    if (!calendar_julian_date(instant, jd, jf, status)) {
+        EarthFixedState state{};
+        state.success = false;
+        return state;
+    }
+    return state_at_julian_date(record, jd, jf, status);
+}
+
+bool inertial_state_at(SatelliteRecord& record, const Instant& instant, InertialState& state,
+                       EvaluationStatus& status) {
+    if (!fraction_in_range(instant.fraction)) {
+        status = EvaluationStatus::kFractionOutOfRange;
+        return false;
+    }
+    double minutes = 0.0;
+    if (!calendar_julian_date(instant, state.jd_day, state.jd_fraction, status) ||
+        !minutes_since_epoch(record, state.jd_day, state.jd_fraction, minutes, status)) {
+        return false;
+    }
+    if (!propagate(record, minutes, state.position, state.velocity)) {
+        status = static_cast<EvaluationStatus>(record.error_code);
+        return false;
+    }
+    const bool finite = std::isfinite(state.position.x) && std::isfinite(state.position.y) &&
+                        std::isfinite(state.position.z) && std::isfinite(state.velocity.x) &&
+                        std::isfinite(state.velocity.y) && std::isfinite(state.velocity.z);
+    status = finite ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
+    return finite;
 }
 
 EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time) {

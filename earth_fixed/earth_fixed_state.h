@@ -62,6 +62,31 @@ enum class EvaluationStatus : int {
     kInstantOutsideCalendar = 10,          // outside kEarliestUnixTime..kLatestUnixTime
     kTooFarFromEpoch = 11,                 // more than 5.5e8 minutes from the epoch
     kNotFinite = 12,                       // the state has a NaN or an infinity
+    kFractionOutOfRange = 13,              // the instant's fraction of a second is not in [0, 1)
+    kNoEarthOrientationData = 14,          // itrf, gcrs: no UT1-UTC and polar motion for the instant
+};
+
+// A short English text for a status code ("success", "decayed", ...), the
+// wording of every face; a code that is not an EvaluationStatus gives
+// "unknown status". The text is static.
+const char* evaluation_status_text(int code);
+
+// An instant finer than the second: Unix seconds plus a fraction of the
+// following second.
+struct Instant {
+    std::int64_t seconds;  // s since 1970-01-01 00:00:00 UTC
+    double fraction;       // s, in [0, 1)
+};
+
+// The theory's own state at an instant, before any rotation: position (km)
+// and velocity (km/s) in the true-equator, mean-equinox frame, and the UTC
+// Julian date it was evaluated at, as day part and fraction (UTC taken as
+// UT1 by the sidereal angle of the Earth-fixed frame).
+struct InertialState {
+    Vector3 position;
+    Vector3 velocity;
+    double jd_day;
+    double jd_fraction;
 };
 
 // Earth-fixed state at a Unix time.
@@ -77,5 +102,34 @@ EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_
 // status  kSuccess exactly when the returned state's success is true
 EarthFixedState earth_fixed_state_at(SatelliteRecord& record, std::int64_t unix_time,
                                      EvaluationStatus& status);
+
+// The same evaluation at an instant with a fraction of a second. The
+// fraction joins the calendar seconds of the minute (whole + fraction, one
+// rounding) before the Julian date is formed; a zero fraction gives bit for
+// bit the state at the whole second.
+//
+// status  kFractionOutOfRange when the fraction is NaN or outside [0, 1);
+//         otherwise as above
+EarthFixedState earth_fixed_state_at(SatelliteRecord& record, const Instant& instant,
+                                     EvaluationStatus& status);
+
+// The theory's inertial state at an instant, with the same checks and
+// statuses as earth_fixed_state_at; rotate_to_earth_fixed of it by the
+// sidereal angle of its Julian date gives the Earth-fixed state bit for bit.
+//
+// returns true exactly when status is kSuccess (the state is finite)
+bool inertial_state_at(SatelliteRecord& record, const Instant& instant, InertialState& state,
+                       EvaluationStatus& status);
+
+// The UTC Julian date of an instant as the evaluation forms it (day part and
+// fraction), with the instant's own checks.
+//
+// returns false with status kFractionOutOfRange or kInstantOutsideCalendar
+bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
+                         EvaluationStatus& status);
+
+// The sidereal angle, in radians and not reduced to one turn, by which the
+// Earth-fixed frame is turned at a UTC Julian date (UTC taken as UT1).
+double earth_fixed_rotation_angle(double jd_day, double jd_fraction);
 
 }  // namespace sgp4ecef

@@ -15,25 +15,41 @@ bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc) {
         second_of_day += 86400;
         days -= 1;
     }
-    // Civil date of a day count from 1970-01-01, in eras of 400 years that
-    // start on 1 March 0000 (so that the leap day ends a year); all values are
-    // non-negative in the range accepted above.
-    const std::int64_t shifted = days + 719468;  // days from 0000-03-01
-    const std::int64_t era = shifted / 146097;
-    const std::int64_t day_of_era = shifted - era * 146097;  // 0 .. 146096
-    const std::int64_t year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const std::int64_t day_of_year =
-        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);  // from 1 March
-    const std::int64_t month_from_march = (5 * day_of_year + 2) / 153;             // 0 .. 11
-    const std::int64_t month = month_from_march < 10 ? month_from_march + 3 : month_from_march - 9;
-    utc.year = static_cast<int>(year_of_era + era * 400 + (month <= 2 ? 1 : 0));
+    std::int64_t year = 0;
+    unsigned month = 0;
+    unsigned day = 0;
+    civil_from_days(days, year, month, day);
+    utc.year = static_cast<int>(year);
     utc.month = static_cast<int>(month);
-    utc.day = static_cast<int>(day_of_year - (153 * month_from_march + 2) / 5 + 1);
+    utc.day = static_cast<int>(day);
     utc.hour = static_cast<int>(second_of_day / 3600);
     utc.minute = static_cast<int>(second_of_day % 3600 / 60);
     utc.second = static_cast<int>(second_of_day % 60);
     return true;
+}
+
+std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
+    year -= month <= 2 ? 1 : 0;
+    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
+    const auto year_of_era = static_cast<unsigned>(year - era * 400);  // [0, 399]
+    const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
+    const unsigned day_of_era =
+        year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
+    return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
+}
+
+void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day) {
+    days += 719468;  // days from 0000-03-01
+    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
+    const auto day_of_era = static_cast<unsigned>(days - era * 146097);  // [0, 146096]
+    const unsigned year_of_era =
+        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
+    const unsigned day_of_year =
+        day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);  // from 1 March
+    const unsigned shifted_month = (5 * day_of_year + 2) / 153;  // March = 0
+    day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
+    month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
+    year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
 }
 
 void utc_julian_date(const UtcCalendarTime& utc, double& jd_day, double& jd_fraction) {

@@ -23,6 +23,13 @@ inline constexpr std::int64_t kLatestUnixTime = 32535291599;
 // returns false, leaving `utc` alone, outside kEarliestUnixTime..kLatestUnixTime
 bool unix_to_utc_calendar(std::int64_t unix_time, UtcCalendarTime& utc);
 
+// Days from 1970-01-01 of a date of the proleptic Gregorian calendar, and
+// back: the civil-calendar algorithms of H. Hinnant, in eras of 400 years
+// that start on 1 March 0000 (so that the leap day ends a year); exact for
+// every day count whose year fits in 64 bits.
+std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day);
+void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day);
+
 // Julian date of a UTC calendar time from unix_to_utc_calendar, bit for bit
 // the day part and fraction that julian_date gives for the same fields, by
 // integer arithmetic.

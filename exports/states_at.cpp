@@ -11,34 +11,15 @@
 #endif
 #include "sgp4ecef.h"
 
-#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 
 #include "earth_fixed/earth_fixed_state.h"
+#include "exports/element_line_copy.h"
 #include "exports/state_slot.h"
 #include "propagation/propagator.h"
 
-namespace {
-
-using sgp4ecef::kElementLineLength;  // nothing past these is read
-using sgp4ecef::kSlotDoubles;
-
-// Copies the first 69 characters of a line into `copy` (70 bytes, NUL last).
-// Returns false when the line is NULL or ends before 69 characters; reads no
-// further than those 69 bytes.
-bool copy_element_line(const char* line, char (&copy)[kElementLineLength + 1]) {
-    if (line == nullptr || std::memchr(line, '\0', kElementLineLength) != nullptr) {
-        return false;
-    }
-    std::memcpy(copy, line, kElementLineLength);
-    copy[kElementLineLength] = '\0';
-    return true;
-}
-
-}  // namespace
 
 extern "C" {
 
@@ -46,6 +27,8 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
                                                            const std::int64_t* times,
                                                            std::int32_t count, double* output,
                                                            std::int32_t* status) {
+    using sgp4ecef::copy_element_line;
+    using sgp4ecef::kElementLineLength;
     char copy1[kElementLineLength + 1];
     char copy2[kElementLineLength + 1];
     if (!copy_element_line(line1, copy1) || !copy_element_line(line2, copy2) || count < 0) {
@@ -63,49 +46,16 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
         sgp4ecef::EvaluationStatus reason{};
         const sgp4ecef::EarthFixedState state =
             sgp4ecef::earth_fixed_state_at(record, times[i], reason);
-        if (state.success) {
-            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
+        if (sgp4ecef::write_slot_and_status(state, reason, output, status,
+                                            static_cast<std::size_t>(i))) {
             ++succeeded;
-        } else {
-            double* slot = output + kSlotDoubles * static_cast<std::size_t>(i);
-            for (std::size_t k = 0; k < kSlotDoubles; ++k) {
-                slot[k] = std::numeric_limits<double>::quiet_NaN();
-            }
         }
-        // A failed slot never carries the success code, whatever the core
-        // reports: NaN and SGP4ECEF_SUCCESS together would contradict.
-        std::int32_t code = static_cast<std::int32_t>(reason);
-        if (state.success != (code == SGP4ECEF_SUCCESS)) {
-            code = state.success ? SGP4ECEF_SUCCESS : SGP4ECEF_NOT_FINITE;
-        }
-        status[i] = code;
     }
     return succeeded;
 }
 
 SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(std::int32_t status) {
-    switch (status) {
-        case SGP4ECEF_SUCCESS:
-            return "success";
-        case SGP4ECEF_MEAN_ECCENTRICITY_OUT_OF_RANGE:
-            return "mean eccentricity out of range";
-        case SGP4ECEF_MEAN_MOTION_NOT_POSITIVE:
-            return "mean motion not positive";
-        case SGP4ECEF_PERTURBED_ECCENTRICITY_OUT_OF_RANGE:
-            return "perturbed eccentricity out of range";
-        case SGP4ECEF_SEMI_LATUS_RECTUM_NEGATIVE:
-            return "semi-latus rectum negative";
-        case SGP4ECEF_DECAYED:
-            return "decayed";
-        case SGP4ECEF_INSTANT_OUTSIDE_CALENDAR:
-            return "instant outside 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z";
-        case SGP4ECEF_TOO_FAR_FROM_EPOCH:
-            return "instant too far from the element epoch";
-        case SGP4ECEF_NOT_FINITE:
-            return "state not finite";
-        default:
-            return "unknown status";
-    }
+    return sgp4ecef::evaluation_status_text(status);
 }
 
 SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_version(void) {

@@ -15,15 +15,19 @@
 #include <string>
 #include <vector>
 
-#include "batch/instant_text.h"
+#include "text/instant_text.h"
 #include "batch/options.h"
 #include "fuzz/fuzz_support.h"
 
 namespace {
 
+using namespace sgp4ecef;
 using namespace sgp4ecef::batch;
 
-bool evaluable(std::int64_t t) { return t >= kFirstInstant && t <= kLastInstant; }
+bool evaluable(const UnixTime& t) {
+    return t.seconds >= kEarliestUnixTime && t.nanoseconds < 1000000000u &&
+           (t.seconds < kLatestUnixTime || (t.seconds == kLatestUnixTime && t.nanoseconds == 0));
+}
 
 }  // namespace
 
@@ -36,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CommandLine command_line = parse_command_line(arguments.argc(), arguments.argv(), 8);
     if (command_line.outcome == CommandLineOutcome::run) {
         const BatchOptions& o = command_line.options;
-        for (const std::int64_t t : o.at) {
+        for (const UnixTime& t : o.at) {
             FUZZ_CHECK(evaluable(t));
         }
         FUZZ_CHECK(!o.at.empty() || o.has_range || !o.times_file.empty());
@@ -53,9 +57,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (const std::string& word : words) {
         const ParsedSeconds instant = parse_instant(word);
         if (instant.ok) {
-            FUZZ_CHECK(evaluable(instant.seconds));
-            const ParsedSeconds again = parse_instant(instant_text(instant.seconds));
-            FUZZ_CHECK(again.ok && again.seconds == instant.seconds);
+            FUZZ_CHECK(evaluable(UnixTime{instant.seconds, instant.nanoseconds}));
+            // What is written reads back as the same instant, in both forms.
+            const ParsedSeconds again =
+                parse_instant(instant_text(instant.seconds, instant.nanoseconds));
+            FUZZ_CHECK(again.ok && again.seconds == instant.seconds &&
+                       again.nanoseconds == instant.nanoseconds);
+            char unix_text[40] = "@";
+            const std::size_t n =
+                format_unix_seconds(instant.seconds, instant.nanoseconds, unix_text + 1);
+            const ParsedSeconds unix_again = parse_instant(std::string_view(unix_text, n + 1));
+            FUZZ_CHECK(unix_again.ok && unix_again.seconds == instant.seconds &&
+                       unix_again.nanoseconds == instant.nanoseconds);
         } else {
             FUZZ_CHECK(!instant.error.empty());
         }
@@ -63,10 +76,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(!step.ok || (step.seconds >= 1 && step.seconds <= 86400LL * 1000000));
     }
 
-    std::vector<std::int64_t> instants;
+    std::vector<UnixTime> instants;
     std::string error;
     if (read_times_text(text, "times", instants, error)) {
-        for (const std::int64_t t : instants) {
+        for (const UnixTime& t : instants) {
             FUZZ_CHECK(evaluable(t));
         }
     } else {

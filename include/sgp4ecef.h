@@ -121,7 +121,10 @@ enum {
     SGP4ECEF_DECAYED = 6,                             /* the satellite is below the surface */
     SGP4ECEF_INSTANT_OUTSIDE_CALENDAR = 10,  /* outside 1969-12-31 12:00 .. 3001-01-01 20:59:59 */
     SGP4ECEF_TOO_FAR_FROM_EPOCH = 11,        /* more than 5.5e8 minutes from the element epoch */
-    SGP4ECEF_NOT_FINITE = 12                 /* the state came out as NaN or infinity */
+    SGP4ECEF_NOT_FINITE = 12,                /* the state came out as NaN or infinity */
+    SGP4ECEF_FRACTION_OUT_OF_RANGE = 13,     /* an instant's fraction of a second is not in [0, 1) */
+    SGP4ECEF_NO_EARTH_ORIENTATION_DATA = 14  /* itrf, gcrs: the instant is outside the Earth
+                                                orientation data (or in its refused predictions) */
 };
 
 /* Return value of a refused call (NULL pointer, short line, negative count). */
@@ -210,6 +213,141 @@ enum {
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_check_elements(const char* line1, const char* line2,
                                                            sgp4ecef_check_finding* findings,
                                                            int32_t capacity);
+
+
+/* ------------------------------------------------------------------------
+ * Mean elements as a value. Every element source (two-line sets, orbit
+ * mean-elements messages, a caller's own numbers) fills this structure; it
+ * is evaluated at instants finer than the second. Exported by
+ * libsgp4ecef.so and sgp4ecef.dll.
+ * ------------------------------------------------------------------------ */
+
+/* Mean elements of one satellite at its epoch, in the units in which
+ * element sets are distributed (without the two-line format's implied
+ * decimal points and exponents). 208 bytes; texts NUL-terminated. */
+typedef struct {
+    int64_t catalog_number;     /* 0 .. 999999999; -1 when unreadable */
+    int32_t epoch_year;         /* four digits, UTC */
+    int32_t ephemeris_type;     /* 0 for SGP4 mean elements */
+    int32_t element_set_number;
+    int32_t revolution_number;  /* revolutions at epoch */
+    double epoch_day_of_year;   /* 1.0 = 1 January 00:00 UTC, with the day's fraction */
+    double mean_motion_rev_per_day;
+    double eccentricity;
+    double inclination_deg;
+    double raan_deg;            /* right ascension of the ascending node */
+    double arg_perigee_deg;
+    double mean_anomaly_deg;
+    double bstar_per_earth_radius;        /* B*, 1/Earth radii */
+    double mean_motion_dot_rev_per_day2;  /* first derivative of the mean motion / 2 */
+    double mean_motion_ddot_rev_per_day3; /* second derivative of the mean motion / 6 */
+    char classification;                  /* 'U' when not given */
+    char international_designator[16];    /* "1998-067A", or the two-line "98067A" */
+    char name[80];                        /* "" when none */
+} sgp4ecef_mean_elements;
+
+/*
+ * Mean elements from two element lines, with the findings of the element
+ * check (sgp4ecef_check_elements).
+ *
+ * line1, line2  NUL-terminated, NOT edited, at least 69 characters (text
+ *               past column 69 is not read)
+ * elements      receives the values; the catalogue number is decoded from
+ *               digits or Alpha-5 (A0000 = 100000 .. Z9999 = 339999, no I
+ *               or O); the name is empty
+ * findings, capacity  as for sgp4ecef_check_elements (findings may be NULL
+ *               when capacity is 0)
+ *
+ * returns the number of findings (0: well formed), or SGP4ECEF_REFUSED,
+ * writing nothing, when a line is NULL or shorter than 69 characters,
+ * elements is NULL, capacity is negative, or findings is NULL with capacity
+ * above 0. Evaluating the elements gives bit for bit the states of
+ * sgp4ecef_states_at for the same lines.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_lines(
+    const char* line1, const char* line2, sgp4ecef_mean_elements* elements,
+    sgp4ecef_check_finding* findings, int32_t capacity);
+
+/*
+ * States of mean elements at instants with a fraction of a second, each with
+ * a status.
+ *
+ * elements   read only
+ * seconds    count instants, Unix seconds, in any order
+ * fractions  count fractions of a second in [0, 1) added to seconds[i], or
+ *            NULL for whole seconds; a fraction of 0 gives bit for bit the
+ *            state at the whole second. A fraction that is NaN or outside
+ *            [0, 1) gives SGP4ECEF_FRACTION_OUT_OF_RANGE for that instant.
+ * count      0 or more
+ * output     room for count slots: the state, or six NaN when it failed
+ * status     room for count codes, as for sgp4ecef_states_at
+ *
+ * returns the number of successes, or SGP4ECEF_REFUSED, writing nothing, when
+ * elements is NULL, count is negative, or seconds, output or status is NULL
+ * with count above 0.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
+    const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
+    int32_t count, double* output, int32_t* status);
+
+/* ------------------------------------------------------------------------
+ * Frames. The states above are pseudo-Earth-fixed (pef): the theory's
+ * inertial state turned about the pole by the sidereal angle, UTC taken as
+ * UT1, no polar motion. These functions give the same states in the theory's
+ * own inertial frame (teme), a true ITRF and GCRS, the last two with the
+ * Earth orientation data of an IERS file. Exported by libsgp4ecef.so.
+ * ------------------------------------------------------------------------ */
+
+enum {
+    SGP4ECEF_FRAME_PEF = 0,  /* pseudo-Earth-fixed: the states above, bit for bit */
+    SGP4ECEF_FRAME_TEME = 1, /* the theory's true-equator, mean-equinox inertial frame */
+    SGP4ECEF_FRAME_ITRF = 2, /* ITRF: rotation at UT1, then polar motion (needs data) */
+    SGP4ECEF_FRAME_GCRS = 3  /* GCRS, IAU 2006/2000A, inertial velocity (needs data) */
+};
+
+/* Earth orientation data read from an IERS file (opaque). */
+typedef struct sgp4ecef_earth_orientation sgp4ecef_earth_orientation;
+
+/*
+ * Reads the text of an IERS Earth orientation file: finals2000A.all /
+ * finals.data (Bulletin B values where present, Bulletin A elsewhere) or an
+ * EOP C04 series; the layout is recognised from the text. Values are
+ * interpolated linearly between the daily entries; a leap second is not
+ * interpolated through.
+ *
+ * text, length    the file's bytes (need not be NUL-terminated)
+ * error           room for error_capacity characters (may be NULL when
+ *                 error_capacity is 0): "LINE: what is wrong", NUL-terminated
+ *
+ * returns the data, to be freed with sgp4ecef_earth_orientation_free, or
+ * NULL when the text is no such file (error says why) or text is NULL.
+ */
+SGP4ECEF_API sgp4ecef_earth_orientation* SGP4ECEF_CALL sgp4ecef_earth_orientation_read(
+    const char* text, int64_t length, char* error, int32_t error_capacity);
+
+SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(
+    sgp4ecef_earth_orientation* data);
+
+/*
+ * States of mean elements in a frame, as sgp4ecef_elements_states_at gives
+ * them in pef.
+ *
+ * frame             SGP4ECEF_FRAME_*
+ * data              Earth orientation data for itrf and gcrs (NULL for pef
+ *                   and teme)
+ * accept_predicted  0: an instant that draws on the file's predictions fails
+ *                   with SGP4ECEF_NO_EARTH_ORIENTATION_DATA
+ * the rest          as for sgp4ecef_elements_states_at; an instant outside
+ *                   the data fails with SGP4ECEF_NO_EARTH_ORIENTATION_DATA
+ *
+ * returns the number of successes, or SGP4ECEF_REFUSED, writing nothing, for
+ * the refusals of sgp4ecef_elements_states_at, an unknown frame, or itrf or
+ * gcrs without data.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
+    const sgp4ecef_mean_elements* elements, const int64_t* seconds, const double* fractions,
+    int32_t count, int32_t frame, const sgp4ecef_earth_orientation* data,
+    int32_t accept_predicted, double* output, int32_t* status);
 
 #ifdef __cplusplus
 }

@@ -1,23 +1,19 @@
 // Two-line element reader: in-place column repairs, two fixed-format scans,
-// unit conversions, the epoch in three time scales, then the initialisation.
+// the exponents applied, then the mean-elements initialisation (units of the
+// theory, the epoch in three time scales, init_propagator).
 
-#include <chrono>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "propagation/fixed_format_scanner.h"
 #include "propagation/math_functions.h"
+#include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
-#include "propagation/theory_constants.h"
-#include "propagation/time_scales.h"
 
 namespace sgp4ecef {
 
 namespace {
-
-constexpr double kRevPerDayToRadPerMin = 229.1831180523293;        // 1440 / 2π
-constexpr double kRevPerDay2ToRadPerMin2 = 330023.68999535416;     // 229.18... · 1440
-constexpr double kRevPerDay3ToRadPerMin3 = 475234113.59331;        // 229.18... · 1440²
 
 void fill_blanks(char* line, int first, int last, char with) {
     for (int p = first; p <= last; ++p) {
@@ -46,32 +42,10 @@ void repair_lines(char* line1, char* line2) {
     fill_blanks(line1, 68, 68, '0');       // checksum
 }
 
-// A double as an int, defined for every input: values outside the int range
-// and NaN give INT_MIN, as the x86 conversion instruction does.
-int truncate_to_int(double value) {
-    if (!(value > -2147483649.0 && value < 2147483648.0)) {
-        return static_cast<int>(-2147483647 - 1);
-    }
-    return static_cast<int>(value);
-}
-
-// UTC calendar fields to Unix seconds. Fields outside their usual ranges
-// carry into the neighbouring unit; an instant before 1970 gives -1.
-std::int64_t calendar_to_unix(int year, int month, int day, int hour, int minute, int second) {
-    using namespace std::chrono;
-    const sys_days month_start =
-        sys_days{std::chrono::year{year} / std::chrono::month{static_cast<unsigned>(month)} / 1};
-    const std::int64_t days_since_1970 =
-        static_cast<std::int64_t>(month_start.time_since_epoch().count()) +
-        (static_cast<std::int64_t>(day) - 1);
-    const std::int64_t seconds = days_since_1970 * 86400 + static_cast<std::int64_t>(hour) * 3600 +
-                                 static_cast<std::int64_t>(minute) * 60 + second;
-    return seconds < 0 ? -1 : seconds;
-}
-
-}  // namespace
-
-bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
+// The two scans into the record's identity and element fields (as scanned:
+// degrees, revolutions per day, mantissas) and into mean elements (with the
+// exponents applied and the catalogue number decoded).
+void scan_lines(char* line1, char* line2, SatelliteRecord& r, MeanElements& e) {
     // Every scan destination starts at zero, so a field that does not scan
     // holds a defined value.
     r.error_code = 0;
@@ -88,6 +62,16 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
     r.revolution_number = 0;
     std::int64_t nddot_exponent = 0;
     std::int64_t bstar_exponent = 0;
+
+    e = MeanElements{};
+    // The designator as written, before the repairs fill its blanks.
+    {
+        int first = 9;
+        int last = 16;
+        while (first <= last && line1[first] == ' ') ++first;
+        while (last >= first && line1[last] == ' ') --last;
+        for (int p = first; p <= last; ++p) e.international_designator[p - first] = line1[p];
+    }
 
     repair_lines(line1, line2);
 
@@ -132,33 +116,62 @@ bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
         if (scan.integer(6, value)) r.revolution_number = static_cast<std::int32_t>(value);
     }
 
-    // Units of the theory.
-    r.mean_motion_kozai = r.mean_motion_kozai / kRevPerDayToRadPerMin;
-    r.nddot = r.nddot * math::pow(10.0, static_cast<double>(nddot_exponent));
-    r.bstar = r.bstar * math::pow(10.0, static_cast<double>(bstar_exponent));
-    r.ndot = r.ndot / kRevPerDay2ToRadPerMin2;
-    r.nddot = r.nddot / kRevPerDay3ToRadPerMin3;
-    r.inclination = r.inclination * kDegreesToRadians;
-    r.raan = r.raan * kDegreesToRadians;
-    r.arg_perigee = r.arg_perigee * kDegreesToRadians;
-    r.mean_anomaly = r.mean_anomaly * kDegreesToRadians;
-
+    // The values as distributed, with the exponents applied, handed to the
+    // one initialiser that every element source uses.
+    e.catalog_number = catalog_number_from_text(r.catalog_number,
+                                                static_cast<int>(std::strlen(r.catalog_number)));
+    e.classification = r.classification;
+    e.ephemeris_type = r.ephemeris_type;
+    // The six-digit scans include the checksum digit that follows unseparated.
+    e.element_set_number = r.element_number / 10;
+    e.revolution_number = r.revolution_number / 10;
     // Two-digit years 57 to 99 are 1957 to 1999, 0 to 56 are 2000 to 2056.
-    const int year = r.epoch_year < 57 ? r.epoch_year + 2000 : r.epoch_year + 1900;
+    e.epoch_year = r.epoch_year < 57 ? r.epoch_year + 2000 : r.epoch_year + 1900;
+    e.epoch_day_of_year = r.epoch_days;
+    e.mean_motion_rev_per_day = r.mean_motion_kozai;
+    e.eccentricity = r.eccentricity;
+    e.inclination_deg = r.inclination;
+    e.raan_deg = r.raan;
+    e.arg_perigee_deg = r.arg_perigee;
+    e.mean_anomaly_deg = r.mean_anomaly;
+    e.bstar_per_earth_radius = r.bstar * math::pow(10.0, static_cast<double>(bstar_exponent));
+    e.mean_motion_dot_rev_per_day2 = r.ndot;
+    e.mean_motion_ddot_rev_per_day3 =
+        r.nddot * math::pow(10.0, static_cast<double>(nddot_exponent));
+}
 
-    int month = 0;
-    int day = 0;
-    int hour = 0;
-    int minute = 0;
-    double second = 0.0;
-    day_of_year_to_calendar(year, r.epoch_days, month, day, hour, minute, second);
-    julian_date(year, month, day, hour, minute, second, r.epoch_jd, r.epoch_jd_fraction);
-    r.epoch_unix = calendar_to_unix(year, month, day, hour, minute, truncate_to_int(second));
+}  // namespace
 
-    return init_propagator(r.catalog_number,
-                           (r.epoch_jd + r.epoch_jd_fraction) - kJulianDateOfEpochOrigin,
-                           r.bstar, r.ndot, r.nddot, r.eccentricity, r.arg_perigee,
-                           r.inclination, r.mean_anomaly, r.mean_motion_kozai, r.raan, r);
+void read_mean_elements(char* line1, char* line2, MeanElements& e) {
+    SatelliteRecord scanned;
+    scan_lines(line1, line2, scanned, e);
+}
+
+bool read_elements(char* line1, char* line2, SatelliteRecord& r) {
+    MeanElements e;
+    scan_lines(line1, line2, r, e);
+
+    // The record keeps the lines' own text of the identity fields (the
+    // catalogue number as written, the two-digit year, the numbers with
+    // their checksum digits) for the faces that print them.
+    char catalog_text[sizeof r.catalog_number];
+    std::memcpy(catalog_text, r.catalog_number, sizeof catalog_text);
+    char designator[sizeof r.intl_designator];
+    std::memcpy(designator, r.intl_designator, sizeof designator);
+    const int two_digit_year = r.epoch_year;
+    const std::int32_t element_number = r.element_number;
+    const std::int32_t revolution_number = r.revolution_number;
+    const char classification = r.classification;
+
+    const bool result = initialise_from_mean_elements(e, r);
+
+    std::memcpy(r.catalog_number, catalog_text, sizeof catalog_text);
+    std::memcpy(r.intl_designator, designator, sizeof designator);
+    r.epoch_year = two_digit_year;
+    r.element_number = element_number;
+    r.revolution_number = revolution_number;
+    r.classification = classification;
+    return result;
 }
 
 }  // namespace sgp4ecef

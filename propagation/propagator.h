@@ -5,6 +5,7 @@
 
 #include <cstddef>
 
+#include "propagation/mean_elements.h"
 #include "propagation/satellite_record.h"
 
 namespace sgp4ecef {
@@ -26,6 +27,14 @@ GravityConstants wgs84_gravity();
 // The lines are repaired so that fixed-format scans can read them; the scans
 // do not depend on the process locale.
 bool read_elements(char* line1, char* line2, SatelliteRecord& record);
+
+// Reads one two-line element set into mean elements: the values read_elements
+// initialises its record from (initialise_from_mean_elements of them gives
+// the same bits), with the catalogue number decoded (digits or Alpha-5), the
+// designator as written (blanks trimmed) and no name.
+//
+// line1, line2  as for read_elements: repaired in place
+void read_mean_elements(char* line1, char* line2, MeanElements& elements);
 
 // Initialises a record from mean elements at epoch and propagates it once to
 // the epoch, leaving that propagation's error code in the record.

@@ -1,6 +1,6 @@
 // No heap allocation per instant: a counting replacement of the global
 // allocation functions around long loops of the per-instant work of both
-// faces (evaluation, report entry, the exported function's slot loop).
+// faces (evaluation, report entry, the exported functions' slot loops).
 
 #include <gtest/gtest.h>
 
@@ -9,10 +9,12 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
+#include <vector>
 
 #include "cli/report_writer.h"
 #include "earth_fixed/earth_fixed_state.h"
 #include "propagation/propagator.h"
+#include "sgp4ecef.h"
 #include "tests/support/element_sets.h"
 
 namespace {
@@ -78,6 +80,45 @@ TEST(Allocation, NoneWhileReadingOrEvaluatingAnyKindOfOrbit) {
         });
         EXPECT_EQ(made, 0) << set.name;
         EXPECT_GT(successes, 0) << set.name;
+    }
+}
+
+// The slot loops of the three exported functions: a call over many instants
+// makes no more allocations than a call over one, for every kind of orbit,
+// failed instants included. The instants, slots and line copies are made
+// before the count starts.
+TEST(Allocation, NonePerSlotInTheExportedFunctions) {
+    constexpr std::int32_t kMany = 20000;
+    for (const ElementSet& set : kEveryKind) {
+        std::vector<std::int64_t> times(kMany);
+        for (std::int32_t i = 0; i < kMany; ++i) {
+            times[static_cast<std::size_t>(i)] = set.epoch + 613 * (std::int64_t{i} - kMany / 2);
+        }
+        std::vector<double> slots(static_cast<std::size_t>(kMany) * 6);
+        std::vector<std::int32_t> status(kMany);
+        LineBuffers lines(set);
+        const auto by_times = [&](std::int32_t count) {
+            return allocations_during([&] {
+                LineBuffers copy = lines;
+                GenerateXYZByTimes(copy.line1, copy.line2, times.data(), count, slots.data());
+            });
+        };
+        const auto by_period = [&](std::int32_t count) {
+            return allocations_during([&] {
+                LineBuffers copy = lines;
+                GenerateXYZByPeriod(copy.line1, copy.line2, times.front(), 613, count,
+                                    slots.data());
+            });
+        };
+        const auto states_at = [&](std::int32_t count) {
+            return allocations_during([&] {
+                sgp4ecef_states_at(set.line1, set.line2, times.data(), count, slots.data(),
+                                   status.data());
+            });
+        };
+        EXPECT_EQ(by_times(kMany), by_times(1)) << set.name;
+        EXPECT_EQ(by_period(kMany), by_period(1)) << set.name;
+        EXPECT_EQ(states_at(kMany), states_at(1)) << set.name;
     }
 }
 

@@ -213,11 +213,27 @@ TEST_P(BadElementSetTest, ExportedFunctionWritesOneFiniteSlotOrLeavesItUntouched
     EXPECT_EQ(after.written, row.gives_state ? 1 : 0);
 }
 
-TEST_P(BadElementSetTest, ConsolePrintsOneFiniteEntryOrNothingAndReturnsZero) {
-    const BadElementSet& row = GetParam();
-    if (row.instant < 1 || row.instant > INT32_MAX) {
-        GTEST_SKIP() << "the console takes start instants of 1 to 2147483647 only";
+INSTANTIATE_TEST_SUITE_P(BadInputs, BadElementSetTest, ::testing::ValuesIn(kBadElementSets),
+                         [](const ::testing::TestParamInfo<BadElementSet>& info) {
+                             return name_of(info.param.what, info.index);
+                         });
+
+// The rows whose instant the console takes as a start (1 to 2147483647);
+// the others reach the exported function only.
+std::vector<BadElementSet> console_rows() {
+    std::vector<BadElementSet> rows;
+    for (const BadElementSet& row : kBadElementSets) {
+        if (row.instant >= 1 && row.instant <= INT32_MAX) {
+            rows.push_back(row);
+        }
     }
+    return rows;
+}
+
+class BadElementSetConsoleTest : public ::testing::TestWithParam<BadElementSet> {};
+
+TEST_P(BadElementSetConsoleTest, ConsolePrintsOneFiniteEntryOrNothingAndReturnsZero) {
+    const BadElementSet& row = GetParam();
     const ConsoleResult run =
         run_console_on({"-a", row.line1, "-b", row.line2, "-t", std::to_string(row.instant)});
     EXPECT_EQ(run.status, 0);
@@ -225,7 +241,7 @@ TEST_P(BadElementSetTest, ConsolePrintsOneFiniteEntryOrNothingAndReturnsZero) {
     EXPECT_EQ(entries_in(run.report, false), row.gives_state ? 1 : 0) << run.report;
 }
 
-INSTANTIATE_TEST_SUITE_P(BadInputs, BadElementSetTest, ::testing::ValuesIn(kBadElementSets),
+INSTANTIATE_TEST_SUITE_P(BadInputs, BadElementSetConsoleTest, ::testing::ValuesIn(console_rows()),
                          [](const ::testing::TestParamInfo<BadElementSet>& info) {
                              return name_of(info.param.what, info.index);
                          });

@@ -101,13 +101,38 @@ TEST(ConsoleOutput, MatchesTheLibraryEntryForEntry) {
 }
 
 TEST(ConsoleOutput, SeriesAcrossTheDecayPrintsOnlyTheInstantsBeforeIt) {
-    const std::string out = expected_output(testing::kDecayingLowPerigee, 1710496800, 3600, 12);
-    // Five hours of life after the epoch (1710504000), the instants from
-    // two hours before it: entries at 0 h .. 6 h of the series.
-    std::size_t entries = 0;
-    for (char ch : out) entries += ch == ';';
-    EXPECT_GT(entries, 2u);
-    EXPECT_LT(entries, 12u);
+    // The orbit comes down between 4.7 and 4.8 hours after its epoch
+    // (1710504000): an hourly series from two hours before the epoch prints
+    // the instants from -2 h to +4 h, in order and without a gap, and none of
+    // the five after them; every printed position lies above the ground.
+    const std::int64_t start = 1710496800;
+    const std::vector<std::string> argv = {"sgp4ecef", "-a", testing::kDecayingLowPerigee.line1,
+                                           "-b", testing::kDecayingLowPerigee.line2, "-t",
+                                           std::to_string(start), "-p", "3600", "-c", "12"};
+    const testing::ProgramRun run = testing::run_program(argv);
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_status, 0);
+    std::vector<std::int64_t> instants;
+    std::size_t begin = 0;
+    for (std::size_t end; (end = run.out.find(';', begin)) != std::string::npos; begin = end + 1) {
+        long long epoch = 0;
+        long long instant = 0;
+        double x = 0.0;
+        double y = 0.0;
+        double z = 0.0;
+        const std::string entry = run.out.substr(begin, end - begin);
+        ASSERT_EQ(std::sscanf(entry.c_str(), "99017,%lld,%lld,%lf,%lf,%lf", &epoch, &instant, &x,
+                              &y, &z),
+                  5)
+            << entry;
+        EXPECT_EQ(epoch, 1710504000);
+        EXPECT_GT(x * x + y * y + z * z, 6378137.0 * 6378137.0) << entry;
+        instants.push_back(instant);
+    }
+    EXPECT_EQ(begin, run.out.size()) << "text after the last entry: " << run.out;
+    std::vector<std::int64_t> expected;
+    for (int hour = -2; hour <= 4; ++hour) expected.push_back(1710504000 + 3600 * hour);
+    EXPECT_EQ(instants, expected) << run.out;
 }
 
 TEST(ConsoleOutput, EpochBefore1970PrintsMinusOne) {

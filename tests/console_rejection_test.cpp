@@ -30,9 +30,21 @@ struct RejectedLine {
     std::vector<std::string> words;  // after the program name
 };
 
-TEST(ConsoleRejection, UsesLinesOfTheAcceptedLength) {
-    EXPECT_EQ(kLine1.size(), kElementLineLength);
-    EXPECT_EQ(kLine2.size(), kElementLineLength);
+// The control of the table below: the same lines and start, well formed,
+// print an entry, so that the silence of each bad command line comes from
+// the one thing it breaks.
+TEST(ConsoleRejection, PrintsAnEntryForTheGoodCommandLineTheBadOnesStartFrom) {
+#ifdef SGP4ECEF_CAN_SPAWN
+    ASSERT_EQ(kLine1.size(), kElementLineLength);
+    const ProgramRun run =
+        run_program({SGP4ECEF_EXECUTABLE, "-a", kLine1, "-b", kLine2, "-t", "1710504000"});
+    ASSERT_TRUE(run.started);
+    EXPECT_EQ(run.exit_status, 0);
+    EXPECT_EQ(run.out.rfind("99001,1710504000,1710504000,", 0), 0u) << run.out;
+    EXPECT_EQ(run.err, "");
+#else
+    GTEST_SKIP() << "needs a POSIX process interface";
+#endif
 }
 
 // One bad command line of each kind, end to end: the built program must stay

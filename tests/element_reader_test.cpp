@@ -1,10 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <clocale>
+#include <cstdint>
 #include <cmath>
 #include <cstring>
 #include <string>
 
+#include "earth_fixed/earth_fixed_state.h"
 #include "propagation/propagator.h"
 #include "tests/support/element_sets.h"
 
@@ -141,6 +144,57 @@ TEST(ElementReader, CarriesADayPastTheYearIntoTheNextYear) {
     EXPECT_EQ(r.epoch_unix, 1704196800);
 }
 
+// Epochs at odd times of day, against the calendar worked out by hand (day
+// of the year to month and day; the day fraction times 86400 s to hours,
+// minutes and seconds) and std::chrono's civil calendar for the Unix second
+// and the day's Julian date: the date of 00:00 in days since 1970-01-01 plus
+// 2440587.5.
+struct OddEpochCase {
+    testing::ElementSet set;
+    int year, month, day, hour, minute;
+    double second;           // s of the minute, exact decimal
+    double day_fraction;     // the epoch field's fraction of a day, exact decimal
+    std::int64_t unix_time;  // s, the second cut off
+};
+const OddEpochCase kOddEpochCases[] = {
+    // 0.52345678 d = 45226.665792 s = 12 h 33 min 46.665792 s
+    {testing::kLowOrbitOddEpoch, 2024, 3, 15, 12, 33, 46.665792, 0.52345678, 1710506026},
+    // day 76 of a leap year; 0.87654321 d = 75733.333344 s
+    {testing::kGeostationaryOddEpoch, 2024, 3, 16, 21, 2, 13.333344, 0.87654321, 1710622933},
+    // 0.00069444 d = 59.999616 s: minute 0, a hair short of a whole minute
+    {testing::kEccentric12HourOddEpoch, 2024, 3, 14, 0, 0, 59.999616, 0.00069444, 1710374459},
+    // day 365 of a common year; 0.99999999 d = 86399.999136 s
+    {testing::kNavigation12HourOddEpoch, 2023, 12, 31, 23, 59, 59.999136, 0.99999999, 1704067199},
+    // 0.43210987 d = 37334.292768 s
+    {testing::kDecayingOddEpoch, 2024, 4, 9, 10, 22, 14.292768, 0.43210987, 1712658134},
+};
+
+TEST(ElementReader, EpochsAtOddTimesOfDayGiveTheCalendarsJulianDateAndUnixSecond) {
+    using namespace std::chrono;
+    for (const OddEpochCase& c : kOddEpochCases) {
+        const sys_days date{std::chrono::year{c.year} / c.month / c.day};
+        const double days_since_1970 = static_cast<double>(date.time_since_epoch().count());
+        const std::int64_t unix_time =
+            (date + hours{c.hour} + minutes{c.minute} + seconds{static_cast<int>(c.second)})
+                .time_since_epoch()
+                .count();
+        ASSERT_EQ(unix_time, c.unix_time) << c.set.name << ": the table disagrees with itself";
+        ASSERT_EQ(c.set.epoch, c.unix_time) << c.set.name;
+        ASSERT_NEAR(((c.hour * 60.0 + c.minute) * 60.0 + c.second) / 86400.0, c.day_fraction,
+                    1e-15)
+            << c.set.name << ": the table disagrees with itself";
+
+        const SatelliteRecord r = read(c.set.line1, c.set.line2);
+        EXPECT_EQ(r.epoch_jd, days_since_1970 + 2440587.5) << c.set.name;
+        // The reader goes through hours, minutes and seconds in doubles: a
+        // few roundings of about 1e-14 day each, far below a microsecond
+        // (1.2e-11 d). A lost minute or second would be 1e-5 d or more.
+        EXPECT_NEAR(r.epoch_jd_fraction, c.day_fraction, 1e-12) << c.set.name;
+        EXPECT_EQ(r.epoch_unix, c.unix_time) << c.set.name;
+        EXPECT_EQ(r.error_code, 0) << c.set.name;
+    }
+}
+
 TEST(ElementReader, TakesTheCatalogueNumberOfLineTwo) {
     const SatelliteRecord r = read(kLine1, with_columns(kLine2, 3, "12345"));
     EXPECT_STREQ(r.catalog_number, "12345");
@@ -185,20 +239,46 @@ TEST(ElementReader, ReadsAlreadyRepairedLinesDifferently) {
     EXPECT_NE(first.bstar, second.bstar);
 }
 
-TEST(ElementReader, IsDefinedForGarbageLines) {
-    const std::string garbage[] = {
-        std::string(69, ' '),
-        std::string(69, 'x'),
-        std::string(69, '9'),
-        "1 99001U 24001A   2499999999999 .00010000  00000-0  18000-3 0  9992",
-        "1 99001U 24001A   24nan         .00010000  00000-0  18000-3 0  9992",
+// Lines that are no element set, given as both lines: the reader fills the
+// record with what its scans make of them, the initialisation's check names
+// the fault, and no instant gets a state. The sanitizers watch the reads.
+struct GarbageCase {
+    const char* what;
+    std::string line;  // padded with blanks to 69 characters, used as both lines
+    PropagationError error;
+    double mean_motion_kozai;  // rad/min, as scanned from line 2
+    std::int64_t epoch_unix;
+};
+
+TEST(ElementReader, NamesTheFaultOfGarbageLinesAndGivesNoState) {
+    const GarbageCase cases[] = {
+        // Nothing scans: mean motion 0, epoch day 0 of 2000 (1999-12-31).
+        {"blanks", std::string(69, ' '), PropagationError::kMeanMotionNotPositive, 0.0, 946598400},
+        {"letters", std::string(69, 'x'), PropagationError::kMeanMotionNotPositive, 0.0,
+         946598400},
+        // Every number field full of nines: e = 0.9999999 and a mean motion
+        // of 10^11 rev/day; the epoch scans as day 1e12 of 1999.
+        {"nines", std::string(69, '9'), PropagationError::kSemiLatusRectumNegative,
+         99999999999.0 / 229.1831180523293, -1},
+        {"epoch day 99999999999",
+         "1 99001U 24001A   2499999999999 .00010000  00000-0  18000-3 0  9992",
+         PropagationError::kMeanMotionNotPositive, 0.0, -1},
+        {"epoch day nan", "1 99001U 24001A   24nan         .00010000  00000-0  18000-3 0  9992",
+         PropagationError::kMeanMotionNotPositive, 0.0, -1},
     };
-    for (const auto& line : garbage) {
-        std::string padded = line;
-        padded.resize(69, ' ');
+    for (const GarbageCase& c : cases) {
+        std::string padded = c.line;
+        padded.resize(kElementLineLength, ' ');
         LineBuffers lines(padded, padded);
         SatelliteRecord r;
-        EXPECT_TRUE(read_elements(lines.line1, lines.line2, r)) << line;
+        read_elements(lines.line1, lines.line2, r);
+        EXPECT_EQ(r.error_code, static_cast<int>(c.error)) << c.what;
+        EXPECT_EQ(r.mean_motion_kozai, c.mean_motion_kozai) << c.what;
+        EXPECT_EQ(r.epoch_unix, c.epoch_unix) << c.what;
+        for (const std::int64_t instant : {std::int64_t{0}, std::int64_t{946598400},
+                                           std::int64_t{1710504000}}) {
+            EXPECT_FALSE(earth_fixed_state_at(r, instant).success) << c.what << " at " << instant;
+        }
     }
 }
 

@@ -1,7 +1,7 @@
 // Instants and steps as text: the forms accepted, the ones refused and why,
 // the text written back, and the schedule that merges them.
 
-#include "batch/instant_text.h"
+#include "text/instant_text.h"
 
 #include <gtest/gtest.h>
 
@@ -15,8 +15,9 @@ namespace {
 struct InstantCase {
     const char* text;
     bool ok;
-    std::int64_t seconds;  // when ok
-    const char* error;     // part of the message when refused
+    std::int64_t seconds;       // when ok
+    const char* error;          // part of the message when refused
+    std::uint32_t nanoseconds = 0;  // when ok
 };
 
 const InstantCase kInstantCases[] = {
@@ -37,9 +38,20 @@ const InstantCase kInstantCases[] = {
     {"3001-01-01T21:00:00Z", false, 0, "outside the instants"},
     {"@32535291600", false, 0, "outside the instants"},
     {"@99999999999999999999", false, 0, "outside the instants"},  // beyond 64 bits
-    {"2026-12-14T12:00:00.5Z", false, 0, "fractions of a second"},
-    {"2026-12-14T12:00:00,5", false, 0, "fractions of a second"},
-    {"@1700000000.25", false, 0, "fractions of a second"},
+    {"2026-12-14T12:00:00.5Z", true, 1797249600, "", 500000000},
+    {"2026-12-14T12:00:00,5", true, 1797249600, "", 500000000},    // decimal comma
+    {"2026-12-14T12:00:59.999999Z", true, 1797249659, "", 999999000},
+    {"2026-12-14T12:00:00.000001Z", true, 1797249600, "", 1000},      // a microsecond
+    {"2026-12-14T12:00:00.123456789Z", true, 1797249600, "", 123456789},
+    {"2026-12-14T23:59:59.75Z", true, 1797292799, "", 750000000},  // the day's last second
+    {"@1700000000.25", true, 1700000000, "", 250000000},
+    {"@-1.25", true, -2, "", 750000000},      // 1.25 s before 1970
+    {"@-0.5", true, -1, "", 500000000},
+    {"2026-12-14T12:00:00.1234567891Z", false, 0, "nine decimals"},
+    {"2026-12-14T12:00.5", false, 0, "needs the seconds"},
+    {"2026-12-14T12:00:00.Z", false, 0, "digits after the decimal point"},
+    {"@1700000000.", false, 0, "digits after the decimal point"},
+    {"3001-01-01T20:59:59.5Z", false, 0, "outside the instants"},
     {"2026-12-14T12:00:00+01:00", false, 0, "only UTC"},
     {"2026-12-14T12:00:60Z", false, 0, "leap seconds"},
     {"2026-12-14T24:00:00Z", false, 0, "hour 24"},
@@ -59,6 +71,10 @@ TEST(InstantText, ReadsTheDocumentedFormsAndRefusesTheRestWithAReason) {
         ASSERT_EQ(parsed.ok, c.ok) << parsed.error;
         if (c.ok) {
             EXPECT_EQ(parsed.seconds, c.seconds);
+            EXPECT_EQ(parsed.nanoseconds, c.nanoseconds);
+            // Written back, the instant reads as itself.
+            const ParsedSeconds again = parse_instant(instant_text(parsed.seconds, parsed.nanoseconds));
+            EXPECT_TRUE(again.ok && again.seconds == c.seconds && again.nanoseconds == c.nanoseconds);
         } else {
             EXPECT_NE(parsed.error.find(c.error), std::string::npos) << parsed.error;
         }
@@ -68,7 +84,7 @@ TEST(InstantText, ReadsTheDocumentedFormsAndRefusesTheRestWithAReason) {
 TEST(InstantText, WritesWhatTheCLibraryWritesForEveryDayOfTheRange) {
     // One instant a day (plus a drift through the seconds of the day) from
     // the first to the last evaluable instant, against gmtime and strftime.
-    for (std::int64_t t = kFirstInstant; t <= kLastInstant; t += 86400 * 7 + 3607) {
+    for (std::int64_t t = kEarliestUnixTime; t <= kLatestUnixTime; t += 86400 * 7 + 3607) {
         const std::time_t time = static_cast<std::time_t>(t);
         std::tm fields{};
         ASSERT_NE(gmtime_r(&time, &fields), nullptr);
@@ -110,9 +126,9 @@ TEST(InstantText, ReadsStepsInWholeSecondsMinutesHoursAndDays) {
     }
 }
 
-std::vector<std::int64_t> all_instants(const InstantSchedule& schedule, std::size_t chunk) {
-    std::vector<std::int64_t> all;
-    std::vector<std::int64_t> part;
+std::vector<UnixTime> all_instants(const InstantSchedule& schedule, std::size_t chunk) {
+    std::vector<UnixTime> all;
+    std::vector<UnixTime> part;
     InstantSchedule::Cursor cursor(schedule);
     while (cursor.next_chunk(chunk, part)) {
         all.insert(all.end(), part.begin(), part.end());
@@ -123,17 +139,29 @@ std::vector<std::int64_t> all_instants(const InstantSchedule& schedule, std::siz
 TEST(InstantSchedule, MergesListedInstantsIntoTheSeriesAscendingWithoutRepeats) {
     // Series 100, 130, ..., 220 (the end 230 is not on a step); listed ones
     // before, inside, on and after it, with a repeat.
-    const InstantSchedule schedule({250, 130, 5, 145, 5, 220}, true, 100, 230, 30);
-    const std::vector<std::int64_t> expected = {5, 100, 130, 145, 160, 190, 220, 250};
+    const InstantSchedule schedule({{250}, {130}, {5}, {145}, {5}, {220}}, true, {100}, {230}, 30);
+    const std::vector<UnixTime> expected = {{5}, {100}, {130}, {145}, {160}, {190}, {220}, {250}};
     EXPECT_EQ(schedule.size(), expected.size());
-    EXPECT_EQ(schedule.first(), 5);
-    EXPECT_EQ(schedule.last(), 250);
+    EXPECT_EQ(schedule.first(), UnixTime{5});
+    EXPECT_EQ(schedule.last(), UnixTime{250});
     for (const std::size_t chunk : {1u, 3u, 100u}) {
         EXPECT_EQ(all_instants(schedule, chunk), expected) << chunk;
     }
-    const InstantSchedule series_only({}, true, 0, 86400, 600);
+    const InstantSchedule series_only({}, true, {0}, {86400}, 600);
     EXPECT_EQ(series_only.size(), 145u);
-    EXPECT_EQ(series_only.last(), 86400);
+    EXPECT_EQ(series_only.last(), UnixTime{86400});
+}
+
+// A series that starts on a fraction of a second keeps that fraction; a
+// listed instant merges with it only when it is the same instant to the
+// nanosecond, and the end is reached only by whole steps.
+TEST(InstantSchedule, SeriesWithAFractionMergeToTheNanosecond) {
+    const InstantSchedule schedule({{10, 500000000}, {10, 0}, {40, 500000000}, {41, 0}}, true,
+                                   {10, 500000000}, {40, 499999999}, 10);
+    const std::vector<UnixTime> expected = {{10, 0},  {10, 500000000}, {20, 500000000},
+                                            {30, 500000000}, {40, 500000000}, {41, 0}};
+    EXPECT_EQ(schedule.size(), expected.size());
+    EXPECT_EQ(all_instants(schedule, 2), expected);
 }
 
 }  // namespace

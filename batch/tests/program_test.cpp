@@ -21,6 +21,11 @@ const std::string L2 = kLowOrbit.line2;
 const std::string kGood = three_lines("GEO", kGeostationary);
 constexpr const char* kNoon = "2024-03-15T12:00:00Z";
 
+// Line 1 with columns 19 to 32 (year and day of the epoch) replaced.
+std::string with_epoch_field(const std::string& line1, const std::string& field) {
+    return line1.substr(0, 18) + field + line1.substr(32);
+}
+
 int count_lines(const std::string& text) {
     return static_cast<int>(std::count(text.begin(), text.end(), '\n'));
 }
@@ -52,6 +57,16 @@ const FileCase kFileCases[] = {
     {"non-ASCII bytes in name and lines", "SAT \xff\xfe\n" + L1.substr(0, 30) + "\xe9" + L1.substr(31) + "\n" + L2 + "\n",
      {}, 0, 1, "warning: line 1 column 31"},
     {"binary garbage", std::string("\x00\x01\x02\xff\n1 \x80\n2 \x81\n", 13), {}, 1, 0, "has 3 characters, expected 69"},
+    // Epoch fields that scan as NaN, infinity or a huge number: no date, so
+    // the set is skipped with a finding, and the rest are evaluated.
+    {"epoch NaN", "LOW\n" + with_epoch_field(L1, "24nan         ") + "\n" + L2 + "\n" + kGood, {}, 1, 1,
+     ":2: \"LOW\": epoch is not a finite day of year; set skipped"},
+    {"epoch infinite", "LOW\n" + with_epoch_field(L1, "24inf         ") + "\n" + L2 + "\n" + kGood, {}, 1,
+     1, ":2: \"LOW\": epoch is not a finite day of year; set skipped"},
+    {"epoch 1e300", "LOW\n" + with_epoch_field(L1, "241e300       ") + "\n" + L2 + "\n" + kGood, {}, 1, 1,
+     ":2: \"LOW\": epoch is not a finite day of year; set skipped"},
+    {"epoch -1e300", "LOW\n" + with_epoch_field(L1, "24-1e300      ") + "\n" + L2 + "\n" + kGood, {}, 1,
+     1, ":2: \"LOW\": epoch is not a finite day of year; set skipped"},
     {"decayed set: rows with the reason", three_lines("DECAYING", kDecayingLowPerigee),
      {"--at", "2024-03-16T12:00:00Z"}, 1, 2, "1 instants failed in 1 set"},
     {"decayed set with --skip-failed", three_lines("DECAYING", kDecayingLowPerigee),
@@ -93,11 +108,11 @@ const CommandCase kCommandCases[] = {
     {{"--at", "2040-01-01T00:00:00Z"}, 0, "2040-01-01T00:00:00Z,2208988800,"},  // beyond 2038
     {{"--at", "3001-01-02T00:00:00Z"}, 2, "--at \"3001-01-02T00:00:00Z\": outside the instants"},
     {{"--at", "@-50000"}, 2, "outside the instants that can be evaluated, 1969-12-31T12:00:00Z .. 3001-01-01T20:59:59Z"},
-    {{"--at", "2024-03-15T12:00:00.5Z"}, 2, "fractions of a second are not accepted"},
+    {{"--at", "2024-03-15T12:00:00.1234567891Z"}, 2, "at most nine decimals"},
     {{"--from", "2024-03-16T00:00Z", "--to", "2024-03-15T00:00Z", "--step", "1h"}, 2,
      "--from 2024-03-16T00:00:00Z is after --to 2024-03-15T00:00:00Z"},
     {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z"}, 2, "--from, --to and --step go together"},
-    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "fractions"},
+    {{"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "1.5h"}, 2, "whole number of seconds"},
     {{}, 2, "no instants"},
     {{"--at", kNoon, "--format", "xml"}, 2, "expected csv or jsonl"},
     {{"--at", kNoon, "--min-elevation", "10"}, 2, "--min-elevation needs --observer"},
@@ -131,7 +146,7 @@ TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {
     EXPECT_EQ(run.exit_status, 0) << run.err;
     EXPECT_EQ(count_lines(run.out), 3);  // header, two instants (one repeated)
 
-    const ScratchFile bad("2024-03-15T12:00Z\n2024-03-15T12:00:00.250Z\n");
+    const ScratchFile bad("2024-03-15T12:00Z\n2024-03-15T12:00:00.Z\n");
     const ProgramRun refused = run_batch({"--times", bad.path(), catalogue.path()});
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_NE(refused.err.find(bad.path() + ":2: "), std::string::npos) << refused.err;

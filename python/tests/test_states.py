@@ -155,12 +155,10 @@ def test_every_form_of_an_instant_gives_the_same_state(what, instant):
 
 
 @pytest.mark.parametrize("instant", [
-    np.datetime64("2024-03-15T13:00:00.500", "ms"),
-    dt.datetime(2024, 3, 15, 13, 0, 0, 1),
-    INSTANT + 0.5,
     np.datetime64("NaT"),
     float("nan"),
-], ids=["datetime64 half second", "datetime microsecond", "float half second", "NaT", "NaN"])
-def test_fractions_of_a_second_are_refused(instant):
+    float("inf"),
+], ids=["NaT", "NaN", "infinity"])
+def test_values_that_are_no_instant_are_refused(instant):
     with pytest.raises(ValueError):
         sgp4ecef.ElementSet.from_lines(*GEOSTATIONARY).states([instant])

@@ -9,7 +9,9 @@ library=$1
 
 defined=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | sed 's/@.*//' | sort)
 expected=$(printf '%s\n' GenerateXYZByPeriod GenerateXYZByTimes sgp4ecef_check_elements \
-    sgp4ecef_states_at sgp4ecef_status_text sgp4ecef_version | sort)
+    sgp4ecef_states_at sgp4ecef_status_text sgp4ecef_version sgp4ecef_elements_from_lines \
+    sgp4ecef_elements_states_at sgp4ecef_earth_orientation_read sgp4ecef_earth_orientation_free \
+    sgp4ecef_elements_states_in_frame | sort)
 
 if [ "$defined" != "$expected" ]; then
     echo "exported symbols differ from the functions of the header:" >&2

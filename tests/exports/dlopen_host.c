@@ -25,6 +25,12 @@ typedef const char*(SGP4ECEF_CALL* StatusTextFunction)(int32_t);
 typedef const char*(SGP4ECEF_CALL* VersionFunction)(void);
 typedef int32_t(SGP4ECEF_CALL* CheckFunction)(const char*, const char*, sgp4ecef_check_finding*,
                                               int32_t);
+typedef int32_t(SGP4ECEF_CALL* FromLinesFunction)(const char*, const char*,
+                                                  sgp4ecef_mean_elements*,
+                                                  sgp4ecef_check_finding*, int32_t);
+typedef int32_t(SGP4ECEF_CALL* ElementsStatesFunction)(const sgp4ecef_mean_elements*,
+                                                       const int64_t*, const double*, int32_t,
+                                                       double*, int32_t*);
 
 /* A made-up low orbit (about 420 km, 51.6 degrees), epoch 2024-03-15 12:00 UTC. */
 static const char kLine1[] = "1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992";
@@ -152,6 +158,50 @@ int main(int argc, char** argv) {
               findings[0].column == 69 && strlen(findings[0].message) > 0,
           "a wrong checksum is found where it is");
     printf("%s: %s\n", version(), findings[0].message);
+
+    /* Mean elements as a value: filled from the lines, then evaluated at the
+     * same instants, and at instants with a fraction of a second. */
+    FromLinesFunction from_lines;
+    ElementsStatesFunction elements_states_at;
+    symbol = dlsym(library, "sgp4ecef_elements_from_lines");
+    memcpy(&from_lines, &symbol, sizeof from_lines);
+    symbol = dlsym(library, "sgp4ecef_elements_states_at");
+    memcpy(&elements_states_at, &symbol, sizeof elements_states_at);
+    check(from_lines != NULL && elements_states_at != NULL,
+          "the mean-elements functions are exported");
+    if (failures != 0) {
+        return 1;
+    }
+    sgp4ecef_mean_elements elements;
+    check(sizeof elements == 208, "the mean elements take 208 bytes");
+    check(from_lines(kLine1, kLine2, &elements, findings, 2) == 0, "no findings on good lines");
+    check(elements.catalog_number == 99001 && elements.epoch_year == 2024 &&
+              elements.epoch_day_of_year == 75.5 && elements.mean_motion_rev_per_day == 15.5 &&
+              elements.eccentricity == 0.0005 && elements.bstar_per_earth_radius == 0.18 * 0.001 &&
+              strcmp(elements.international_designator, "24001A") == 0 &&
+              elements.classification == 'U' && elements.element_set_number == 999 &&
+              elements.revolution_number == 12345,
+          "the fields of the lines, in the units as distributed");
+    sgp4ecef_state_slot from_elements[kMore];
+    int32_t elements_status[kMore];
+    check(elements_states_at(&elements, more_times, NULL, kMore, &from_elements[0].x,
+                             elements_status) == kCount,
+          "sgp4ecef_elements_states_at counts the successful instants");
+    check(memcmp(from_elements, states, sizeof times_slots) == 0 &&
+              memcmp(elements_status, status, sizeof status) == 0,
+          "the elements give the bits and statuses of sgp4ecef_states_at");
+    const int64_t half_seconds[2] = {kEpoch, kEpoch};
+    const double fractions[2] = {0.5, 1.5};
+    sgp4ecef_state_slot half[2];
+    int32_t half_status[2];
+    check(elements_states_at(&elements, half_seconds, fractions, 2, &half[0].x, half_status) == 1,
+          "a fraction of 1.5 fails, 0.5 succeeds");
+    check(half_status[0] == SGP4ECEF_SUCCESS &&
+              half_status[1] == SGP4ECEF_FRACTION_OUT_OF_RANGE && isnan(half[1].x),
+          "the fraction's own status");
+    check(fabs(half[0].x - from_elements[0].x) > 1000.0 &&
+              fabs(half[0].x - from_elements[0].x) < 5000.0,
+          "half a second moves a low orbit by some kilometres");
 
     dlclose(library);
     return failures == 0 ? 0 : 1;

@@ -332,6 +332,8 @@ TEST(StatusText, EveryCodeHasItsOwnTextAndOthersAreUnknown) {
         SGP4ECEF_INSTANT_OUTSIDE_CALENDAR,
         SGP4ECEF_TOO_FAR_FROM_EPOCH,
         SGP4ECEF_NOT_FINITE,
+        SGP4ECEF_FRACTION_OUT_OF_RANGE,
+        SGP4ECEF_NO_EARTH_ORIENTATION_DATA,
     };
     std::set<std::string> texts;
     for (const std::int32_t code : codes) {
@@ -343,7 +345,7 @@ TEST(StatusText, EveryCodeHasItsOwnTextAndOthersAreUnknown) {
     }
     EXPECT_EQ(texts.size(), std::size(codes));
     EXPECT_STREQ(sgp4ecef_status_text(SGP4ECEF_DECAYED), "decayed");
-    for (const std::int32_t unknown : {-1, 5, 7, 9, 13, std::numeric_limits<std::int32_t>::min(),
+    for (const std::int32_t unknown : {-1, 5, 7, 9, 15, std::numeric_limits<std::int32_t>::min(),
                                        std::numeric_limits<std::int32_t>::max()}) {
         EXPECT_STREQ(sgp4ecef_status_text(unknown), "unknown status") << unknown;
     }

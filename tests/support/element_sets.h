@@ -27,6 +27,11 @@
 //   99019  epoch 1965-04-10
 //   99020  sun-synchronous           (fuzz seeds)
 //   99021  perigee below the surface
+//   99022  low orbit, epoch 12:33:46.665792
+//   99023  geostationary, epoch 21:02:13.333344
+//   99024  12-hour, e 0.7, epoch 00:00:59.999616
+//   99025  12-hour, nearly circular, epoch 23:59:59.999136
+//   99026  decaying, 190 km, epoch 10:22:14.292768
 //   99998  epoch 1969-12-31 12:00
 //   99999  epoch 2037-12-31
 
@@ -125,6 +130,58 @@ inline constexpr ElementSet kSubsurfacePerigee = {
     "sub-surface perigee",
     "1 99021U 24021A   24075.50000000  .00000000  00000-0  00000-0 0  9993",
     "2 99021  51.6400 120.0000 1000000  90.0000 180.0000 15.00000000  1233", 1710504000};
+
+// The same orbits with epochs at odd times of day: hours, minutes, seconds
+// and a fraction of a second, so that every field of the epoch's calendar
+// time counts (an epoch on a quarter day has minute 0 and second 0).
+// `epoch` is the Unix second of the epoch with the fraction cut off.
+
+// Near-Earth (as kLowOrbit). Epoch 2024-03-15 12:33:46.665792 UTC
+// (day 75.52345678: 0.52345678 d = 45226.665792 s).
+inline constexpr ElementSet kLowOrbitOddEpoch = {
+    "low orbit, odd epoch",
+    "1 99022U 24022A   24075.52345678  .00010000  00000-0  18000-3 0  9993",
+    "2 99022  51.6400 120.0000 0005000  90.0000 270.0000 15.50000000 12347", 1710506026};
+
+// One-day resonance (as kGeostationary). Epoch 2024-03-16 21:02:13.333344
+// UTC (day 76.87654321: 0.87654321 d = 75733.333344 s).
+inline constexpr ElementSet kGeostationaryOddEpoch = {
+    "geostationary, odd epoch",
+    "1 99023U 24023A   24076.87654321 -.00000100  00000-0  00000-0 0  9991",
+    "2 99023   0.0500  90.0000 0001000 180.0000 180.0000  1.00270000 12348", 1710622933};
+
+// Half-day resonance (as kEccentric12Hour). Epoch 2024-03-14 00:00:59.999616
+// UTC (day 74.00069444: 0.00069444 d = 59.999616 s), a hair before a whole
+// minute.
+inline constexpr ElementSet kEccentric12HourOddEpoch = {
+    "12-hour eccentric, odd epoch",
+    "1 99024U 24024A   24074.00069444  .00000100  00000-0  10000-3 0  9995",
+    "2 99024  63.4000 300.0000 7000000 270.0000  10.0000  2.00600000 12347", 1710374459};
+
+// Deep space without resonance (as kNavigation12Hour). Epoch 2023-12-31
+// 23:59:59.999136 UTC (day 365.99999999: 0.99999999 d = 86399.999136 s), the
+// last epoch the field can write in that year.
+inline constexpr ElementSet kNavigation12HourOddEpoch = {
+    "12-hour circular, odd epoch",
+    "1 99025U 23025A   23365.99999999  .00000010  00000-0  00000-0 0  9999",
+    "2 99025  55.0000  40.0000 0100000  30.0000  60.0000  2.00560000 12344", 1704067199};
+
+// Near-Earth with heavy drag (as kDecaying). Epoch 2024-04-09 10:22:14.292768
+// UTC (day 100.43210987: 0.43210987 d = 37334.292768 s).
+inline constexpr ElementSet kDecayingOddEpoch = {
+    "decaying, odd epoch",
+    "1 99026U 24026A   24100.43210987  .05000000  00000-0  50000-1 0  9992",
+    "2 99026  51.6400 120.0000 0005000  90.0000 270.0000 16.30000000 12340", 1712658134};
+
+// Every set above, in the order written (the regression capture takes them
+// all: scripts/regression-capture).
+inline constexpr ElementSet kEveryElementSet[] = {
+    kLowOrbit,          kGeostationary,           kDecaying,
+    kNavigation12Hour,  kNoMeanMotion,            kDecayingLowPerigee,
+    kEccentric12Hour,   kEpoch1965,               kEpoch2037,
+    kEpoch1969,         kSubsurfacePerigee,       kLowOrbitOddEpoch,
+    kGeostationaryOddEpoch, kEccentric12HourOddEpoch, kNavigation12HourOddEpoch,
+    kDecayingOddEpoch};
 
 // Writable copies of an element set's lines, as the reader needs them:
 // at most 69 characters each, the rest NUL.

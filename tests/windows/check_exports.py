@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Checks the export table of a Windows module: exactly GenerateXYZByPeriod
 at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names;
-with --dll also the functions that explain themselves at ordinals 3 to 6.
+with --dll also the functions that explain themselves and the mean-elements functions at ordinals 3 to 8.
 
     check_exports.py OBJDUMP MODULE [--dll]
 
@@ -15,7 +15,8 @@ import sys
 
 EXE_EXPORTS = {"GenerateXYZByPeriod": 1, "GenerateXYZByTimes": 2}
 DLL_EXPORTS = dict(EXE_EXPORTS, sgp4ecef_states_at=3, sgp4ecef_status_text=4,
-                   sgp4ecef_version=5, sgp4ecef_check_elements=6)
+                   sgp4ecef_version=5, sgp4ecef_check_elements=6,
+                   sgp4ecef_elements_from_lines=7, sgp4ecef_elements_states_at=8)
 
 
 def main():

@@ -13,17 +13,19 @@ from ._catalogue import Catalogue, CatalogueError, Problem, read_catalogue
 from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
                         TOO_FAR_FROM_EPOCH, ElementSet, ElementSetWarning, Finding,
                         status_text, version)
+from ._frames import FRAMES, EarthOrientation
 from ._library import LibraryNotFoundError, library_path
 from ._parallel import catalogue_states
-from ._times import unix_seconds
+from ._times import unix_instants, unix_seconds
 
 __version__ = "1.0.0"
 
 __all__ = [
-    "Catalogue", "CatalogueError", "DECAYED", "ElementSet", "ElementSetWarning", "Finding",
+    "Catalogue", "CatalogueError", "DECAYED", "EarthOrientation", "ElementSet",
+    "ElementSetWarning", "FRAMES", "Finding",
     "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
-    "read_catalogue", "status_text", "unix_seconds", "version",
+    "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
 ]
 
 

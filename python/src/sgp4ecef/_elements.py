@@ -8,12 +8,14 @@ from typing import Any
 
 import numpy as np
 
-from ._library import CheckFinding, library
-from ._times import unix_seconds
+import ctypes
+
+from ._library import CheckFinding, MeanElements, library
+from ._times import unix_instants
 
 __all__ = ["ElementSet", "ElementSetWarning", "Finding", "status_text", "version",
            "SUCCESS", "DECAYED", "INSTANT_OUTSIDE_CALENDAR", "TOO_FAR_FROM_EPOCH",
-           "NOT_FINITE"]
+           "NOT_FINITE", "FRACTION_OUT_OF_RANGE"]
 
 # Status codes of the C library (include/sgp4ecef.h).
 SUCCESS = 0
@@ -25,6 +27,7 @@ DECAYED = 6
 INSTANT_OUTSIDE_CALENDAR = 10
 TOO_FAR_FROM_EPOCH = 11
 NOT_FINITE = 12
+FRACTION_OUT_OF_RANGE = 13
 
 _LINE_LENGTH = 69            # characters of an element line
 _MAX_CALL = 2**31 - 1        # instants one C call takes (int32 count)
@@ -198,8 +201,30 @@ class ElementSet:
                 for item in buffer[:max(0, min(count, _FINDINGS_CAPACITY))]]
 
     def __post_init__(self) -> None:
-        # The lines as the library reads them, encoded once.
-        object.__setattr__(self, "_encoded", (_encode(self.line1), _encode(self.line2)))
+        object.__setattr__(self, "_elements", None)
+
+    def _read_elements(self) -> MeanElements:
+        # The mean elements the library reads from the lines, once: every
+        # evaluation starts from them (bit for bit what the lines give). Two
+        # threads that get here first both read the same values.
+        elements = self._elements
+        if elements is None:
+            elements = MeanElements()
+            if library().sgp4ecef_elements_from_lines(_encode(self.line1), _encode(self.line2),
+                                                      ctypes.byref(elements), None, 0) < 0:
+                raise ValueError(f"the library refused element set {self.label}")
+            object.__setattr__(self, "_elements", elements)
+        return elements
+
+    @property
+    def mean_elements(self) -> MeanElements:
+        """The mean elements the library evaluates, as a copy of its C
+        structure (``sgp4ecef_mean_elements``: catalogue number as an
+        integer, epoch year and day of the year, degrees, revolutions per
+        day, B* in 1/Earth radii)."""
+        copy = MeanElements()
+        ctypes.pointer(copy)[0] = self._read_elements()
+        return copy
 
     def __getstate__(self) -> dict:
         return {"line1": self.line1, "line2": self.line2, "name": self.name}
@@ -210,17 +235,20 @@ class ElementSet:
         self.__post_init__()
 
     def _evaluate(self, times_address: int, count: int, output_address: int,
-                  status_address: int) -> int:
-        # count instants at times_address (int64) into output_address (6
-        # doubles each) and status_address (int32 each); one C call per
-        # 2**31 - 1 instants. ctypes releases the GIL for each call.
-        call = library().sgp4ecef_states_at
-        line1, line2 = self._encoded
+                  status_address: int, fractions_address: int = 0) -> int:
+        # count instants at times_address (int64 seconds; with their
+        # fractions of a second at fractions_address, float64, when not 0)
+        # into output_address (6 doubles each) and status_address (int32
+        # each); one C call per 2**31 - 1 instants. ctypes releases the GIL
+        # for each call.
+        call = library().sgp4ecef_elements_states_at
+        elements = ctypes.byref(self._read_elements())
         successes = 0
         done = 0
         while True:
             part = min(count - done, _MAX_CALL)
-            result = call(line1, line2, times_address + 8 * done, part,
+            fractions = fractions_address + 8 * done if fractions_address else None
+            result = call(elements, times_address + 8 * done, fractions, part,
                           output_address + 48 * done, status_address + 4 * done)
             if result < 0:
                 raise ValueError(f"the library refused element set {self.label}")
@@ -258,14 +286,28 @@ class ElementSet:
         return self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
                               status.ctypes.data)
 
-    def states(self, times: Any) -> tuple[np.ndarray, np.ndarray]:
+    def states(self, times: Any, frame: str = "pef", eop: Any = None,
+               accept_predicted: bool = True) -> tuple[np.ndarray, np.ndarray]:
         """Earth-fixed position and velocity at each instant.
 
         Parameters
         ----------
         times : array_like
-            Instants: Unix seconds (integers), numpy ``datetime64`` of any
-            unit, or ``datetime`` objects (naive = UTC); scalar or any shape.
+            Instants: Unix seconds (integers, or floats with a fraction of a
+            second), numpy ``datetime64`` of any unit (to the nanosecond and
+            finer), or ``datetime`` objects (naive = UTC); scalar or any
+            shape. A fraction joins the calendar seconds before the Julian
+            date is formed (the theory's clock resolves about 20 µs); a whole
+            second gives bit for bit the state of an integer instant.
+        frame : {"pef", "teme", "itrf", "gcrs"}, default "pef"
+            ``pef``: pseudo-Earth-fixed (UTC taken as UT1, no polar motion).
+            ``teme``: the theory's inertial frame. ``itrf``: a true ITRF
+            (UT1 and polar motion from ``eop``). ``gcrs``: GCRS, IAU
+            2006/2000A, inertial velocity (needs ``eop``).
+        eop : EarthOrientation, optional
+            The Earth orientation data of ``itrf`` and ``gcrs``.
+        accept_predicted : bool, default True
+            False: instants that draw on the file's predictions fail.
 
         Returns
         -------
@@ -280,10 +322,16 @@ class ElementSet:
         Raises
         ------
         ValueError
-            An instant with a fraction of a second, or one that is no instant.
+            A value that is no instant (NaN, NaT, text).
         """
-        seconds = unix_seconds(times)
+        seconds, fractions = unix_instants(times)
         output = np.empty(seconds.shape + (6,), dtype=np.float64)
         status = np.empty(seconds.shape, dtype=np.int32)
-        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data, status.ctypes.data)
+        if frame == "pef":
+            self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                           status.ctypes.data, 0 if fractions is None else fractions.ctypes.data)
+        else:
+            from ._frames import evaluate_in_frame
+            evaluate_in_frame(self._read_elements(), seconds, fractions, frame, eop,
+                              accept_predicted, output, status)
         return output, status

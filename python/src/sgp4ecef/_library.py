@@ -21,7 +21,7 @@ import sys
 import threading
 from pathlib import Path
 
-__all__ = ["CheckFinding", "LibraryNotFoundError", "library", "library_path"]
+__all__ = ["CheckFinding", "LibraryNotFoundError", "MeanElements", "library", "library_path"]
 
 if sys.platform == "win32":
     _FILE_NAMES = ("sgp4ecef.dll",)
@@ -48,6 +48,31 @@ class CheckFinding(ctypes.Structure):
         ("line", ctypes.c_int32),
         ("column", ctypes.c_int32),
         ("message", ctypes.c_char * 128),
+    ]
+
+
+class MeanElements(ctypes.Structure):
+    """Mean elements of one satellite at its epoch (``sgp4ecef_mean_elements``)."""
+
+    _fields_ = [
+        ("catalog_number", ctypes.c_int64),
+        ("epoch_year", ctypes.c_int32),
+        ("ephemeris_type", ctypes.c_int32),
+        ("element_set_number", ctypes.c_int32),
+        ("revolution_number", ctypes.c_int32),
+        ("epoch_day_of_year", ctypes.c_double),
+        ("mean_motion_rev_per_day", ctypes.c_double),
+        ("eccentricity", ctypes.c_double),
+        ("inclination_deg", ctypes.c_double),
+        ("raan_deg", ctypes.c_double),
+        ("arg_perigee_deg", ctypes.c_double),
+        ("mean_anomaly_deg", ctypes.c_double),
+        ("bstar_per_earth_radius", ctypes.c_double),
+        ("mean_motion_dot_rev_per_day2", ctypes.c_double),
+        ("mean_motion_ddot_rev_per_day3", ctypes.c_double),
+        ("classification", ctypes.c_char),
+        ("international_designator", ctypes.c_char * 16),
+        ("name", ctypes.c_char * 80),
     ]
 
 
@@ -79,6 +104,23 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.sgp4ecef_check_elements.argtypes = [ctypes.c_char_p, ctypes.c_char_p,
                                             ctypes.POINTER(CheckFinding), ctypes.c_int32]
     lib.sgp4ecef_check_elements.restype = ctypes.c_int32
+    lib.sgp4ecef_elements_from_lines.argtypes = [ctypes.c_char_p, ctypes.c_char_p,
+                                                 ctypes.POINTER(MeanElements),
+                                                 ctypes.POINTER(CheckFinding), ctypes.c_int32]
+    lib.sgp4ecef_elements_from_lines.restype = ctypes.c_int32
+    lib.sgp4ecef_elements_states_at.argtypes = [ctypes.POINTER(MeanElements), ctypes.c_void_p,
+                                                ctypes.c_void_p, ctypes.c_int32,
+                                                ctypes.c_void_p, ctypes.c_void_p]
+    lib.sgp4ecef_elements_states_at.restype = ctypes.c_int32
+    lib.sgp4ecef_earth_orientation_read.argtypes = [ctypes.c_char_p, ctypes.c_int64,
+                                                    ctypes.c_char_p, ctypes.c_int32]
+    lib.sgp4ecef_earth_orientation_read.restype = ctypes.c_void_p
+    lib.sgp4ecef_earth_orientation_free.argtypes = [ctypes.c_void_p]
+    lib.sgp4ecef_earth_orientation_free.restype = None
+    lib.sgp4ecef_elements_states_in_frame.argtypes = [
+        ctypes.POINTER(MeanElements), ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32,
+        ctypes.c_int32, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
+    lib.sgp4ecef_elements_states_in_frame.restype = ctypes.c_int32
     return lib
 
 

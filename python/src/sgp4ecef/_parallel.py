@@ -9,7 +9,7 @@ from typing import Any, Sequence
 import numpy as np
 
 from ._elements import ElementSet
-from ._times import unix_seconds
+from ._times import unix_instants
 
 __all__ = ["catalogue_states"]
 
@@ -41,7 +41,10 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
     status : numpy.ndarray
         int32, shape (sets, n): 0 or the reason the row is NaN.
     """
-    seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
+    seconds, fractions = unix_instants(times)
+    seconds = np.ascontiguousarray(np.atleast_1d(seconds).reshape(-1))
+    if fractions is not None:
+        fractions = np.ascontiguousarray(np.atleast_1d(fractions).reshape(-1))
     sets = list(sets)
     states = np.empty((len(sets), seconds.size, 6), dtype=np.float64)
     status = np.empty((len(sets), seconds.size), dtype=np.int32)
@@ -51,6 +54,7 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
 
     count = seconds.size
     times_address = seconds.ctypes.data
+    fractions_address = 0 if fractions is None else fractions.ctypes.data
     output_address = states.ctypes.data
     status_address = status.ctypes.data
 
@@ -58,7 +62,7 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
         # Set i writes row i of both arrays: 6 n doubles and n codes.
         for index in block:
             sets[index]._evaluate(times_address, count, output_address + 48 * count * index,
-                                  status_address + 4 * count * index)
+                                  status_address + 4 * count * index, fractions_address)
 
     if workers == 1 or len(sets) <= 1:
         evaluate(range(len(sets)))

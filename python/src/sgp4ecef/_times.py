@@ -1,4 +1,5 @@
-"""Instants as the C library wants them: whole Unix seconds in int64."""
+"""Instants as the C library wants them: Unix seconds in int64, and where an
+instant has one, its fraction of a second as the nearest double."""
 
 from __future__ import annotations
 
@@ -7,7 +8,7 @@ from typing import Any
 
 import numpy as np
 
-__all__ = ["unix_seconds"]
+__all__ = ["unix_instants", "unix_seconds"]
 
 _EPOCH = _dt.datetime(1970, 1, 1, tzinfo=_dt.timezone.utc)
 _ONE_SECOND = np.timedelta64(1, "s")
@@ -96,3 +97,92 @@ def unix_seconds(times: Any) -> np.ndarray:
         return np.asarray(flat, dtype=np.int64).reshape(array.shape)
     raise ValueError(f"instants of dtype {array.dtype} are not understood: "
                      "give Unix seconds, datetime64 or datetime")
+
+
+_UNITS_PER_SECOND = {"ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 10**15,
+                     "as": 10**18}
+
+
+def _datetime64_instants(values: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
+    if np.isnat(values).any():
+        raise ValueError("NaT is not an instant")
+    unit, count = np.datetime_data(values.dtype)
+    seconds = values.astype("datetime64[s]").astype(np.int64)  # floor, also before 1970
+    if unit not in _UNITS_PER_SECOND:
+        return seconds, np.zeros(seconds.shape)
+    ticks = values.astype(np.int64)
+    per_second = _UNITS_PER_SECOND[unit] // count if _UNITS_PER_SECOND[unit] % count == 0 else None
+    if per_second is None:
+        raise ValueError(f"datetime64 unit {count}{unit} does not divide a second")
+    remainder = ticks - seconds * per_second  # 0 <= remainder < per_second, exact
+    # One division of two exact doubles: the nearest double to the fraction
+    # (units finer than a picosecond lose their last digits first).
+    return seconds, remainder.astype(np.float64) / float(per_second)
+
+
+def _scalar_instant(value: Any) -> tuple[int, float]:
+    if isinstance(value, _dt.datetime):
+        if value.tzinfo is None or value.tzinfo.utcoffset(value) is None:
+            value = value.replace(tzinfo=_dt.timezone.utc)
+        delta = value - _EPOCH
+        return delta.days * 86400 + delta.seconds, delta.microseconds / 1e6
+    if isinstance(value, np.datetime64):
+        seconds, fractions = _datetime64_instants(np.asarray(value).reshape(1))
+        return int(seconds[0]), float(fractions[0])
+    if isinstance(value, (float, np.floating)):
+        return _float_instant(float(value))
+    return _scalar_seconds(value), 0.0
+
+
+def _float_instant(value: float) -> tuple[int, float]:
+    if not np.isfinite(value):
+        raise ValueError(f"{value!r} is not an instant")
+    whole = np.floor(value)
+    return int(whole), float(value - whole)  # exact: the difference needs no rounding
+
+
+def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
+    """Instants as Unix seconds and fractions of a second.
+
+    Parameters
+    ----------
+    times : array_like
+        Unix seconds (integers or floats), numpy ``datetime64`` of any unit,
+        or ``datetime`` objects (naive = UTC); a scalar or an array of any
+        shape.
+
+    Returns
+    -------
+    seconds : numpy.ndarray
+        int64, C-contiguous, the whole second at or before each instant.
+    fractions : numpy.ndarray or None
+        float64 in [0, 1), the nearest double to each instant's fraction of a
+        second (a float instant's own: ``t - floor(t)``, exact); None when
+        every instant is a whole second.
+    """
+    if isinstance(times, _dt.datetime):
+        seconds, fraction = _scalar_instant(times)
+        fractions = np.asarray(fraction)
+        seconds_array = np.asarray(seconds, dtype=np.int64)
+    else:
+        array = np.asarray(times)
+        kind = array.dtype.kind
+        if kind == "M":
+            seconds_array, fractions = _datetime64_instants(array)
+        elif kind == "f":
+            if not np.isfinite(array).all():
+                raise ValueError("an instant is NaN or infinite")
+            whole = np.floor(array)
+            seconds_array = whole.astype(np.int64)
+            fractions = (array - whole).astype(np.float64)
+        elif kind == "O":
+            pairs = [_scalar_instant(value) for value in array.ravel()]
+            seconds_array = np.asarray([p[0] for p in pairs], dtype=np.int64).reshape(array.shape)
+            fractions = np.asarray([p[1] for p in pairs], dtype=np.float64).reshape(array.shape)
+        else:
+            return unix_seconds(times), None
+    seconds_array = np.asarray(seconds_array, dtype=np.int64, order="C")  # keeps 0-d
+    fractions = np.asarray(fractions, dtype=np.float64, order="C")
+    if not fractions.any():
+        return seconds_array, None
+    return seconds_array, fractions

@@ -1,9 +1,9 @@
-#include "batch/instant_text.h"
+#include "text/instant_text.h"
 
 #include <charconv>
 #include <limits>
 
-namespace sgp4ecef::batch {
+namespace sgp4ecef {
 
 namespace {
 
@@ -40,6 +40,30 @@ bool read_fixed_digits(std::string_view text, std::size_t at, std::size_t width,
     return true;
 }
 
+// The decimals after a '.' or ',' at text[at]: up to nine digits as
+// nanoseconds. Returns the position after them, or npos with `error` set.
+std::size_t read_fraction(std::string_view text, std::size_t at, std::uint32_t& nanoseconds,
+                          std::string& error) {
+    std::size_t end = at + 1;
+    std::uint32_t value = 0;
+    std::uint32_t scale = 1000000000;
+    while (end < text.size() && is_digit(text[end])) {
+        if (end - at > 9) {
+            error = "at most nine decimals of a second (nanoseconds) are accepted";
+            return std::string_view::npos;
+        }
+        scale /= 10;
+        value += static_cast<std::uint32_t>(text[end] - '0') * scale;
+        ++end;
+    }
+    if (end == at + 1) {
+        error = "expected digits after the decimal point of the seconds";
+        return std::string_view::npos;
+    }
+    nanoseconds = value;
+    return end;
+}
+
 bool is_leap_year(std::int64_t year) {
     return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
 }
@@ -50,8 +74,8 @@ unsigned days_in_month(std::int64_t year, unsigned month) {
 }
 
 std::string range_error() {
-    return "outside the instants that can be evaluated, " + instant_text(kFirstInstant) +
-           " .. " + instant_text(kLastInstant);
+    return "outside the instants that can be evaluated, " + instant_text(kEarliestUnixTime) +
+           " .. " + instant_text(kLatestUnixTime);
 }
 
 ParsedSeconds parse_unix_form(std::string_view digits) {
@@ -69,41 +93,37 @@ ParsedSeconds parse_unix_form(std::string_view digits) {
     if (ec != std::errc{} || start == last) {
         return refused("expected Unix seconds after '@', such as @1700000000");
     }
+    std::uint32_t nanoseconds = 0;
     if (end != last) {
-        if (*end == '.' || *end == ',') {
-            return refused("fractions of a second are not accepted (the theory is evaluated at whole seconds)");
+        if (*end != '.' && *end != ',') {
+            return refused("expected only digits after '@'");
         }
-        return refused("expected only digits after '@'");
+        std::string error;
+        const std::size_t at = static_cast<std::size_t>(end - first);
+        const std::size_t after = read_fraction(digits, at, nanoseconds, error);
+        if (after == std::string_view::npos) {
+            return refused(error);
+        }
+        if (after != digits.size()) {
+            return refused("expected only digits after '@'");
+        }
     }
-    if (value < kFirstInstant || value > kLastInstant) {
+    // Before 1970 the fraction still counts forward from the whole second
+    // written: @-1.25 is 1.25 s before 1970, i.e. -2 s plus 0.75 s.
+    if (nanoseconds != 0 && (*first == '-')) {
+        value -= 1;
+        nanoseconds = 1000000000u - nanoseconds;
+    }
+    if (value < kEarliestUnixTime || value > kLatestUnixTime ||
+        (value == kLatestUnixTime && nanoseconds != 0)) {
         return refused(range_error());
     }
-    return accepted(value);
+    ParsedSeconds result = accepted(value);
+    result.nanoseconds = nanoseconds;
+    return result;
 }
 
 }  // namespace
-
-std::int64_t days_from_civil(std::int64_t year, unsigned month, unsigned day) {
-    year -= month <= 2 ? 1 : 0;
-    const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-    const auto year_of_era = static_cast<unsigned>(year - era * 400);                  // [0, 399]
-    const unsigned day_of_year = (153 * (month > 2 ? month - 3 : month + 9) + 2) / 5 + day - 1;
-    const unsigned day_of_era = year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-    return era * 146097 + static_cast<std::int64_t>(day_of_era) - 719468;
-}
-
-void civil_from_days(std::int64_t days, std::int64_t& year, unsigned& month, unsigned& day) {
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const auto day_of_era = static_cast<unsigned>(days - era * 146097);  // [0, 146096]
-    const unsigned year_of_era =
-        (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-    const unsigned day_of_year = day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-    const unsigned shifted_month = (5 * day_of_year + 2) / 153;  // March = 0
-    day = day_of_year - (153 * shifted_month + 2) / 5 + 1;
-    month = shifted_month < 10 ? shifted_month + 3 : shifted_month - 9;
-    year = static_cast<std::int64_t>(year_of_era) + era * 400 + (month <= 2 ? 1 : 0);
-}
 
 ParsedSeconds parse_instant(std::string_view text) {
     if (text.empty()) {
@@ -133,6 +153,7 @@ ParsedSeconds parse_instant(std::string_view text) {
     unsigned hour = 0;
     unsigned minute = 0;
     unsigned second = 0;
+    std::uint32_t nanoseconds = 0;
     std::size_t at = 10;
     if (at < text.size()) {
         if ((text[at] != 'T' && text[at] != ' ') || !read_fixed_digits(text, at + 1, 2, hour) ||
@@ -141,14 +162,23 @@ ParsedSeconds parse_instant(std::string_view text) {
             return refused("expected the time of day as THH:MM or THH:MM:SS after the date");
         }
         at += 6;
+        bool has_seconds = false;
         if (at < text.size() && text[at] == ':') {
             if (!read_fixed_digits(text, at + 1, 2, second)) {
                 return refused("expected two digits of seconds after HH:MM:");
             }
             at += 3;
+            has_seconds = true;
         }
         if (at < text.size() && (text[at] == '.' || text[at] == ',')) {
-            return refused("fractions of a second are not accepted (the theory is evaluated at whole seconds)");
+            if (!has_seconds) {
+                return refused("a fraction of a second needs the seconds: THH:MM:SS.sss");
+            }
+            std::string error;
+            at = read_fraction(text, at, nanoseconds, error);
+            if (at == std::string_view::npos) {
+                return refused(error);
+            }
         }
         if (at < text.size() && text[at] == 'Z') {
             ++at;
@@ -173,10 +203,13 @@ ParsedSeconds parse_instant(std::string_view text) {
 
     const std::int64_t seconds = days_from_civil(year, month, day) * kSecondsPerDay +
                                  std::int64_t{hour} * 3600 + std::int64_t{minute} * 60 + second;
-    if (seconds < kFirstInstant || seconds > kLastInstant) {
+    if (seconds < kEarliestUnixTime || seconds > kLatestUnixTime ||
+        (seconds == kLatestUnixTime && nanoseconds != 0)) {
         return refused(range_error());
     }
-    return accepted(seconds);
+    ParsedSeconds result = accepted(seconds);
+    result.nanoseconds = nanoseconds;
+    return result;
 }
 
 ParsedSeconds parse_step(std::string_view text) {
@@ -192,7 +225,7 @@ ParsedSeconds parse_step(std::string_view text) {
     std::int64_t unit = 1;
     const std::string_view rest(end, static_cast<std::size_t>(last - end));
     if (!rest.empty() && (rest.front() == '.' || rest.front() == ',')) {
-        return refused("fractions of a second are not accepted (the theory is evaluated at whole seconds)");
+        return refused("a step is a whole number of seconds");
     }
     if (rest == "s") {
         unit = 1;
@@ -214,7 +247,45 @@ ParsedSeconds parse_step(std::string_view text) {
     return accepted(value * unit);
 }
 
+std::size_t format_fraction_digits(std::uint32_t nanoseconds, char* buffer) {
+    if (nanoseconds == 0) {
+        return 0;
+    }
+    std::size_t count = 9;
+    while (nanoseconds % 10 == 0) {
+        nanoseconds /= 10;
+        --count;
+    }
+    for (std::size_t k = count; k > 0; --k) {
+        buffer[k - 1] = static_cast<char>('0' + nanoseconds % 10);
+        nanoseconds /= 10;
+    }
+    return count;
+}
+
+std::size_t format_unix_seconds(std::int64_t unix_seconds, std::uint32_t nanoseconds,
+                                char* buffer) {
+    char* cursor = buffer;
+    if (nanoseconds != 0 && unix_seconds < 0) {
+        // -2 s plus 0.75 s is written as -1.25.
+        if (unix_seconds == -1) *cursor++ = '-';
+        cursor = std::to_chars(cursor, buffer + 32, unix_seconds + 1).ptr;
+        nanoseconds = 1000000000u - nanoseconds;
+    } else {
+        cursor = std::to_chars(cursor, buffer + 32, unix_seconds).ptr;
+    }
+    if (nanoseconds != 0) {
+        *cursor++ = '.';
+        cursor += format_fraction_digits(nanoseconds, cursor);
+    }
+    return static_cast<std::size_t>(cursor - buffer);
+}
+
 std::size_t format_instant(std::int64_t unix_seconds, char* buffer) {
+    return format_instant(unix_seconds, 0, buffer);
+}
+
+std::size_t format_instant(std::int64_t unix_seconds, std::uint32_t nanoseconds, char* buffer) {
     // Floor division, so that instants before 1970 fall on the right day.
     std::int64_t days = unix_seconds / kSecondsPerDay;
     std::int64_t of_day = unix_seconds % kSecondsPerDay;
@@ -246,13 +317,17 @@ std::size_t format_instant(std::int64_t unix_seconds, char* buffer) {
     two('T', hms / 3600);
     two(':', hms / 60 % 60);
     two(':', hms % 60);
+    if (nanoseconds != 0) {
+        *cursor++ = '.';
+        cursor += format_fraction_digits(nanoseconds, cursor);
+    }
     *cursor++ = 'Z';
     return static_cast<std::size_t>(cursor - buffer);
 }
 
-std::string instant_text(std::int64_t unix_seconds) {
+std::string instant_text(std::int64_t unix_seconds, std::uint32_t nanoseconds) {
     char buffer[kInstantTextCapacity];
-    return std::string(buffer, format_instant(unix_seconds, buffer));
+    return std::string(buffer, format_instant(unix_seconds, nanoseconds, buffer));
 }
 
-}  // namespace sgp4ecef::batch
+}  // namespace sgp4ecef

@@ -3,21 +3,22 @@
 // it in the default rounding mode: the exact binary value, to the nearest
 // unit of 10^-decimals, a halfway case to the even neighbour. Integer
 // arithmetic on the double's own bits, no floating-point operation at all.
-// Shared by the console report and the companion program's rows, which must
-// print the same text for the same number.
+// The rounding of text/fixed_decimal.h.
 
 #include <bit>
 #include <cstdint>
 
 namespace sgp4ecef {
 
+// 10^0 .. 10^9.
+inline constexpr std::uint64_t kDecimalPowersOfTen[10] = {
+    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+
 // value     finite, with |value| * 10^decimals below 2^63
 // decimals  0 to 9
 // returns |value| in units of 10^-decimals, rounded; the sign is the
 // caller's to write (a negative value that rounds to 0 keeps its '-')
 inline std::uint64_t exact_decimal_units(double value, int decimals) {
-    constexpr std::uint64_t kPowersOfTen[10] = {1,      10,      100,      1000,      10000,
-                                                100000, 1000000, 10000000, 100000000, 1000000000};
     __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
     const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
     const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
@@ -27,7 +28,7 @@ inline std::uint64_t exact_decimal_units(double value, int decimals) {
         mantissa |= std::uint64_t{1} << 52;
         exponent = biased_exponent - 1075;
     }
-    const Wide scaled = static_cast<Wide>(mantissa) * kPowersOfTen[decimals];  // below 2^83
+    const Wide scaled = static_cast<Wide>(mantissa) * kDecimalPowersOfTen[decimals];  // below 2^83
     if (exponent >= 0) {
         return static_cast<std::uint64_t>(scaled << exponent);
     }

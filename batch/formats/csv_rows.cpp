@@ -1,0 +1,91 @@
+// CSV by RFC 4180: a header row, then one row per instant, LF after each.
+//
+//   catalog_number,name,epoch_utc,time_utc,time_unix,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s
+//   [,lat_deg,lon_deg,height_m][,azimuth_deg,elevation_deg,range_m,range_rate_m_s],status
+
+#include "batch/formats/csv_rows.h"
+
+#include "batch/formats/number_columns.h"
+
+namespace sgp4ecef::batch {
+
+namespace {
+
+// A field, quoted when it holds a separator, a quote or a line break.
+void append_csv_field(std::string& out, std::string_view text) {
+    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
+        out.append(text);
+        return;
+    }
+    out.push_back('"');
+    for (const char c : text) {
+        if (c == '"') {
+            out.push_back('"');
+        }
+        out.push_back(c);
+    }
+    out.push_back('"');
+}
+
+// Room for the row after its leading columns.
+constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 16;
+
+class CsvRows final : public RowFormat {
+public:
+    std::string header(const RowColumns& columns) const override {
+        std::string header = "catalog_number,name,epoch_utc,time_utc,time_unix";
+        for_each_number_column(columns, [&header](const char* key) {
+            header.append(",").append(key);
+        });
+        header.append(",status\n");
+        return header;
+    }
+
+    std::string end(const RowColumns&) const override { return {}; }
+
+    std::string set_prefix(const RowColumns&, const SetIdentity& set) const override {
+        std::string out;
+        append_csv_field(out, set.catalog_number);
+        out.push_back(',');
+        append_csv_field(out, set.name);
+        out.push_back(',');
+        out.append(instant_text(set.epoch_unix));
+        out.push_back(',');
+        return out;
+    }
+
+    void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
+             const RowValues& values) const override {
+        // The row after its leading columns is put together in one buffer and
+        // appended once: a row is written millions of times.
+        char row[kRowTailCapacity];
+        char* cursor = write_time_columns(row, values.time, ",");
+        cursor = write_number_columns(cursor, columns, values, [](char* at, const char*) {
+            *at = ',';
+            return at + 1;
+        });
+        for (const char c : std::string_view(",ok\n")) *cursor++ = c;
+        out.append(set_prefix);
+        out.append(row, static_cast<std::size_t>(cursor - row));
+    }
+
+    void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
+                    const UnixTime& time, std::string_view reason) const override {
+        char times[2 * kInstantTextCapacity + 1];
+        out.append(set_prefix);
+        out.append(times, static_cast<std::size_t>(write_time_columns(times, time, ",") - times));
+        for_each_number_column(columns, [&out](const char*) { out.push_back(','); });
+        out.push_back(',');
+        append_csv_field(out, reason);
+        out.push_back('\n');
+    }
+};
+
+}  // namespace
+
+const RowFormat& csv_rows() {
+    static const CsvRows format;
+    return format;
+}
+
+}  // namespace sgp4ecef::batch

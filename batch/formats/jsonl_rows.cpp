@@ -1,0 +1,95 @@
+// JSON Lines: one object per row, the CSV columns' names as keys in the same
+// order, numbers as JSON numbers with the same text, null for the numbers of
+// a failed instant. No header.
+
+#include "batch/formats/jsonl_rows.h"
+
+#include "batch/formats/number_columns.h"
+
+namespace sgp4ecef::batch {
+
+namespace {
+
+// A JSON string (the text is UTF-8 already).
+void append_json_string(std::string& out, std::string_view text) {
+    static constexpr char kHex[] = "0123456789abcdef";
+    out.push_back('"');
+    for (const char c : text) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20) {
+            out.append("\\u00");
+            out.push_back(kHex[byte >> 4]);
+            out.push_back(kHex[byte & 15u]);
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+char* put(char* cursor, std::string_view text) {
+    for (const char c : text) *cursor++ = c;
+    return cursor;
+}
+
+// ,"key":
+char* open_column(char* cursor, const char* key) {
+    return put(put(put(cursor, ",\""), key), "\":");
+}
+
+constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 64;
+
+class JsonLinesRows final : public RowFormat {
+public:
+    std::string header(const RowColumns&) const override { return {}; }
+    std::string end(const RowColumns&) const override { return {}; }
+
+    std::string set_prefix(const RowColumns&, const SetIdentity& set) const override {
+        std::string out = "{\"catalog_number\":";
+        append_json_string(out, set.catalog_number);
+        out.append(",\"name\":");
+        append_json_string(out, set.name);
+        out.append(",\"epoch_utc\":\"");
+        out.append(instant_text(set.epoch_unix));
+        out.append("\",");
+        return out;
+    }
+
+    void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
+             const RowValues& values) const override {
+        char row[kRowTailCapacity];
+        char* cursor = put(row, "\"time_utc\":\"");
+        cursor = write_time_columns(cursor, values.time, "\",\"time_unix\":");
+        cursor = write_number_columns(cursor, columns, values, open_column);
+        cursor = put(cursor, ",\"status\":\"ok\"}\n");
+        out.append(set_prefix);
+        out.append(row, static_cast<std::size_t>(cursor - row));
+    }
+
+    void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
+                    const UnixTime& time, std::string_view reason) const override {
+        char times[2 * kInstantTextCapacity + 64];
+        char* cursor = put(times, "\"time_utc\":\"");
+        cursor = write_time_columns(cursor, time, "\",\"time_unix\":");
+        out.append(set_prefix);
+        out.append(times, static_cast<std::size_t>(cursor - times));
+        for_each_number_column(columns, [&out](const char* key) {
+            out.append(",\"").append(key).append("\":null");
+        });
+        out.append(",\"status\":");
+        append_json_string(out, reason);
+        out.append("}\n");
+    }
+};
+
+}  // namespace
+
+const RowFormat& jsonl_rows() {
+    static const JsonLinesRows format;
+    return format;
+}
+
+}  // namespace sgp4ecef::batch

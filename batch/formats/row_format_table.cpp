@@ -1,0 +1,47 @@
+// The table of output formats: one row per format, the first the default.
+
+#include "batch/formats/csv_rows.h"
+#include "batch/formats/jsonl_rows.h"
+#include "batch/formats/row_format.h"
+
+namespace sgp4ecef::batch {
+
+namespace {
+
+struct FormatEntry {
+    std::string_view name;
+    const RowFormat& (*format)();
+};
+
+constexpr FormatEntry kFormats[] = {
+    {"csv", csv_rows},
+    {"jsonl", jsonl_rows},
+};
+
+}  // namespace
+
+const RowFormat* find_row_format(std::string_view name) {
+    for (const FormatEntry& entry : kFormats) {
+        if (entry.name == name) {
+            return &entry.format();
+        }
+    }
+    return nullptr;
+}
+
+std::vector<std::string_view> row_format_names() {
+    std::vector<std::string_view> names;
+    for (const FormatEntry& entry : kFormats) {
+        names.push_back(entry.name);
+    }
+    return names;
+}
+
+std::string_view row_status_text(EvaluationStatus status) {
+    if (status == EvaluationStatus::kSuccess) {
+        return "ok";
+    }
+    return evaluation_status_text(static_cast<int>(status));
+}
+
+}  // namespace sgp4ecef::batch
