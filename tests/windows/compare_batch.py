@@ -22,6 +22,25 @@ CUT_SET = (
     "2 99004  51.6400 120.0000 0005000  90.0000 270.0000 15.50\n"
 )
 
+# Earth orientation for 2024-03-13 to 2024-03-18 as an EOP 14 C04 series
+# (made-up values of the usual size: arcseconds, seconds).
+C04_HEADER = (
+    "               EARTH ORIENTATION PARAMETER (EOP) PRODUCT CENTER CENTER (PARIS OBSERVATORY)\n"
+    "                                    EOP (IERS) 14 C04 TIME SERIES\n"
+    "  \n"
+    "             FORMAT(3(I4),I7,2(F11.6),2(F12.7),2(F11.6),2(F11.6),2(F11.7),2(F12.6))\n"
+    "##################################################################################\n"
+    "      Date      MJD      x          y        UT1-UTC       LOD         dX        dY\n"
+    "                         \"          \"           s           s          \"         \"\n"
+    "     (0h UTC)\n"
+    "\n"
+)
+EOP = C04_HEADER + "".join(
+    "%4d%4d%4d%7d%11.6f%11.6f%12.7f%12.7f%11.6f%11.6f%11.6f%11.6f%11.7f%11.7f%12.6f%12.6f\n"
+    % (2024, 3, day, 60382 + day - 13, 0.0321 + 0.0011 * day, 0.2874 - 0.0007 * day,
+       -0.0102 - 0.0003 * day, 0.0017230, 0.0, 0.0, 0.03, 0.03, 0.002, 0.0014, 0.004774, 0.002)
+    for day in range(13, 19))
+
 DAY = ["--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "10m"]
 PARIS = ["--observer", "48.8566,2.3522,35"]
 
@@ -32,6 +51,11 @@ CASES = [
     ("the same as JSON Lines", DAY + ["--geodetic", "--format", "jsonl"] + PARIS + ["{catalogue}"], None, 0),
     ("the observer south and west, on standard input",
      DAY + ["--observer", "-33.8688,-151.2093,-12.5", "-"], "{catalogue_text}", 0),
+    ("the theory's inertial frame", DAY + ["--frame", "teme", "{catalogue}"], None, 0),
+    ("ITRF with Earth orientation (ERFA), geodetic, look angles",
+     DAY + ["--frame", "itrf", "--eop", "{eop}", "--geodetic"] + PARIS + ["{catalogue}"], None, 0),
+    ("GCRS by the IAU 2006/2000A matrix (ERFA)",
+     DAY + ["--frame", "gcrs", "--eop", "{eop}", "{catalogue}"], None, 0),
     ("a damaged set among good ones: reported, skipped",
      DAY + ["--geodetic"] + PARIS + ["{damaged}"], None, 1),
 ]
@@ -57,10 +81,12 @@ def main():
     # run: the Windows option parser takes a word that starts with '/' for
     # an option.
     with tempfile.TemporaryDirectory() as work:
-        for name, text in (("catalogue.tle", catalogue_text), ("damaged.tle", catalogue_text + CUT_SET)):
+        for name, text in (("catalogue.tle", catalogue_text), ("damaged.tle", catalogue_text + CUT_SET),
+                           ("eop.c04", EOP)):
             with open(os.path.join(work, name), "w") as f:
                 f.write(text)
-        files = {"catalogue": "catalogue.tle", "damaged": "damaged.tle", "catalogue_text": catalogue_text}
+        files = {"catalogue": "catalogue.tle", "damaged": "damaged.tle", "eop": "eop.c04",
+                 "catalogue_text": catalogue_text}
         for what, arguments, stdin_text, status in CASES:
             arguments = [a.format(**files) for a in arguments]
             stdin_text = None if stdin_text is None else stdin_text.format(**files)
