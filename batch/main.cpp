@@ -10,6 +10,11 @@
 #include <thread>
 #include <vector>
 
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
+
 #include "batch/input_file.h"
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
@@ -324,4 +329,10 @@ int run(int argc, char** argv) {
 
 }  // namespace
 
-int main(int argc, char** argv) { return run(argc, argv); }
+int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Rows end in "\n" on every platform: no byte of standard output is translated.
+    _setmode(_fileno(stdout), _O_BINARY);
+#endif
+    return run(argc, argv);
+}

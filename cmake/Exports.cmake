@@ -22,8 +22,9 @@ add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory sgp4ecef_text)
-# Frames (ERFA) where the frames layer is built.
-if(TARGET sgp4ecef_frames)
+# Frames (ERFA) where the frames layer is built; not yet in the Windows DLL,
+# whose export table (windows/sgp4ecef.def) has no frames functions.
+if(TARGET sgp4ecef_frames AND NOT WIN32)
     target_sources(sgp4ecef_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/frames_api.cpp)
     target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_frames)
 endif()

@@ -145,9 +145,10 @@ if(NOT WIN32)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
     set(CPACK_DEBIAN_PACKAGE_CONTROL_EXTRA ${SGP4ECEF_PACKAGING_DIR}/debian/triggers)
 else()
-    # The Windows zip: programs and DLL in bin, the import library in lib,
-    # the headers, the sample element sets and the C# example, and the text
-    # files with DOS line ends for Notepad.
+    # The Windows zip: programs (sgp4ecef-batch.exe through batch/) and DLL
+    # in bin, the import library in lib, the headers, the sample element
+    # sets and catalogue and the C# example, and the text files with DOS
+    # line ends for Notepad.
     install(TARGETS sgp4ecef RUNTIME DESTINATION bin)
     install(TARGETS sgp4ecef_dll RUNTIME DESTINATION bin ARCHIVE DESTINATION lib)
     install(FILES ${PROJECT_SOURCE_DIR}/include/sgp4ecef.h
@@ -167,6 +168,7 @@ else()
 
     install(FILES ${PROJECT_SOURCE_DIR}/examples/low_orbit.tle
         ${PROJECT_SOURCE_DIR}/examples/geostationary.tle
+        ${PROJECT_SOURCE_DIR}/examples/catalogue.tle
         DESTINATION examples)
     install(FILES ${PROJECT_SOURCE_DIR}/examples/csharp/Sgp4Ecef.cs
         ${PROJECT_SOURCE_DIR}/examples/csharp/Program.cs

@@ -4,8 +4,10 @@
 #                 (ordinal 1) and GenerateXYZByTimes (ordinal 2) for programs
 #                 that load it (windows/sgp4ecef_exe.def, windows/self_start.c)
 #   sgp4ecef.dll  the same two exports in a plain DLL (windows/sgp4ecef.def)
+#   sgp4ecef-batch.exe  made by batch/CMakeLists.txt, on the libraries of
+#                 cmake/CrossBuiltLibraries.cmake and windows/posix/fnmatch.c
 #
-# Both are linked statically against the GCC and C++ runtimes: they need only
+# All are linked statically against the GCC and C++ runtimes: they need only
 # the system's kernel32.dll and msvcrt.dll. The theory takes sin, cos, pow and
 # atan2 from the correctly rounded layer (maths/, always on Windows: mingw-w64's
 # x87 sin and cos lose accuracy on the large sidereal angles, and its pow

@@ -1,5 +1,7 @@
-# Cross build for 64-bit Windows with Debian's mingw-w64 (x86_64, win32
-# thread model: g++-mingw-w64-x86-64-win32). Test programs run under Wine.
+# Cross build for 64-bit Windows with Debian's mingw-w64 (x86_64, POSIX
+# thread model: g++-mingw-w64-x86-64-posix, whose C++ library has
+# std::thread and std::mutex, which sgp4ecef-batch runs on; winpthreads is
+# linked statically). Test programs run under Wine.
 #
 #   cmake --preset windows && cmake --build --preset windows
 #   ctest --preset windows
@@ -8,8 +10,8 @@ set(CMAKE_SYSTEM_NAME Windows)
 set(CMAKE_SYSTEM_PROCESSOR x86_64)
 
 set(SGP4ECEF_MINGW_PREFIX x86_64-w64-mingw32)
-set(CMAKE_C_COMPILER ${SGP4ECEF_MINGW_PREFIX}-gcc)
-set(CMAKE_CXX_COMPILER ${SGP4ECEF_MINGW_PREFIX}-g++)
+set(CMAKE_C_COMPILER ${SGP4ECEF_MINGW_PREFIX}-gcc-posix)
+set(CMAKE_CXX_COMPILER ${SGP4ECEF_MINGW_PREFIX}-g++-posix)
 set(CMAKE_RC_COMPILER ${SGP4ECEF_MINGW_PREFIX}-windres)
 set(CMAKE_OBJDUMP ${SGP4ECEF_MINGW_PREFIX}-objdump)
 
@@ -23,7 +25,7 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(SGP4ECEF_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SGP4ECEF_WINE})
 
-# No mingw DLL (libgcc, libstdc++, winpthread) is needed at run time: only
+# No mingw DLL (libgcc, libstdc++, libwinpthread) is needed at run time: only
 # the system's msvcrt.dll and kernel32.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")
 set(CMAKE_SHARED_LINKER_FLAGS_INIT "-static")
