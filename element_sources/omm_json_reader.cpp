@@ -15,6 +15,7 @@
 
 #if SGP4ECEF_JSON_SIMDJSON
 
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -27,36 +28,49 @@ namespace {
 
 namespace ondemand = simdjson::ondemand;
 
-// A JSON string as written: its body (between the quotes) and what the walk
-// over it found.
+// A JSON string as written: the bytes between its quotes.
 struct StringBody {
-    std::string_view text;   // the bytes between the quotes, escapes as written
-    bool escaped = false;    // a backslash: the value is the unescaped text
-    bool unicode = false;    // a \u escape, whose result is checked to be UTF-8
-    bool control = false;    // a raw byte below 0x20: not JSON, the event reader says so
+    std::string_view text;
+    bool escaped = false;  // a backslash: the value is simdjson's unescaped text
 };
 
 // `body` points just after the opening quote. The text passed simdjson's
-// first stage, so the closing quote is there (and the padding after the text
-// keeps the walk in the buffer).
-StringBody string_body(const char* body) {
+// first stage, so the closing quote is there (and raw control bytes were
+// refused there).
+StringBody walk_string(const char* body) {
     StringBody found;
     const char* c = body;
     for (; *c != '"'; ++c) {
         if (*c == '\\') {
             found.escaped = true;
             ++c;
-            if (*c == 'u') found.unicode = true;
-        } else if (static_cast<unsigned char>(*c) < 0x20) {
-            found.control = true;
         }
     }
     found.text = std::string_view(body, static_cast<std::size_t>(c - body));
     return found;
 }
 
+// A token of simdjson's runs to the next one, blanks included.
+std::string_view without_blanks(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' ||
+                              token.back() == '\n' || token.back() == '\r')) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
+
+// A string value's token: its quotes are the first and last bytes.
+StringBody token_string(std::string_view token) {
+    token = without_blanks(token);
+    StringBody found;
+    found.text = token.substr(1, token.size() - 2);
+    found.escaped = found.text.find('\\') != std::string_view::npos;
+    return found;
+}
+
 // The JSON grammar of a number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-bool is_json_number(std::string_view t) {
+// `exponent` tells whether it has the last part.
+bool is_json_number(std::string_view t, bool& exponent) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t from = i;
@@ -73,7 +87,8 @@ bool is_json_number(std::string_view t) {
         ++i;
         if (!digits()) return false;
     }
-    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+    exponent = i < t.size() && (t[i] == 'e' || t[i] == 'E');
+    if (exponent) {
         ++i;
         if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
         if (!digits()) return false;
@@ -81,106 +96,157 @@ bool is_json_number(std::string_view t) {
     return i == t.size();
 }
 
+// Whether n bytes at a and b are equal, a word at a time (both readable).
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n) {
+        if (*a != *b) return false;
+    }
+    return true;
+}
+
 // A record's fields, reused from record to record so that the texts keep
-// their room, and the keyword index of the key last seen at each place
-// (records of one catalogue name the same keys in the same order).
+// their room, and the key last seen at each place with its keyword index
+// (the records of a catalogue name the same keys in the same order, so a
+// key is mostly compared, not looked up, and not copied again).
 class Fields {
 public:
+    explicit Fields(const char* end) : end_(end) {}
+
     void clear() {
         used_ = 0;
         place_ = 0;
     }
-    // The keyword index of the next key of the record (-1: no keyword).
-    int keyword(std::string_view key) {
+    // The next key of the record (`raw` just after its opening quote): its
+    // text, its keyword index (-1: no keyword; -2: written with escapes, to
+    // be looked up unescaped) and the place it was seen at (0: none).
+    int keyword(const char* raw, StringBody& key, std::uint64_t& seen) {
         const std::size_t place = place_++;
-        if (place < keys_.size() && keys_[place].first == key) return keys_[place].second;
-        if (place >= keys_.size()) keys_.resize(place + 1);
-        keys_[place] = {std::string(key), omm_keyword_index(key)};
-        return keys_[place].second;
+        if (place < places_.size()) {
+            const Place& last = places_[place];
+            if (raw + last.key.size() < end_ && raw[last.key.size()] == '"' &&
+                same_bytes(raw, last.key.data(), last.key.size())) {
+                key.text = std::string_view(raw, last.key.size());
+                key.escaped = false;
+                seen = last.seen;
+                return last.keyword;
+            }
+        } else {
+            places_.resize(place + 1);
+        }
+        key = walk_string(raw);
+        seen = 0;
+        if (key.escaped) return -2;
+        Place& now = places_[place];
+        now.key.assign(key.text);
+        now.keyword = omm_keyword_index(key.text);
+        now.seen = seen = ++sightings_;
+        return now.keyword;
     }
-    OmmKeyValue& next() {
-        if (used_ == fields_.size()) fields_.emplace_back();
-        return fields_[used_++];
+    // The room for the next keyword field, holding `key` (`seen` as from
+    // keyword()).
+    OmmKeyValue& next(std::string_view key, std::uint64_t seen) {
+        if (used_ == fields_.size()) {
+            fields_.emplace_back();
+            seen_.push_back(0);
+        }
+        OmmKeyValue& field = fields_[used_];
+        if (seen == 0 || seen_[used_] != seen) {
+            field.key.assign(key);
+            seen_[used_] = seen;
+        }
+        ++used_;
+        return field;
     }
     const std::vector<OmmKeyValue>& done() {
         fields_.resize(used_);
+        seen_.resize(used_);
         return fields_;
     }
 
 private:
+    struct Place {
+        std::string key;
+        int keyword = -1;
+        std::uint64_t seen = 0;  // a number of its own for each key kept here
+    };
+
+    const char* end_;  // of the padded text
     std::vector<OmmKeyValue> fields_;
+    std::vector<std::uint64_t> seen_;  // the place each field's key came from
     std::size_t used_ = 0;
-    std::vector<std::pair<std::string, int>> keys_;
+    std::vector<Place> places_;
     std::size_t place_ = 0;
+    std::uint64_t sightings_ = 0;
 };
 
 // A string's value: the body as written when it has no escape (the first
-// stage checked the text is UTF-8), else simdjson's unescaped text.
-// `unescape` gives simdjson's result.
+// stage checked the text is UTF-8), else simdjson's unescaped text (checked
+// too, for what \u escapes made).
 template <typename Unescape>
 bool string_value(const StringBody& body, Unescape unescape, std::string_view& text) {
-    if (body.control) return false;
     if (!body.escaped) {
         text = body.text;
         return true;
     }
     if (unescape().get(text) != simdjson::SUCCESS) return false;
-    return !body.unicode || simdjson::validate_utf8(text.data(), text.size());
+    return simdjson::validate_utf8(text.data(), text.size());
 }
 
-// One scalar value into `field`; false when the event reader must judge it.
-bool read_value(ondemand::value& value, OmmKeyValue& field) {
-    ondemand::json_type type;
-    if (value.type().get(type) != simdjson::SUCCESS) return false;
-    field.null = false;
-    switch (type) {
-        case ondemand::json_type::string: {
-            // The token as written (from its opening quote), before the
-            // value is taken.
-            const StringBody body = string_body(value.raw_json_token().data() + 1);
-            std::string_view text;
-            if (!string_value(body, [&] { return value.get_string(); }, text)) {
-                return false;
-            }
-            field.value.assign(text);
-            return true;
+// One scalar value into `kept` (nullptr: only checked); false when the
+// event reader must judge it.
+bool read_value(ondemand::value& value, OmmKeyValue* kept) {
+    const std::string_view token = value.raw_json_token();
+    if (token.empty()) return false;
+    std::string_view text;
+    bool null = false;
+    switch (token.front()) {
+        case '"': {
+            const StringBody body = token_string(token);
+            if (!string_value(body, [&] { return value.get_string(); }, text)) return false;
+            break;
         }
-        case ondemand::json_type::number: {
-            // The token runs to the next one, blanks included.
-            std::string_view token = value.raw_json_token();
-            while (!token.empty() && (token.back() == ' ' || token.back() == '\t' ||
-                                      token.back() == '\n' || token.back() == '\r')) {
-                token.remove_suffix(1);
-            }
-            if (!is_json_number(token)) return false;
+        case '-': case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9': {
+            text = without_blanks(token);
+            bool exponent = false;
+            if (!is_json_number(text, exponent)) return false;
             // A number the event reader would find infinite needs an
             // exponent or hundreds of digits: only those are converted here,
             // to be refused (simdjson takes no infinite number).
-            if (token.size() > 300 || token.find_first_of("eE") != std::string_view::npos) {
+            if (exponent || text.size() > 300) {
                 double checked = 0.0;
                 if (value.get_double().get(checked) != simdjson::SUCCESS) return false;
             }
             // The event reader writes a whole number as its integer, so -0
             // is "0" there (and converts as +0 in a decimal field).
-            field.value.assign(token == "-0" ? std::string_view("0") : token);
-            return true;
+            if (text == "-0") text = "0";
+            break;
         }
-        case ondemand::json_type::boolean: {
+        case 't': case 'f': {
             bool b = false;
             if (value.get_bool().get(b) != simdjson::SUCCESS) return false;
-            field.value.assign(b ? "true" : "false");
-            return true;
+            text = b ? "true" : "false";
+            break;
         }
-        case ondemand::json_type::null: {
-            bool is_null = false;
-            if (value.is_null().get(is_null) != simdjson::SUCCESS || !is_null) return false;
-            field.value.clear();
-            field.null = true;
-            return true;
+        case 'n': {
+            if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
+            break;
         }
         default:
             return false;  // an object or array in a record
     }
+    if (kept != nullptr) {
+        kept->value.assign(text);
+        kept->null = null;
+    }
+    return true;
 }
 
 // One flat object: its keyword fields into `fields`, then the set or the
@@ -191,22 +257,20 @@ bool read_record(ondemand::object object, std::size_t record, Fields& fields,
     for (auto entry : object) {
         ondemand::field field;
         if (std::move(entry).get(field) != simdjson::SUCCESS) return false;
-        const StringBody body = string_body(field.key().raw());
+        StringBody body;
+        std::uint64_t seen = 0;
+        int keyword = fields.keyword(field.key().raw(), body, seen);
         std::string_view key;
-        if (!string_value(body, [&] { return field.unescaped_key(); }, key)) {
-            return false;
-        }
-        const int keyword = fields.keyword(key);
+        if (!string_value(body, [&] { return field.unescaped_key(); }, key)) return false;
+        if (keyword == -2) keyword = omm_keyword_index(key);
         if (keyword < 0) {
             // Keys that are no keyword are not kept; their values are checked.
-            OmmKeyValue ignored;
-            if (!read_value(field.value(), ignored)) return false;
+            if (!read_value(field.value(), nullptr)) return false;
             continue;
         }
-        OmmKeyValue& kept = fields.next();
-        if (!read_value(field.value(), kept)) return false;
+        OmmKeyValue& kept = fields.next(key, seen);
+        if (!read_value(field.value(), &kept)) return false;
         kept.keyword = keyword;
-        kept.key.assign(key);
     }
     add_omm_json_record(record, fields.done(), reading);
     return true;
@@ -250,8 +314,8 @@ Workspace& workspace() {
     return work;
 }
 
-// The whole text as records, appended to `reading`; false (with `reading`
-// as it was) when the event reader must read it.
+// The whole text as records, appended to `reading`; false when the event
+// reader must read it (what was appended is then taken back).
 bool read_flat_records(std::string_view text, SourceReading& reading) {
     Workspace& work = workspace();
     const Workspace::Release release(work);
@@ -260,8 +324,8 @@ bool read_flat_records(std::string_view text, SourceReading& reading) {
     ondemand::json_type type;
     if (document.type().get(type) != simdjson::SUCCESS) return false;
 
-    SourceReading read;
-    Fields fields;
+    SourceReading& read = reading;
+    Fields fields(work.buffer.data() + work.buffer.size());
     if (type == ondemand::json_type::object) {
         ondemand::object object;
         if (document.get_object().get(object) != simdjson::SUCCESS) return false;
@@ -280,19 +344,19 @@ bool read_flat_records(std::string_view text, SourceReading& reading) {
     }
     // Nothing but blanks after the top value: the document's iterator is
     // past its last token.
-    if (document.current_location().error() != simdjson::OUT_OF_BOUNDS) return false;
-
-    reading.sets.insert(reading.sets.end(), std::make_move_iterator(read.sets.begin()),
-                        std::make_move_iterator(read.sets.end()));
-    reading.findings.insert(reading.findings.end(), std::make_move_iterator(read.findings.begin()),
-                            std::make_move_iterator(read.findings.end()));
-    return true;
+    return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
 }
 
 }  // namespace
 
 void read_omm_json(std::string_view text, SourceReading& reading) {
-    if (!read_flat_records(text, reading)) read_omm_json_events(text, reading);
+    const std::size_t sets = reading.sets.size();
+    const std::size_t findings = reading.findings.size();
+    if (!read_flat_records(text, reading)) {
+        reading.sets.resize(sets);
+        reading.findings.resize(findings);
+        read_omm_json_events(text, reading);
+    }
 }
 
 }  // namespace sgp4ecef::element_sources
