@@ -15,6 +15,7 @@
 
 #if SGP4ECEF_JSON_SIMDJSON
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -333,6 +334,11 @@ bool read_flat_records(std::string_view text, SourceReading& reading) {
     } else if (type == ondemand::json_type::array) {
         ondemand::array array;
         if (document.get_array().get(array) != simdjson::SUCCESS) return false;
+        // Room for the sets at once: at most one per '{', and a record that
+        // gives a set is far longer than kShortestRecord bytes.
+        constexpr std::size_t kShortestRecord = 128;
+        const auto braces = static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
+        read.sets.reserve(read.sets.size() + std::min(braces, text.size() / kShortestRecord));
         std::size_t record = 0;
         for (auto element : array) {
             ondemand::object object;
