@@ -205,6 +205,10 @@ bool string_value(const StringBody& body, Unescape unescape, std::string_view& t
 bool read_value(ondemand::value& value, OmmKeyValue* kept) {
     const std::string_view token = value.raw_json_token();
     if (token.empty()) return false;
+    // A value not taken is skipped by simdjson without looking at what
+    // follows it: the next token must close the record or start a field.
+    const char next = token.data()[token.size()];
+    if (next != ',' && next != '}') return false;
     std::string_view text;
     bool null = false;
     switch (token.front()) {
@@ -278,11 +282,13 @@ bool read_record(ondemand::object object, std::size_t record, Fields& fields,
 }
 
 // The parser and a padded copy of the text, kept by each thread from one
-// text to the next: fresh memory of several times the text's size costs more
-// in page faults than the parsing itself. Room past kKeptBytes of text is
-// given back after each text, so one huge file does not stay in memory.
+// text to the next: fresh memory of several times the text's size (the
+// parser's index of tokens takes 4 bytes per byte of text) costs more in page
+// faults than the parsing itself. Room for texts longer than kKeptBytes (a
+// whole public catalogue is some 20 MB) is given back after each text, so a
+// huge file does not stay in memory.
 struct Workspace {
-    static constexpr std::size_t kKeptBytes = std::size_t{64} << 20;
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
 
     ondemand::parser parser;
     std::vector<char> buffer;
