@@ -343,7 +343,12 @@ bool read_flat_records(std::string_view text, SourceReading& reading) {
         // Room for the sets at once: at most one per '{', and a record that
         // gives a set is far longer than kShortestRecord bytes.
         constexpr std::size_t kShortestRecord = 128;
-        const auto braces = static_cast<std::size_t>(std::count(text.begin(), text.end(), '{'));
+        std::size_t braces = 0;
+        for (const char* at = text.data(), *end = text.data() + text.size();
+             (at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)))) != nullptr;
+             ++at) {
+            ++braces;
+        }
         read.sets.reserve(read.sets.size() + std::min(braces, text.size() / kShortestRecord));
         std::size_t record = 0;
         for (auto element : array) {
