@@ -70,30 +70,40 @@ StringBody token_string(std::string_view token) {
 }
 
 // The JSON grammar of a number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
-// `exponent` tells whether it has the last part.
-bool is_json_number(std::string_view t, bool& exponent) {
+// `magnitude` bounds its decimal order: the digits before the point plus
+// the exponent (which saturates far beyond any double).
+bool is_json_number(std::string_view t, std::int64_t& magnitude) {
     std::size_t i = 0;
     const auto digits = [&] {
         const std::size_t from = i;
         while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
-        return i > from;
+        return i - from;
     };
     if (i < t.size() && t[i] == '-') ++i;
+    std::size_t whole = 0;
     if (i < t.size() && t[i] == '0') {
         ++i;
-    } else if (i == t.size() || t[i] < '1' || t[i] > '9' || !digits()) {
+    } else if (i == t.size() || t[i] < '1' || t[i] > '9' || (whole = digits()) == 0) {
         return false;
     }
     if (i < t.size() && t[i] == '.') {
         ++i;
-        if (!digits()) return false;
+        if (digits() == 0) return false;
     }
-    exponent = i < t.size() && (t[i] == 'e' || t[i] == 'E');
-    if (exponent) {
+    std::int64_t exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
         ++i;
-        if (i < t.size() && (t[i] == '+' || t[i] == '-')) ++i;
-        if (!digits()) return false;
+        bool negative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+        const std::size_t from = i;
+        constexpr std::int64_t kSaturated = 1000000;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (t[i] - '0'), kSaturated);
+        }
+        if (i == from) return false;
+        if (negative) exponent = -exponent;
     }
+    magnitude = static_cast<std::int64_t>(std::min<std::size_t>(whole, 1000000)) + exponent;
     return i == t.size();
 }
 
@@ -220,12 +230,12 @@ bool read_value(ondemand::value& value, OmmKeyValue* kept) {
         case '-': case '0': case '1': case '2': case '3': case '4':
         case '5': case '6': case '7': case '8': case '9': {
             text = without_blanks(token);
-            bool exponent = false;
-            if (!is_json_number(text, exponent)) return false;
-            // A number the event reader would find infinite needs an
-            // exponent or hundreds of digits: only those are converted here,
-            // to be refused (simdjson takes no infinite number).
-            if (exponent || text.size() > 300) {
+            std::int64_t magnitude = 0;
+            if (!is_json_number(text, magnitude)) return false;
+            // A number the event reader would find infinite (past 1.8e308)
+            // is of a high order: only such are converted here, to be
+            // refused (simdjson takes no infinite number).
+            if (magnitude > 300) {
                 double checked = 0.0;
                 if (value.get_double().get(checked) != simdjson::SUCCESS) return false;
             }
