@@ -23,6 +23,7 @@ struct Catalogue {
     std::string two_line;
     std::string csv;
     std::string json;
+    std::string json_strings;  // every number written as a string
     std::string xml;
     std::string kvn;
 };
@@ -48,6 +49,7 @@ const Catalogue& catalogue() {
         }
         c.csv = sgp4ecef::testing::as_csv(messages);
         c.json = sgp4ecef::testing::as_json(messages, false);
+        c.json_strings = sgp4ecef::testing::as_json(messages, true);
         c.xml = sgp4ecef::testing::as_xml(messages);
         c.kvn = sgp4ecef::testing::as_kvn(messages);
         return c;
@@ -77,6 +79,9 @@ void BM_ReadCatalogueOmmCsv(benchmark::State& state) {
 void BM_ReadCatalogueOmmJson(benchmark::State& state) {
     read(state, catalogue().json, InputFormat::automatic);
 }
+void BM_ReadCatalogueOmmJsonStrings(benchmark::State& state) {
+    read(state, catalogue().json_strings, InputFormat::automatic);
+}
 void BM_ReadCatalogueOmmXml(benchmark::State& state) {
     read(state, catalogue().xml, InputFormat::automatic);
 }
@@ -89,5 +94,6 @@ void BM_ReadCatalogueOmmKvn(benchmark::State& state) {
 BENCHMARK(BM_ReadCatalogueTwoLine)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCatalogueOmmCsv)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCatalogueOmmJson)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadCatalogueOmmJsonStrings)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCatalogueOmmXml)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadCatalogueOmmKvn)->Unit(benchmark::kMillisecond);

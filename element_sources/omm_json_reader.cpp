@@ -1,184 +1,401 @@
 // OMM in JSON: an array of flat objects whose keys are the keywords (values
-// as numbers or strings), or one such object. Parsed with nlohmann/json's
-// event interface: no document tree, numbers kept as their text (so the
-// value rule converts the digits written, not a double made of them), and
-// the nesting bounded, so a deeply nested text cannot exhaust memory.
+// as numbers or strings), or one such object.
+//
+// The common text, a well-formed array of flat objects, is read with
+// simdjson's On-Demand interface: numbers are taken as the text written (so
+// the value rule converts the digits, not a double made of them), and only
+// checked to be JSON numbers. Anything else (a malformed or cut-short text,
+// a nested value, a record that is no object, text the two parsers might
+// judge differently) is read again from the start by the event reader of
+// omm_json_events.h, which gives the findings; so both paths give the same
+// sets and the same messages. Builds without simdjson (the Windows cross
+// build) use the event reader alone.
 
+#include "element_sources/omm_json_events.h"
+
+#if SGP4ECEF_JSON_SIMDJSON
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
-#include <nlohmann/json.hpp>
-
-#include "element_sources/element_source.h"
-#include "element_sources/omm_record.h"
-#include "element_sources/two_line_catalogue.h"
+#include <simdjson.h>
 
 namespace sgp4ecef::element_sources {
 
 namespace {
 
-// Deeper than an array of records of values, plus room for one nested value
-// that a record may carry and that is skipped.
-constexpr std::size_t kDeepest = 64;
+namespace ondemand = simdjson::ondemand;
 
-class OmmEvents {
-public:
-    using json = nlohmann::json;
-    using number_integer_t = json::number_integer_t;
-    using number_unsigned_t = json::number_unsigned_t;
-    using number_float_t = json::number_float_t;
-    using string_t = json::string_t;
-    using binary_t = json::binary_t;
+// A JSON string as written: the bytes between its quotes.
+struct StringBody {
+    std::string_view text;
+    bool escaped = false;  // a backslash: the value is simdjson's unescaped text
+};
 
-    explicit OmmEvents(SourceReading& reading) : reading_(reading) {}
+// `body` points just after the opening quote. The text passed simdjson's
+// first stage, so the closing quote is there (and raw control bytes were
+// refused there).
+StringBody walk_string(const char* body) {
+    StringBody found;
+    const char* c = body;
+    for (; *c != '"'; ++c) {
+        if (*c == '\\') {
+            found.escaped = true;
+            ++c;
+        }
+    }
+    found.text = std::string_view(body, static_cast<std::size_t>(c - body));
+    return found;
+}
 
-    bool null() { return value(std::string(), true); }
-    bool boolean(bool b) { return value(b ? "true" : "false", false); }
-    bool number_integer(number_integer_t n) { return value(std::to_string(n), false); }
-    bool number_unsigned(number_unsigned_t n) { return value(std::to_string(n), false); }
-    bool number_float(number_float_t, const string_t& text) { return value(text, false); }
-    bool string(string_t& s) { return value(s, false); }  // NOLINT: the interface's name
-    bool binary(binary_t&) { return value(std::string(), true); }
+// A token of simdjson's runs to the next one, blanks included.
+std::string_view without_blanks(std::string_view token) {
+    while (!token.empty() && (token.back() == ' ' || token.back() == '\t' ||
+                              token.back() == '\n' || token.back() == '\r')) {
+        token.remove_suffix(1);
+    }
+    return token;
+}
 
-    bool start_object(std::size_t) {
-        if (++depth_ > kDeepest) return too_deep();
-        if (in_record()) {
-            nested_in_record();
-        } else if (depth_ == record_depth()) {
-            begin_record();
-        }
-        return true;
-    }
-    bool end_object() {
-        if (depth_ == record_depth() && record_open_) end_record();
-        --depth_;
-        return true;
-    }
-    bool start_array(std::size_t) {
-        if (++depth_ > kDeepest) return too_deep();
-        if (depth_ == 1) {
-            top_is_array_ = true;
-        } else if (in_record()) {
-            nested_in_record();
-        } else if (depth_ == record_depth()) {
-            not_an_object("an array");
-        }
-        return true;
-    }
-    bool end_array() {
-        --depth_;
-        return true;
-    }
-    bool key(string_t& k) {
-        if (depth_ == record_depth() && record_open_) {
-            keyword_ = omm_keyword_index(k);
-            key_.swap(k);
-        }
-        return true;
-    }
-    bool parse_error(std::size_t position, const std::string&, const nlohmann::detail::exception& e) {
-        std::string what = e.what();
-        // "[json.exception.parse_error.101] parse error at line 1, column 5: ..."
-        const std::size_t colon = what.find("] ");
-        if (colon != std::string::npos) what = what.substr(colon + 2);
-        // The parser quotes the last token read, which may be long.
-        constexpr std::size_t kLongest = 160;
-        if (what.size() > kLongest) what = what.substr(0, kLongest) + "...";
-        std::string message = "the JSON text is malformed or cut short at byte " +
-                              std::to_string(position) + " (" + what + ")";
-        if (record_open_) {
-            message += "; record " + std::to_string(record_) + " is incomplete and not read";
-        }
-        reading_.findings.push_back({0, printable(message)});
+// A string value's token: its quotes are the first and last bytes.
+StringBody token_string(std::string_view token) {
+    token = without_blanks(token);
+    StringBody found;
+    found.text = token.substr(1, token.size() - 2);
+    found.escaped = found.text.find('\\') != std::string_view::npos;
+    return found;
+}
+
+// The JSON grammar of a number: -?(0|[1-9][0-9]*)(.[0-9]+)?([eE][+-]?[0-9]+)?
+// `magnitude` bounds its decimal order: the digits before the point plus
+// the exponent (which saturates far beyond any double).
+bool is_json_number(std::string_view t, std::int64_t& magnitude) {
+    std::size_t i = 0;
+    const auto digits = [&] {
+        const std::size_t from = i;
+        while (i < t.size() && t[i] >= '0' && t[i] <= '9') ++i;
+        return i - from;
+    };
+    if (i < t.size() && t[i] == '-') ++i;
+    std::size_t whole = 0;
+    if (i < t.size() && t[i] == '0') {
+        ++i;
+    } else if (i == t.size() || t[i] < '1' || t[i] > '9' || (whole = digits()) == 0) {
         return false;
     }
+    if (i < t.size() && t[i] == '.') {
+        ++i;
+        if (digits() == 0) return false;
+    }
+    std::int64_t exponent = 0;
+    if (i < t.size() && (t[i] == 'e' || t[i] == 'E')) {
+        ++i;
+        bool negative = false;
+        if (i < t.size() && (t[i] == '+' || t[i] == '-')) negative = t[i++] == '-';
+        const std::size_t from = i;
+        constexpr std::int64_t kSaturated = 1000000;
+        for (; i < t.size() && t[i] >= '0' && t[i] <= '9'; ++i) {
+            exponent = std::min<std::int64_t>(exponent * 10 + (t[i] - '0'), kSaturated);
+        }
+        if (i == from) return false;
+        if (negative) exponent = -exponent;
+    }
+    magnitude = static_cast<std::int64_t>(std::min<std::size_t>(whole, 1000000)) + exponent;
+    return i == t.size();
+}
 
-    bool stopped_deep() const { return stopped_deep_; }
+// Whether n bytes at a and b are equal, a word at a time (both readable).
+bool same_bytes(const char* a, const char* b, std::size_t n) {
+    for (; n >= 8; a += 8, b += 8, n -= 8) {
+        std::uint64_t x = 0;
+        std::uint64_t y = 0;
+        std::memcpy(&x, a, 8);
+        std::memcpy(&y, b, 8);
+        if (x != y) return false;
+    }
+    for (; n > 0; ++a, ++b, --n) {
+        if (*a != *b) return false;
+    }
+    return true;
+}
+
+// A record's fields, reused from record to record so that the texts keep
+// their room, and the key last seen at each place with its keyword index
+// (the records of a catalogue name the same keys in the same order, so a
+// key is mostly compared, not looked up, and not copied again).
+class Fields {
+public:
+    explicit Fields(const char* end) : end_(end) {}
+
+    void clear() {
+        used_ = 0;
+        place_ = 0;
+    }
+    // The next key of the record (`raw` just after its opening quote): its
+    // text, its keyword index (-1: no keyword; -2: written with escapes, to
+    // be looked up unescaped) and the place it was seen at (0: none).
+    int keyword(const char* raw, StringBody& key, std::uint64_t& seen) {
+        const std::size_t place = place_++;
+        if (place < places_.size()) {
+            const Place& last = places_[place];
+            if (raw + last.key.size() < end_ && raw[last.key.size()] == '"' &&
+                same_bytes(raw, last.key.data(), last.key.size())) {
+                key.text = std::string_view(raw, last.key.size());
+                key.escaped = false;
+                seen = last.seen;
+                return last.keyword;
+            }
+        } else {
+            places_.resize(place + 1);
+        }
+        key = walk_string(raw);
+        seen = 0;
+        if (key.escaped) return -2;
+        Place& now = places_[place];
+        now.key.assign(key.text);
+        now.keyword = omm_keyword_index(key.text);
+        now.seen = seen = ++sightings_;
+        return now.keyword;
+    }
+    // The room for the next keyword field, holding `key` (`seen` as from
+    // keyword()).
+    OmmKeyValue& next(std::string_view key, std::uint64_t seen) {
+        if (used_ == fields_.size()) {
+            fields_.emplace_back();
+            seen_.push_back(0);
+        }
+        OmmKeyValue& field = fields_[used_];
+        if (seen == 0 || seen_[used_] != seen) {
+            field.key.assign(key);
+            seen_[used_] = seen;
+        }
+        ++used_;
+        return field;
+    }
+    const std::vector<OmmKeyValue>& done() {
+        fields_.resize(used_);
+        seen_.resize(used_);
+        return fields_;
+    }
 
 private:
-    // Records are the objects at the top, or the objects in the top array.
-    std::size_t record_depth() const { return top_is_array_ ? 2 : 1; }
-    bool in_record() const { return record_open_ && depth_ > record_depth(); }
+    struct Place {
+        std::string key;
+        int keyword = -1;
+        std::uint64_t seen = 0;  // a number of its own for each key kept here
+    };
 
-    bool value(const std::string& text, bool is_null) {
-        if (depth_ == record_depth() && record_open_) {
-            // Keys that are no keyword are not kept (nor looked at again).
-            if (keyword_ >= 0) fields_.push_back({key_, text, is_null, keyword_});
-        } else if (depth_ == 1 && top_is_array_) {
-            not_an_object("a value");
-        } else if (depth_ == 0) {
-            reading_.findings.push_back({0, "the JSON text is a single value, not OMM records"});
-        }
+    const char* end_;  // of the padded text
+    std::vector<OmmKeyValue> fields_;
+    std::vector<std::uint64_t> seen_;  // the place each field's key came from
+    std::size_t used_ = 0;
+    std::vector<Place> places_;
+    std::size_t place_ = 0;
+    std::uint64_t sightings_ = 0;
+};
+
+// A string's value: the body as written when it has no escape (the first
+// stage checked the text is UTF-8), else simdjson's unescaped text (checked
+// too, for what \u escapes made).
+template <typename Unescape>
+bool string_value(const StringBody& body, Unescape unescape, std::string_view& text) {
+    if (!body.escaped) {
+        text = body.text;
         return true;
     }
+    if (unescape().get(text) != simdjson::SUCCESS) return false;
+    return simdjson::validate_utf8(text.data(), text.size());
+}
 
-    void begin_record() {
-        ++record_;
-        record_open_ = true;
-        fields_.clear();
-        nested_key_.clear();
-    }
-    void nested_in_record() {
-        if (nested_key_.empty() && depth_ == record_depth() + 1) nested_key_ = key_;
-    }
-    void not_an_object(const char* what) {
-        ++record_;
-        reading_.findings.push_back(
-            {0, "record " + std::to_string(record_) + " is " + what + ", not an object of keywords", record_});
-    }
-    void end_record() {
-        record_open_ = false;
-        const auto label = [this] { return printable(record_label(record_, fields_)); };
-        if (!nested_key_.empty()) {
-            reading_.findings.push_back(
-                {0, label() + ": " + element_sources::quoted(nested_key_) + " holds an object or array, not a value", record_});
-            return;
+// One scalar value into `kept` (nullptr: only checked); false when the
+// event reader must judge it.
+bool read_value(ondemand::value& value, OmmKeyValue* kept) {
+    const std::string_view token = value.raw_json_token();
+    if (token.empty()) return false;
+    // A value not taken is skipped by simdjson without looking at what
+    // follows it: the next token must close the record or start a field.
+    const char next = token.data()[token.size()];
+    if (next != ',' && next != '}') return false;
+    std::string_view text;
+    bool null = false;
+    switch (token.front()) {
+        case '"': {
+            const StringBody body = token_string(token);
+            if (!string_value(body, [&] { return value.get_string(); }, text)) return false;
+            break;
         }
-        OmmOutcome outcome = read_omm_fields(fields_);
-        if (!outcome.problem.empty()) {
-            reading_.findings.push_back({0, label() + ": " + printable(outcome.problem), record_});
-            return;
+        case '-': case '0': case '1': case '2': case '3': case '4':
+        case '5': case '6': case '7': case '8': case '9': {
+            text = without_blanks(token);
+            std::int64_t magnitude = 0;
+            if (!is_json_number(text, magnitude)) return false;
+            // A number the event reader would find infinite (past 1.8e308)
+            // is of a high order: only such are converted here, to be
+            // refused (simdjson takes no infinite number).
+            if (magnitude > 300) {
+                double checked = 0.0;
+                if (value.get_double().get(checked) != simdjson::SUCCESS) return false;
+            }
+            // The event reader writes a whole number as its integer, so -0
+            // is "0" there (and converts as +0 in a decimal field).
+            if (text == "-0") text = "0";
+            break;
         }
-        SourcedElements& set = reading_.sets.emplace_back();
-        set.elements = outcome.elements;
-        set.name = std::move(outcome.name);
-        set.object_id = std::move(outcome.object_id);
-        set.record = record_;
+        case 't': case 'f': {
+            bool b = false;
+            if (value.get_bool().get(b) != simdjson::SUCCESS) return false;
+            text = b ? "true" : "false";
+            break;
+        }
+        case 'n': {
+            if (value.is_null().get(null) != simdjson::SUCCESS || !null) return false;
+            break;
+        }
+        default:
+            return false;  // an object or array in a record
     }
-    bool too_deep() {
-        stopped_deep_ = true;
-        reading_.findings.push_back(
-            {0, "the JSON text nests arrays and objects deeper than " + std::to_string(kDeepest) +
-                    " levels; reading stopped there"});
+    if (kept != nullptr) {
+        kept->value.assign(text);
+        kept->null = null;
+    }
+    return true;
+}
+
+// One flat object: its keyword fields into `fields`, then the set or the
+// finding of the record. False when the event reader must judge it.
+bool read_record(ondemand::object object, std::size_t record, Fields& fields,
+                 SourceReading& reading) {
+    fields.clear();
+    for (auto entry : object) {
+        ondemand::field field;
+        if (std::move(entry).get(field) != simdjson::SUCCESS) return false;
+        StringBody body;
+        std::uint64_t seen = 0;
+        int keyword = fields.keyword(field.key().raw(), body, seen);
+        std::string_view key;
+        if (!string_value(body, [&] { return field.unescaped_key(); }, key)) return false;
+        if (keyword == -2) keyword = omm_keyword_index(key);
+        if (keyword < 0) {
+            // Keys that are no keyword are not kept; their values are checked.
+            if (!read_value(field.value(), nullptr)) return false;
+            continue;
+        }
+        OmmKeyValue& kept = fields.next(key, seen);
+        if (!read_value(field.value(), &kept)) return false;
+        kept.keyword = keyword;
+    }
+    add_omm_json_record(record, fields.done(), reading);
+    return true;
+}
+
+// The parser and a padded copy of the text, kept by each thread from one
+// text to the next: fresh memory of several times the text's size (the
+// parser's index of tokens takes 4 bytes per byte of text) costs more in page
+// faults than the parsing itself. Room for texts longer than kKeptBytes (a
+// whole public catalogue is some 20 MB) is given back after each text, so a
+// huge file does not stay in memory.
+struct Workspace {
+    static constexpr std::size_t kKeptBytes = std::size_t{32} << 20;
+
+    ondemand::parser parser;
+    std::vector<char> buffer;
+
+    // The text followed by simdjson's padding of zeros.
+    simdjson::padded_string_view padded(std::string_view text) {
+        const std::size_t size = text.size() + simdjson::SIMDJSON_PADDING;
+        if (buffer.size() < size) buffer.resize(size);
+        std::memcpy(buffer.data(), text.data(), text.size());
+        std::memset(buffer.data() + text.size(), 0, simdjson::SIMDJSON_PADDING);
+        return simdjson::padded_string_view(buffer.data(), text.size(), buffer.size());
+    }
+
+    struct Release {
+        Workspace& work;
+        explicit Release(Workspace& w) : work(w) {}
+        Release(const Release&) = delete;
+        Release& operator=(const Release&) = delete;
+        ~Release() {
+            if (work.buffer.size() > kKeptBytes) {
+                work.buffer = std::vector<char>();
+                work.parser = ondemand::parser();
+            }
+        }
+    };
+};
+
+Workspace& workspace() {
+    thread_local Workspace work;
+    return work;
+}
+
+// The whole text as records, appended to `reading`; false when the event
+// reader must read it (what was appended is then taken back).
+bool read_flat_records(std::string_view text, SourceReading& reading) {
+    Workspace& work = workspace();
+    const Workspace::Release release(work);
+    ondemand::document document;
+    if (work.parser.iterate(work.padded(text)).get(document) != simdjson::SUCCESS) return false;
+    ondemand::json_type type;
+    if (document.type().get(type) != simdjson::SUCCESS) return false;
+
+    SourceReading& read = reading;
+    Fields fields(work.buffer.data() + work.buffer.size());
+    if (type == ondemand::json_type::object) {
+        ondemand::object object;
+        if (document.get_object().get(object) != simdjson::SUCCESS) return false;
+        if (!read_record(object, 1, fields, read)) return false;
+    } else if (type == ondemand::json_type::array) {
+        ondemand::array array;
+        if (document.get_array().get(array) != simdjson::SUCCESS) return false;
+        // Room for the sets at once: at most one per '{', and a record that
+        // gives a set is far longer than kShortestRecord bytes.
+        constexpr std::size_t kShortestRecord = 128;
+        std::size_t braces = 0;
+        for (const char* at = text.data(), *end = text.data() + text.size();
+             (at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)))) != nullptr;
+             ++at) {
+            ++braces;
+        }
+        read.sets.reserve(read.sets.size() + std::min(braces, text.size() / kShortestRecord));
+        std::size_t record = 0;
+        for (auto element : array) {
+            ondemand::object object;
+            if (element.get_object().get(object) != simdjson::SUCCESS) return false;
+            if (!read_record(object, ++record, fields, read)) return false;
+        }
+    } else {
         return false;
     }
-    // Messages are printable ASCII: keys come from the text as they are.
-    static std::string printable(std::string text) {
-        for (char& c : text) {
-            const auto byte = static_cast<unsigned char>(c);
-            if (byte < 0x20 || byte >= 0x7f) c = '?';
-        }
-        return text;
-    }
-
-    SourceReading& reading_;
-    std::size_t depth_ = 0;
-    bool top_is_array_ = false;
-    bool record_open_ = false;
-    std::size_t record_ = 0;
-    std::string key_;
-    int keyword_ = -1;
-    std::string nested_key_;
-    std::vector<OmmKeyValue> fields_;
-    bool stopped_deep_ = false;
-};
+    // Nothing but blanks after the top value: the document's iterator is
+    // past its last token.
+    return document.current_location().error() == simdjson::OUT_OF_BOUNDS;
+}
 
 }  // namespace
 
 void read_omm_json(std::string_view text, SourceReading& reading) {
-    OmmEvents events(reading);
-    nlohmann::json::sax_parse(text.begin(), text.end(), &events,
-                              nlohmann::json::input_format_t::json, true, false);
+    const std::size_t sets = reading.sets.size();
+    const std::size_t findings = reading.findings.size();
+    if (!read_flat_records(text, reading)) {
+        reading.sets.resize(sets);
+        reading.findings.resize(findings);
+        read_omm_json_events(text, reading);
+    }
 }
 
 }  // namespace sgp4ecef::element_sources
+
+#else
+
+namespace sgp4ecef::element_sources {
+
+void read_omm_json(std::string_view text, SourceReading& reading) {
+    read_omm_json_events(text, reading);
+}
+
+}  // namespace sgp4ecef::element_sources
+
+#endif
