@@ -1,5 +1,8 @@
 #include "batch/pass_rows.h"
 
+#include "batch/formats/csv_text.h"
+#include "batch/formats/json_text.h"
+
 #include <cmath>
 #include <cstdint>
 
@@ -38,38 +41,6 @@ std::string flags_text(const observer::Pass& p) {
     if (p.ends_in_progress) add("ends_in_progress");
     if (p.ends_at_failure) add("ends_at_failure");
     return out;
-}
-
-void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
-void append_json_string(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 15u]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
 }
 
 // The columns of a pass as (key, text, is_number) in order; both formats

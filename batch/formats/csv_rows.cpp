@@ -5,27 +5,12 @@
 
 #include "batch/formats/csv_rows.h"
 
+#include "batch/formats/csv_text.h"
 #include "batch/formats/number_columns.h"
 
 namespace sgp4ecef::batch {
 
 namespace {
-
-// A field, quoted when it holds a separator, a quote or a line break.
-void append_csv_field(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"') {
-            out.push_back('"');
-        }
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
 
 // Room for the row after its leading columns.
 constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 16;
