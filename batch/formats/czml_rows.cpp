@@ -109,24 +109,18 @@ private:
     bool samples_known_;
 };
 
-class CzmlRows final : public RowFormat {
+class CzmlRows final : public TrackFormat {
 public:
     std::string header(const RowColumns&) const override {
         return "[\n{\"id\":\"document\",\"name\":\"sgp4ecef-batch\",\"version\":\"1.0\"}";
     }
     std::string end(const RowColumns&) const override { return "\n]\n"; }
 
-    // Not used: the run feeds set_rows' writer.
-    std::string set_prefix(const RowColumns&, const SetIdentity&) const override { return {}; }
-    void row(std::string&, const RowColumns&, std::string_view, const RowValues&) const override {}
-    void failed_row(std::string&, const RowColumns&, std::string_view, const UnixTime&,
-                    std::string_view) const override {}
 
     std::unique_ptr<SetRows> set_rows(const RowColumns&, const SetIdentity& set,
                                       const SetStretch& stretch) const override {
         return std::make_unique<SetPacket>(set, stretch);
     }
-    bool draws_tracks() const override { return true; }
 };
 
 }  // namespace

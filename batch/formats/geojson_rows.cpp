@@ -110,18 +110,13 @@ private:
     std::string prefix_;
 };
 
-class GeoJsonRows final : public RowFormat {
+class GeoJsonRows final : public TrackFormat {
 public:
     std::string header(const RowColumns&) const override {
         return "{\"type\":\"FeatureCollection\",\"features\":[\n";
     }
     std::string end(const RowColumns&) const override { return "\n]}\n"; }
 
-    // Not used: the run feeds set_rows' writer.
-    std::string set_prefix(const RowColumns&, const SetIdentity&) const override { return {}; }
-    void row(std::string&, const RowColumns&, std::string_view, const RowValues&) const override {}
-    void failed_row(std::string&, const RowColumns&, std::string_view, const UnixTime&,
-                    std::string_view) const override {}
 
     std::unique_ptr<SetRows> set_rows(const RowColumns& columns, const SetIdentity& set,
                                       const SetStretch& stretch) const override {
@@ -130,7 +125,6 @@ public:
         }
         return std::make_unique<PointFeatures>(columns, set);
     }
-    bool draws_tracks() const override { return true; }
     bool writes_points() const override { return true; }
 };
 

@@ -109,7 +109,7 @@ private:
     TrackParts parts_;
 };
 
-class KmlRows final : public RowFormat {
+class KmlRows final : public TrackFormat {
 public:
     std::string header(const RowColumns&) const override {
         return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
@@ -120,17 +120,11 @@ public:
     }
     std::string end(const RowColumns&) const override { return "</Document>\n</kml>\n"; }
 
-    // Not used: the run feeds set_rows' writer.
-    std::string set_prefix(const RowColumns&, const SetIdentity&) const override { return {}; }
-    void row(std::string&, const RowColumns&, std::string_view, const RowValues&) const override {}
-    void failed_row(std::string&, const RowColumns&, std::string_view, const UnixTime&,
-                    std::string_view) const override {}
 
     std::unique_ptr<SetRows> set_rows(const RowColumns&, const SetIdentity& set,
                                       const SetStretch& stretch) const override {
         return std::make_unique<PlacemarkTrack>(set, stretch);
     }
-    bool draws_tracks() const override { return true; }
 };
 
 }  // namespace

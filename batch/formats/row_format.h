@@ -130,6 +130,17 @@ public:
     }
 };
 
+// The base of the track formats: a set is written by set_rows' writer, so
+// the per-row entry points are never called.
+class TrackFormat : public RowFormat {
+public:
+    std::string set_prefix(const RowColumns&, const SetIdentity&) const override { return {}; }
+    void row(std::string&, const RowColumns&, std::string_view, const RowValues&) const override {}
+    void failed_row(std::string&, const RowColumns&, std::string_view, const UnixTime&,
+                    std::string_view) const override {}
+    bool draws_tracks() const override { return true; }
+};
+
 // The format of a name ("csv", "jsonl"), or nullptr.
 const RowFormat* find_row_format(std::string_view name);
 
