@@ -2,7 +2,7 @@
 // vector: the fast path of maths/atan2.cpp operation by operation in its
 // order (the quotient of the smaller by the larger magnitude in
 // double-double, the table point i/64 and the reduced argument u, the
-// series, the table value folded into the octant), the table row by gather,
+// series, the table value folded into the octant), the table row by vector_table_rows-inl.h,
 // its rounding test lane by lane. A lane it does not decide (the test
 // fails, x or y is zero or not finite, or their magnitudes are extreme:
 // beyond 2^+-500 or 2^60 apart) gets the scalar function's result.
@@ -24,6 +24,7 @@
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
+#include "maths/vector_table_rows-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace sgp4ecef::maths::HWY_NAMESPACE {
@@ -66,7 +67,7 @@ HWY_INLINE V Atan2(D d, V y, V x) {
     const VecDoubleDouble<V> pz = VecTwoProduct(d, zh, den);
     const V zl = ((num - pz.hi) - pz.lo) * inv_den;
     // c = i/64 nearest to zh; i = 0 .. 64 in the domain (0 elsewhere, so
-    // that the gather stays in the table).
+    // that the loads stay in the table).
     const V magic = hn::Set(d, 0x1.8p52);
     const V shifted = zh * hn::Set(d, 64.0) + magic;
     const V c = (shifted - magic) * hn::Set(d, 0x1p-6);
@@ -97,9 +98,8 @@ HWY_INLINE V Atan2(D d, V y, V x) {
                                     u4 * hn::Set(d, -0x1.745d1745d1746p-4)));
     // Row (octant, i) of the folded table: 2 (65 octant + i).
     const VU row = hn::ShiftLeft<7>(octant) + hn::ShiftLeft<1>(octant) + hn::ShiftLeft<1>(i);
-    const double* table = &tables::kAtanOctant[0][0][0];
-    const V fold_hi = hn::GatherIndex(d, table + 0, hn::BitCast(di, row));
-    const V fold_lo = hn::GatherIndex(d, table + 1, hn::BitCast(di, row));
+    V fold_hi, fold_lo;
+    LoadColumnPair(d, &tables::kAtanOctant[0][0][0], RowsAt(d, hn::BitCast(di, row)), 0, fold_hi, fold_lo);
     const VecDoubleDouble<V> v = VecFastTwoSum(fold_hi, su);
     const V lo = ((v.lo + fold_lo) + pu) + sul;
     V result;

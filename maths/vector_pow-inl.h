@@ -2,7 +2,7 @@
 // of maths/pow.cpp that need no loop, operation by operation in their order
 // (the cases that are one IEEE operation, x^1.5 as x sqrt x, and the fast
 // path: the logarithm from a table row, y log x in double-double, the
-// exponential from a table row), the rows by gather, the rounding tests lane
+// exponential from a table row), the rows loaded lane by lane, the tests lane
 // by lane. A lane none of them decides (the test fails, x is zero,
 // negative, subnormal or not finite, y is zero or not finite, |y| >= 2^64,
 // or the result leaves the normal range) gets the scalar function's result.
@@ -24,6 +24,7 @@
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
+#include "maths/vector_table_rows-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace sgp4ecef::maths::HWY_NAMESPACE {
@@ -50,10 +51,11 @@ HWY_INLINE VecDoubleDouble<V> FastLog(D d, V x) {
     const VU one = hn::Set(du, 0x3ff0000000000000ULL);
     const V m = hn::BitCast(d, hn::Or(hn::And(bits, hn::Set(du, 0x000fffffffffffffULL)), one));
     const auto row = hn::BitCast(di, hn::ShiftLeft<1>(i) + i);  // 3 i
-    const double* table = &tables::kLog[0][0];
-    const V e0 = hn::GatherIndex(d, table + 0, row);
-    const V e1 = hn::GatherIndex(d, table + 1, row);
-    const V e2 = hn::GatherIndex(d, table + 2, row);
+    const TableRows<D> rows = RowsAt(d, row);
+    V e0, e1, e1_again, e2;
+    LoadColumnPair(d, &tables::kLog[0][0], rows, 0, e0, e1);
+    LoadColumnPair(d, &tables::kLog[0][0], rows, 1, e1_again, e2);
+    (void)e1_again;
     const V m_hi = hn::BitCast(d, hn::Or(hn::And(bits, hn::Set(du, 0x000ffffffffffe00ULL)), one));
     const V zh = (m_hi * e0 - hn::Set(d, 1.0)) + (m - m_hi) * e0;
     const V zt = (zh + hn::Set(d, 0x1.8p18)) - hn::Set(d, 0x1.8p18);
@@ -104,11 +106,10 @@ HWY_INLINE hn::Mask<D> FastPow(D d, V x, V y, V& out) {
     const V ed = delta + (delta * delta) * (hn::Set(d, 0.5) + delta * hn::Set(d, 0x1.5555555555555p-3));
     const V rest = q + (ed + ed * (rh + q));
     const VI row = hn::ShiftLeft<2>(j);  // 4 j
-    const double* table = &tables::kExp2[0][0];
-    const V th2 = hn::GatherIndex(d, table + 0, row);
-    const V tl2 = hn::GatherIndex(d, table + 1, row);
-    const V tt2 = hn::GatherIndex(d, table + 2, row);
-    const V trest = hn::GatherIndex(d, table + 3, row);
+    const TableRows<D> rows = RowsAt(d, row);
+    V th2, tl2, tt2, trest;
+    LoadColumnPair(d, &tables::kExp2[0][0], rows, 0, th2, tl2);
+    LoadColumnPair(d, &tables::kExp2[0][0], rows, 2, tt2, trest);
     const V rt = (rh + hn::Set(d, 0x1.8p17)) - hn::Set(d, 0x1.8p17);
     const VecDoubleDouble<V> s = VecFastTwoSum(th2, tt2 * rt);
     const V lo = (s.lo + ((tt2 * (rh - rt) + trest * rh) + (tl2 + tl2 * rh))) + th2 * rest;

@@ -1,6 +1,6 @@
 // Correctly rounded sine and cosine over the lanes of a Highway vector: the
 // fast path of maths/sin_cos.cpp, operation by operation in its order, the
-// table rows by gather, and its rounding test lane by lane. A lane the fast
+// table rows loaded lane by lane, and its rounding test per lane. A lane the fast
 // path does not decide (the test fails, the remainder is too small for its
 // bound, or |x| >= 2^20, which needs the Payne-Hanek reduction) gets the
 // scalar function's result; so does every lane of a vector that has one,
@@ -29,6 +29,7 @@
 #include "maths/correctly_rounded.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
+#include "maths/vector_table_rows-inl.h"
 
 HWY_BEFORE_NAMESPACE();
 namespace sgp4ecef::maths::HWY_NAMESPACE {
@@ -154,28 +155,28 @@ HWY_INLINE V SinOrCos(D d, V x) {
     const Reduced<D> g = ReduceToGrid(d, ax);
     const KernelArgument<V> k = MakeKernelArgument(d, g.hi, g.lo);
     // The quadrant of the kernel: q for the sine, q + 1 for the cosine, and
-    // (A, B) = +-(S, C) or +-(C, -S) of the row (sine_in_quadrant): the
-    // columns by the quadrant's parity, the signs from its bits (a product
-    // by -1 is the sign bit flipped).
+    // (A, B) = +-(S, C) or +-(C, -S) of the row (sine_in_quadrant).
     VU q = hn::ShiftRight<8>(g.bits);
     if (kCosine) q = q + hn::Set(du, 1);
     q = hn::And(q, hn::Set(du, 3));
     const VU odd = hn::And(q, hn::Set(du, 1));
     const VU sign_a = hn::ShiftLeft<62>(hn::And(q, hn::Set(du, 2)));
     const VU sign_b = hn::ShiftLeft<62>(hn::And(q + hn::Set(du, 1), hn::Set(du, 2)));
-    const hn::RebindToSigned<D> di;
-    const auto row = hn::BitCast(du, RowIndex(d, g.bits));
-    const VU a_column = row + hn::ShiftLeft<1>(odd);                 // 2 odd
-    const VU b_column = row + (hn::Set(du, 2) - hn::ShiftLeft<1>(odd));  // 2 - 2 odd
+    // The row's six columns, then (A, B) by the parity and the signs (a
+    // product by -1 is the sign bit flipped).
     const double* table = &tables::kSinCos[0][0];
-    const auto gather_signed = [&](VU index, VU sign) {
-        return hn::BitCast(d, hn::Xor(hn::BitCast(du, hn::GatherIndex(d, table, hn::BitCast(di, index))), sign));
-    };
-    const V ah = gather_signed(a_column, sign_a);
-    const V al = gather_signed(a_column + hn::Set(du, 1), sign_a);
-    const V bh = gather_signed(b_column, sign_b);
-    const V bl = gather_signed(b_column + hn::Set(du, 1), sign_b);
-    const V bt = gather_signed(row + (hn::Set(du, 5) - odd), sign_b);
+    const TableRows<D> rows = RowsAt(d, RowIndex(d, g.bits));
+    V e0, e1, e2, e3, e4, e5;
+    LoadColumnPair(d, table, rows, 0, e0, e1);
+    LoadColumnPair(d, table, rows, 2, e2, e3);
+    LoadColumnPair(d, table, rows, 4, e4, e5);
+    const auto is_odd = hn::RebindMask(d, hn::Ne(odd, hn::Zero(du)));
+    const auto signed_by = [&](V v, VU sign) { return hn::BitCast(d, hn::Xor(hn::BitCast(du, v), sign)); };
+    const V ah = signed_by(hn::IfThenElse(is_odd, e2, e0), sign_a);
+    const V al = signed_by(hn::IfThenElse(is_odd, e3, e1), sign_a);
+    const V bh = signed_by(hn::IfThenElse(is_odd, e0, e2), sign_b);
+    const V bl = signed_by(hn::IfThenElse(is_odd, e1, e3), sign_b);
+    const V bt = signed_by(hn::IfThenElse(is_odd, e4, e5), sign_b);
     const VecDoubleDouble<V> v = KernelValue(k, ah, al, bh, bl, bt);
     V result;
     const auto rounds = VecRoundsSurely(d, v.hi, v.lo, hn::Set(d, kFastBound), result);
@@ -236,13 +237,11 @@ HWY_INLINE void SinCos(D d, V x, V& s, V& c) {
     const vs::Reduced<D> g = vs::ReduceToGrid(d, ax);
     const vs::KernelArgument<V> k = vs::MakeKernelArgument(d, g.hi, g.lo);
     const double* table = &tables::kSinCos[0][0];
-    const auto row = vs::RowIndex(d, g.bits);
-    const V e0 = hn::GatherIndex(d, table + 0, row);
-    const V e1 = hn::GatherIndex(d, table + 1, row);
-    const V e2 = hn::GatherIndex(d, table + 2, row);
-    const V e3 = hn::GatherIndex(d, table + 3, row);
-    const V e4 = hn::GatherIndex(d, table + 4, row);
-    const V e5 = hn::GatherIndex(d, table + 5, row);
+    const TableRows<D> rows = RowsAt(d, vs::RowIndex(d, g.bits));
+    V e0, e1, e2, e3, e4, e5;
+    LoadColumnPair(d, table, rows, 0, e0, e1);
+    LoadColumnPair(d, table, rows, 2, e2, e3);
+    LoadColumnPair(d, table, rows, 4, e4, e5);
     // sin y and cos y of y = j h + r (the kernel's quadrants 0 and 1).
     V sy, cy;
     const V bound = hn::Set(d, vs::kFastBound);
