@@ -51,7 +51,10 @@ HWY_INLINE void LoadColumnPair(D d, const double* table, const TableRows<D>& row
     first = hn::LoadU(d, t + o[0]);
     second = hn::LoadU(d, t + o[0] + 1);
 #else
-    {
+    if constexpr (kLanes == 1) {
+        first = hn::LoadU(d, t + o[0]);
+        second = hn::LoadU(d, t + o[0] + 1);
+    } else {
         // a holds the pairs of the even lanes, one a 128-bit block, b those
         // of the odd lanes: the interleaves of each block's lower and upper
         // halves are the two columns in lane order.
