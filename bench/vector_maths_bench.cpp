@@ -111,7 +111,7 @@ struct Target {
     Kernel sin_cos, pow, atan2, fmod;
 };
 
-bool processor_has(VectorTarget target) {
+[[maybe_unused]] bool processor_has(VectorTarget target) {
     return static_cast<int>(sgp4ecef::best_vector_target_up_to(VectorTarget::kAvx512)) >= static_cast<int>(target);
 }
 

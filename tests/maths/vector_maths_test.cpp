@@ -105,6 +105,12 @@ using sgp4ecef::VectorTarget;
 constexpr double kInf = std::numeric_limits<double>::infinity();
 constexpr double kTwoPi = 0x1.921fb54442d18p+2;
 constexpr double kHalfPi = 0x1.921fb54442d18p+0;
+// Every how many of the sine and cosine worst cases are checked: all of
+// them, a quarter in unoptimised (sanitizer) builds.
+#ifndef SGP4ECEF_VECTOR_MATHS_HARD_CASE_STRIDE
+#define SGP4ECEF_VECTOR_MATHS_HARD_CASE_STRIDE 1
+#endif
+constexpr std::size_t kHardCaseStride = SGP4ECEF_VECTOR_MATHS_HARD_CASE_STRIDE;
 
 struct CompiledTarget {
     const char* name;
@@ -117,7 +123,7 @@ struct CompiledTarget {
     void (*fmod)(const double*, double, double*, std::size_t);
 };
 
-bool processor_has(VectorTarget target) {
+[[maybe_unused]] bool processor_has(VectorTarget target) {
     return static_cast<int>(sgp4ecef::best_vector_target_up_to(VectorTarget::kAvx512)) >= static_cast<int>(target);
 }
 
@@ -445,8 +451,8 @@ TEST(VectorMaths, SineAndCosineOfThePublishedWorstCases) {
     // Each case among easy lanes; a sample as it is (all lanes hard), with
     // negations and neighbours (most of those easy): the scalar functions
     // take about a microsecond for each of the hardest.
-    check_sine_and_cosine(spread(x, {0.5, -2.0, 3.0, 1.0e4, -5.0e4, 1.25, 100.0, -0.75}));
-    check_sine_and_cosine(with_negations_and_neighbours(every(8, x)));
+    check_sine_and_cosine(spread(every(kHardCaseStride, x), {0.5, -2.0, 3.0, 1.0e4, -5.0e4, 1.25, 100.0, -0.75}));
+    check_sine_and_cosine(with_negations_and_neighbours(every(8 * kHardCaseStride, x)));
 }
 
 TEST(VectorMaths, PowersOverTheTheorysRangesAndAtRandom) {
