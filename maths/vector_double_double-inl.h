@@ -87,43 +87,45 @@ HWY_INLINE hn::Mask<D> VecRoundsSurely(D d, V hi, V lo, V bound, V& out) {
 // The lanes of `result` where `sure` is false, replaced by the scalar
 // function of their arguments: f(a[i]) or f(a[i], b[i]). Called when some
 // lane needs it (the caller checks AllTrue first): about one vector in a
-// hundred on the theory's arguments.
+// hundred on the theory's arguments. The lanes go through the stack with
+// unaligned loads and stores, here and wherever the vector maths store
+// lanes: 64-bit Windows compilers do not align the stack beyond 16 bytes.
 template <class D, class F, class V = hn::Vec<D>>
 HWY_NOINLINE V VecScalarWhereUnsure(D d, hn::Mask<D> sure, V result, V a, F f) {
     constexpr std::size_t kMax = hn::MaxLanes(D());
-    HWY_ALIGN double as[kMax];
-    HWY_ALIGN double rs[kMax];
-    HWY_ALIGN std::uint64_t ok[kMax];
-    hn::Store(a, d, as);
-    hn::Store(result, d, rs);
-    hn::Store(hn::BitCast(hn::RebindToUnsigned<D>(), hn::VecFromMask(d, sure)), hn::RebindToUnsigned<D>(), ok);
+    double as[kMax];
+    double rs[kMax];
+    std::uint64_t ok[kMax];
+    hn::StoreU(a, d, as);
+    hn::StoreU(result, d, rs);
+    hn::StoreU(hn::BitCast(hn::RebindToUnsigned<D>(), hn::VecFromMask(d, sure)), hn::RebindToUnsigned<D>(), ok);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
         if (ok[i] == 0) {
             SGP4ECEF_VECTOR_MATHS_SCALAR_LANE();
             rs[i] = f(as[i]);
         }
     }
-    return hn::Load(d, rs);
+    return hn::LoadU(d, rs);
 }
 
 template <class D, class F, class V = hn::Vec<D>>
 HWY_NOINLINE V VecScalarWhereUnsure(D d, hn::Mask<D> sure, V result, V a, V b, F f) {
     constexpr std::size_t kMax = hn::MaxLanes(D());
-    HWY_ALIGN double as[kMax];
-    HWY_ALIGN double bs[kMax];
-    HWY_ALIGN double rs[kMax];
-    HWY_ALIGN std::uint64_t ok[kMax];
-    hn::Store(a, d, as);
-    hn::Store(b, d, bs);
-    hn::Store(result, d, rs);
-    hn::Store(hn::BitCast(hn::RebindToUnsigned<D>(), hn::VecFromMask(d, sure)), hn::RebindToUnsigned<D>(), ok);
+    double as[kMax];
+    double bs[kMax];
+    double rs[kMax];
+    std::uint64_t ok[kMax];
+    hn::StoreU(a, d, as);
+    hn::StoreU(b, d, bs);
+    hn::StoreU(result, d, rs);
+    hn::StoreU(hn::BitCast(hn::RebindToUnsigned<D>(), hn::VecFromMask(d, sure)), hn::RebindToUnsigned<D>(), ok);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
         if (ok[i] == 0) {
             SGP4ECEF_VECTOR_MATHS_SCALAR_LANE();
             rs[i] = f(as[i], bs[i]);
         }
     }
-    return hn::Load(d, rs);
+    return hn::LoadU(d, rs);
 }
 
 }  // namespace sgp4ecef::maths::HWY_NAMESPACE

@@ -203,15 +203,15 @@ HWY_INLINE V SinOrCos(D d, V x) {
 template <class D, class V = hn::Vec<D>>
 HWY_NOINLINE void ScalarSinCosWhereUnsure(D d, hn::Mask<D> sure, V x, V& s, V& c) {
     constexpr std::size_t kMax = hn::MaxLanes(D());
-    HWY_ALIGN double xs[kMax];
-    HWY_ALIGN double ss[kMax];
-    HWY_ALIGN double cs[kMax];
-    HWY_ALIGN std::uint64_t ok[kMax];
+    double xs[kMax];
+    double ss[kMax];
+    double cs[kMax];
+    std::uint64_t ok[kMax];
     const hn::RebindToUnsigned<D> du;
-    hn::Store(x, d, xs);
-    hn::Store(s, d, ss);
-    hn::Store(c, d, cs);
-    hn::Store(hn::BitCast(du, hn::VecFromMask(d, sure)), du, ok);
+    hn::StoreU(x, d, xs);
+    hn::StoreU(s, d, ss);
+    hn::StoreU(c, d, cs);
+    hn::StoreU(hn::BitCast(du, hn::VecFromMask(d, sure)), du, ok);
     for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
         if (ok[i] == 0) {
             SGP4ECEF_VECTOR_MATHS_SCALAR_LANE();
@@ -220,8 +220,8 @@ HWY_NOINLINE void ScalarSinCosWhereUnsure(D d, hn::Mask<D> sure, V x, V& s, V& c
             cs[i] = cosine_of(p);
         }
     }
-    s = hn::Load(d, ss);
-    c = hn::Load(d, cs);
+    s = hn::LoadU(d, ss);
+    c = hn::LoadU(d, cs);
 }
 
 }  // namespace vector_sin_cos

@@ -28,14 +28,14 @@ namespace hn = hwy::HWY_NAMESPACE;
 // The offsets (in doubles) of each lane's row, in memory for the loads.
 template <class D>
 struct TableRows {
-    HWY_ALIGN std::int64_t offset[hn::MaxLanes(D())];
+    std::int64_t offset[hn::MaxLanes(D())];
 };
 
 template <class D>
 HWY_INLINE TableRows<D> RowsAt(D d, hn::Vec<hn::RebindToSigned<D>> offsets) {
     (void)d;
     TableRows<D> rows;
-    hn::Store(offsets, hn::RebindToSigned<D>(), rows.offset);
+    hn::StoreU(offsets, hn::RebindToSigned<D>(), rows.offset);
     return rows;
 }
 
