@@ -1,6 +1,7 @@
 // The vector maths (maths/vector_maths-inl.h) against the scalar functions,
 // bit for bit, on every instruction set the build compiles and this
-// processor runs (a set the processor lacks is reported as skipped): random
+// processor runs (a set the processor lacks is reported as skipped), and on
+// AVX-512's vectors of 4 lanes (a partial vector of that target): random
 // arguments over the theory's ranges and over all doubles, the published
 // worst cases (whose lanes take the scalar fallback), and special values
 // (zeros, infinities, NaN, subnormals, the bounds between the paths,
@@ -34,45 +35,56 @@ namespace HWY_NAMESPACE {
 namespace hn = hwy::HWY_NAMESPACE;
 namespace vm = sgp4ecef::maths::HWY_NAMESPACE;
 
-// Each over n arguments, n a multiple of 8 (of every target's lanes).
+// Each over n arguments, n a multiple of 8 (of every target's lanes), on
+// vectors of the tag D: the target's full vectors, or at most 4 lanes
+// (AVX-512's half vectors).
+template <class D>
 void SinCosOver(const double* x, double* s, double* c, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
-        hn::Vec<decltype(d)> vs, vc;
+        hn::Vec<D> vs, vc;
         vm::SinCos(d, hn::LoadU(d, x + i), vs, vc);
         hn::StoreU(vs, d, s + i);
         hn::StoreU(vc, d, c + i);
     }
 }
 
+template <class D>
 void SinOver(const double* x, double* out, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) hn::StoreU(vm::Sin(d, hn::LoadU(d, x + i)), d, out + i);
 }
 
+template <class D>
 void CosOver(const double* x, double* out, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) hn::StoreU(vm::Cos(d, hn::LoadU(d, x + i)), d, out + i);
 }
 
+template <class D>
 void PowOver(const double* x, const double* y, double* out, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
         hn::StoreU(vm::Pow(d, hn::LoadU(d, x + i), hn::LoadU(d, y + i)), d, out + i);
     }
 }
 
+template <class D>
 void Atan2Over(const double* y, const double* x, double* out, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) {
         hn::StoreU(vm::Atan2(d, hn::LoadU(d, y + i), hn::LoadU(d, x + i)), d, out + i);
     }
 }
 
+template <class D>
 void FmodOver(const double* x, double y, double* out, std::size_t n) {
-    const hn::ScalableTag<double> d;
+    const D d;
     for (std::size_t i = 0; i < n; i += hn::Lanes(d)) hn::StoreU(vm::Fmod(d, hn::LoadU(d, x + i), y), d, out + i);
 }
+
+using Full = hn::ScalableTag<double>;
+using UpToFour = hn::CappedTag<double, 4>;
 
 }  // namespace HWY_NAMESPACE
 }  // namespace sgp4ecef_test
@@ -127,14 +139,18 @@ struct CompiledTarget {
     return static_cast<int>(sgp4ecef::best_vector_target_up_to(VectorTarget::kAvx512)) >= static_cast<int>(target);
 }
 
-#define SGP4ECEF_COMPILED_TARGET(NS, NAME, RUNNABLE) \
-    CompiledTarget{NAME, RUNNABLE, &NS::SinCosOver, &NS::SinOver, &NS::CosOver, &NS::PowOver, &NS::Atan2Over, &NS::FmodOver}
+#define SGP4ECEF_COMPILED_TARGET_TAG(NS, NAME, RUNNABLE, TAG)                                                     \
+    CompiledTarget{NAME, RUNNABLE, &NS::SinCosOver<NS::TAG>, &NS::SinOver<NS::TAG>, &NS::CosOver<NS::TAG>, \
+                   &NS::PowOver<NS::TAG>, &NS::Atan2Over<NS::TAG>, &NS::FmodOver<NS::TAG>}
+#define SGP4ECEF_COMPILED_TARGET(NS, NAME, RUNNABLE) SGP4ECEF_COMPILED_TARGET_TAG(NS, NAME, RUNNABLE, Full)
 
 // Every instruction set compiled here, and whether this processor runs it.
 std::vector<CompiledTarget> compiled_targets() {
     std::vector<CompiledTarget> targets;
 #if HWY_TARGETS & HWY_AVX3
     targets.push_back(SGP4ECEF_COMPILED_TARGET(N_AVX3, "avx512", processor_has(VectorTarget::kAvx512)));
+    targets.push_back(SGP4ECEF_COMPILED_TARGET_TAG(N_AVX3, "avx512 (4 lanes)", processor_has(VectorTarget::kAvx512),
+                                                   UpToFour));
 #endif
 #if HWY_TARGETS & HWY_AVX2
     targets.push_back(SGP4ECEF_COMPILED_TARGET(N_AVX2, "avx2", processor_has(VectorTarget::kAvx2)));
