@@ -22,6 +22,7 @@
 
 #include "hwy/highway.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
 #include "maths/vector_table_rows-inl.h"
@@ -93,9 +94,9 @@ HWY_INLINE V Atan2(D d, V y, V x) {
     const V sul = hn::BitCast(d, hn::Xor(hn::BitCast(du, ul), sigma_sign));
     const V u2 = su * su;
     const V u4 = u2 * u2;
-    const V pu = (su * u2) * ((hn::Set(d, -0x1.5555555555555p-2) + u2 * hn::Set(d, 0x1.999999999999ap-3)) +
-                              u4 * ((hn::Set(d, -0x1.2492492492492p-3) + u2 * hn::Set(d, 0x1.c71c71c71c71cp-4)) +
-                                    u4 * hn::Set(d, -0x1.745d1745d1746p-4)));
+    namespace co = coefficients;
+    const V pu = (su * u2) * ((hn::Set(d, co::kAtan3) + u2 * hn::Set(d, co::kAtan5)) +
+                              u4 * ((hn::Set(d, co::kAtan7) + u2 * hn::Set(d, co::kAtan9)) + u4 * hn::Set(d, co::kAtan11)));
     // Row (octant, i) of the folded table: 2 (65 octant + i).
     const VU row = hn::ShiftLeft<7>(octant) + hn::ShiftLeft<1>(octant) + hn::ShiftLeft<1>(i);
     V fold_hi, fold_lo;

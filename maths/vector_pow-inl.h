@@ -22,6 +22,7 @@
 
 #include "hwy/highway.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
 #include "maths/vector_table_rows-inl.h"
@@ -63,11 +64,10 @@ HWY_INLINE VecDoubleDouble<V> FastLog(D d, V x) {
     const V sq_lo = (zh - zt) * (zh + zt);
     const V z2 = zh * zh;
     const V z4 = z2 * z2;
-    const V poly =
-        (zh * z2) *
-        (((hn::Set(d, 0x1.5555555555555p-2) + zh * hn::Set(d, -0.25)) +
-          z2 * (hn::Set(d, 0x1.999999999999ap-3) + zh * hn::Set(d, -0x1.5555555555555p-3))) +
-         z4 * ((hn::Set(d, 0x1.2492492492492p-3) + zh * hn::Set(d, -0.125)) + z2 * hn::Set(d, 0x1.c71c71c71c71cp-4)));
+    namespace co = coefficients;
+    const V poly = (zh * z2) * (((hn::Set(d, co::kLog3) + zh * hn::Set(d, co::kLog4)) +
+                                 z2 * (hn::Set(d, co::kLog5) + zh * hn::Set(d, co::kLog6))) +
+                                z4 * ((hn::Set(d, co::kLog7) + zh * hn::Set(d, co::kLog8)) + z2 * hn::Set(d, co::kLog9)));
     const V a = kd * hn::Set(d, tables::kLn2Hi) + e1;
     const VecDoubleDouble<V> b = VecFastTwoSum(a, zh);
     const VecDoubleDouble<V> c = VecFastTwoSum(b.hi, hn::Set(d, -0.5) * sq_hi);
@@ -98,12 +98,13 @@ HWY_INLINE hn::Mask<D> FastPow(D d, V x, V y, V& out) {
     const VecDoubleDouble<V> r2 = VecTwoSum(r1, hn::Neg(nd * hn::Set(d, tables::kLn2Over128_2)));
     const V rh = r2.hi;
     const V rh2 = rh * rh;
-    const V q = rh2 * ((hn::Set(d, 0.5) + rh * hn::Set(d, 0x1.5555555555555p-3)) +
-                       rh2 * ((hn::Set(d, 0x1.5555555555555p-5) + rh * hn::Set(d, 0x1.1111111111111p-7)) +
-                              rh2 * (hn::Set(d, 0x1.6c16c16c16c17p-10) + rh * hn::Set(d, 0x1.a01a01a01a01ap-13))));
+    namespace co = coefficients;
+    const V q = rh2 * ((hn::Set(d, co::kExp2) + rh * hn::Set(d, co::kExp3)) +
+                       rh2 * ((hn::Set(d, co::kExp4) + rh * hn::Set(d, co::kExp5)) +
+                              rh2 * (hn::Set(d, co::kExp6) + rh * hn::Set(d, co::kExp7))));
     const V delta = r2.lo + (tl - nd * hn::Set(d, tables::kLn2Over128_3));
     const auto delta_small = hn::Le(hn::Abs(delta), hn::Set(d, 0x1p-17));
-    const V ed = delta + (delta * delta) * (hn::Set(d, 0.5) + delta * hn::Set(d, 0x1.5555555555555p-3));
+    const V ed = delta + (delta * delta) * (hn::Set(d, co::kExp2) + delta * hn::Set(d, co::kExp3));
     const V rest = q + (ed + ed * (rh + q));
     const VI row = hn::ShiftLeft<2>(j);  // 4 j
     const TableRows<D> rows = RowsAt(d, row);

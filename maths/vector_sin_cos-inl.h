@@ -27,6 +27,7 @@
 
 #include "hwy/highway.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/vector_double_double-inl.h"
 #include "maths/vector_table_rows-inl.h"
@@ -120,11 +121,9 @@ HWY_INLINE KernelArgument<V> MakeKernelArgument(D d, V hi, V lo) {
     const VecDoubleDouble<V> parts = VecSplit(d, hi);
     const V d2 = hi * hi;
     const V d4 = d2 * d2;
-    const V ps = (hi * d2) * ((hn::Set(d, -0x1.5555555555555p-3) + d2 * hn::Set(d, 0x1.1111111111111p-7)) +
-                              d4 * hn::Set(d, -0x1.a01a01a01a01ap-13));
-    const V pc = d2 * ((hn::Set(d, -0.5) + d2 * hn::Set(d, 0x1.5555555555555p-5)) +
-                       d4 * hn::Set(d, -0x1.6c16c16c16c17p-10)) -
-                 hi * lo;
+    namespace co = coefficients;
+    const V ps = (hi * d2) * ((hn::Set(d, co::kSin3) + d2 * hn::Set(d, co::kSin5)) + d4 * hn::Set(d, co::kSin7));
+    const V pc = d2 * ((hn::Set(d, co::kCos2) + d2 * hn::Set(d, co::kCos4)) + d4 * hn::Set(d, co::kCos6)) - hi * lo;
     return {hi, parts.hi, parts.lo, lo, ps, pc};
 }
 
