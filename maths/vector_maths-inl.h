@@ -14,6 +14,14 @@
 // test fails, or whose arguments the fast path does not take, are
 // recomputed by the scalar function (only when a vector has such a lane).
 //
+// A scalar call costs about as much as a whole vector: lanes that carry no
+// instant (past the end of a series, a lane whose instant has stopped)
+// should hold ordinary arguments, a copy of a live lane's, rather than
+// values outside the fast paths' domains (|x| >= 2^20 for the sine and
+// cosine; zero, negative or subnormal bases and zero exponents for the
+// power; zero or extreme arguments of the arc tangent). NaN and infinite
+// angles cost nothing extra.
+//
 // Included once per instruction set by code compiled with
 // hwy/foreach_target.h; hence the toggling include guard.
 
