@@ -97,6 +97,7 @@ HWY_AFTER_NAMESPACE();
 #include <cinttypes>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -393,6 +394,19 @@ std::vector<double> special_values() {
             -std::numeric_limits<double>::max()};
 }
 
+// The random tests draw their arguments SGP4ECEF_VECTOR_MATHS_ROUNDS times
+// (1; scripts/maths-long-run takes more) from a generator seeded with
+// SGP4ECEF_MATHS_SEED (0) plus the test's own number.
+long random_rounds() {
+    const char* text = std::getenv("SGP4ECEF_VECTOR_MATHS_ROUNDS");
+    return text != nullptr ? std::atol(text) : 1;
+}
+
+std::mt19937_64 generator(std::uint64_t test) {
+    const char* text = std::getenv("SGP4ECEF_MATHS_SEED");
+    return std::mt19937_64((text != nullptr ? std::strtoull(text, nullptr, 10) : 0) + test);
+}
+
 TEST(VectorMaths, EveryCompiledTargetIsTestedOrNamedAsSkipped) {
     ASSERT_FALSE(compiled_targets().empty());
     ASSERT_FALSE(targets_to_test().empty());
@@ -406,7 +420,7 @@ TEST(VectorMaths, EveryCompiledTargetIsTestedOrNamedAsSkipped) {
 // thousand): a vector version that passed everything to the scalar
 // functions would pass the comparisons too, and be slow.
 TEST(VectorMaths, FastPathsDecideAlmostEveryLaneOfTheTheorysArguments) {
-    std::mt19937_64 g(5);
+    std::mt19937_64 g = generator(5);
     const std::size_t n = 40000;
     const std::vector<double> angles = uniform(n, -1.0e4, 1.0e4, g);
     const std::vector<double> sidereal = log_uniform(n, 13.28, 19.94, g);
@@ -433,12 +447,14 @@ TEST(VectorMaths, FastPathsDecideAlmostEveryLaneOfTheTheorysArguments) {
 }
 
 TEST(VectorMaths, SineAndCosineOfRandomAngles) {
-    std::mt19937_64 g(1);
-    check_sine_and_cosine(uniform(100000, -1.0e4, 1.0e4, g));        // the theory's angles
-    check_sine_and_cosine(log_uniform(60000, 13.28, 19.94, g));      // 1e4 .. 1e6: sidereal angles
-    check_sine_and_cosine(uniform(8000, -0x1p11, 0x1p11, g));         // both reductions in one vector
-    check_sine_and_cosine(log_uniform(40000, -30.0, 22.0, g));       // tiny to beyond 2^20
-    check_sine_and_cosine(any_bits(20000, g));
+    std::mt19937_64 g = generator(1);
+    for (long round = 0; round < random_rounds(); ++round) {
+        check_sine_and_cosine(uniform(100000, -1.0e4, 1.0e4, g));    // the theory's angles
+        check_sine_and_cosine(log_uniform(60000, 13.28, 19.94, g));  // 1e4 .. 1e6: sidereal angles
+        check_sine_and_cosine(uniform(8000, -0x1p11, 0x1p11, g));     // both reductions in one vector
+        check_sine_and_cosine(log_uniform(40000, -30.0, 22.0, g));   // tiny to beyond 2^20
+        check_sine_and_cosine(any_bits(20000, g));
+    }
 }
 
 TEST(VectorMaths, SineAndCosineAtTheBoundsOfTheirPaths) {
@@ -472,20 +488,22 @@ TEST(VectorMaths, SineAndCosineOfThePublishedWorstCases) {
 }
 
 TEST(VectorMaths, PowersOverTheTheorysRangesAndAtRandom) {
-    std::mt19937_64 g(2);
-    for (const double exponent : {2.0 / 3.0, 1.5, -2.0 / 3.0, 3.5}) {
-        const std::vector<double> x = uniform(30000, 0.5, 20.0, g);
-        check_power(x, std::vector<double>(x.size(), exponent));
+    std::mt19937_64 g = generator(2);
+    for (long round = 0; round < random_rounds(); ++round) {
+        for (const double exponent : {2.0 / 3.0, 1.5, -2.0 / 3.0, 3.5}) {
+            const std::vector<double> x = uniform(30000, 0.5, 20.0, g);
+            check_power(x, std::vector<double>(x.size(), exponent));
+        }
+        const std::vector<double> x = log_uniform(60000, -40.0, 40.0, g);
+        std::vector<double> y = uniform(60000, -40.0, 40.0, g);
+        std::vector<double> positive(x.size());
+        for (std::size_t i = 0; i < x.size(); ++i) positive[i] = std::fabs(x[i]);
+        check_power(positive, y);
+        check_power(x, y);  // negative x: NaN or, for an integer y, a number
+        const std::vector<double> y_wide = log_uniform(60000, -10.0, 12.0, g);
+        check_power(positive, y_wide);  // results beyond the normal range too
+        check_power(any_bits(20000, g), any_bits(20000, g));
     }
-    const std::vector<double> x = log_uniform(60000, -40.0, 40.0, g);
-    std::vector<double> y = uniform(60000, -40.0, 40.0, g);
-    std::vector<double> positive(x.size());
-    for (std::size_t i = 0; i < x.size(); ++i) positive[i] = std::fabs(x[i]);
-    check_power(positive, y);
-    check_power(x, y);  // negative x: NaN or, for an integer y, a number
-    const std::vector<double> y_wide = log_uniform(60000, -10.0, 12.0, g);
-    check_power(positive, y_wide);  // results beyond the normal range too
-    check_power(any_bits(20000, g), any_bits(20000, g));
 }
 
 TEST(VectorMaths, PowersOfSpecialValuesAndExponents) {
@@ -524,11 +542,13 @@ TEST(VectorMaths, PowersOfThePublishedWorstCases) {
 }
 
 TEST(VectorMaths, ArcTangentInEveryQuadrantAndAtRandom) {
-    std::mt19937_64 g(3);
-    check_arc_tangent(uniform(100000, -8.0e6, 8.0e6, g), uniform(100000, -8.0e6, 8.0e6, g));
-    check_arc_tangent(log_uniform(60000, -30.0, 30.0, g), log_uniform(60000, -30.0, 30.0, g));
-    check_arc_tangent(log_uniform(20000, -1074.0, 1024.0, g), log_uniform(20000, -1074.0, 1024.0, g));
-    check_arc_tangent(any_bits(20000, g), any_bits(20000, g));
+    std::mt19937_64 g = generator(3);
+    for (long round = 0; round < random_rounds(); ++round) {
+        check_arc_tangent(uniform(100000, -8.0e6, 8.0e6, g), uniform(100000, -8.0e6, 8.0e6, g));
+        check_arc_tangent(log_uniform(60000, -30.0, 30.0, g), log_uniform(60000, -30.0, 30.0, g));
+        check_arc_tangent(log_uniform(20000, -1074.0, 1024.0, g), log_uniform(20000, -1074.0, 1024.0, g));
+        check_arc_tangent(any_bits(20000, g), any_bits(20000, g));
+    }
 }
 
 TEST(VectorMaths, ArcTangentOfSpecialValues) {
@@ -578,9 +598,11 @@ TEST(VectorMaths, ArcTangentOfThePublishedWorstCases) {
 }
 
 TEST(VectorMaths, RemainderByTwoPiAndOtherDivisors) {
-    std::mt19937_64 g(4);
-    check_remainder(uniform(100000, -1.0e6, 1.0e6, g), kTwoPi);
-    check_remainder(log_uniform(40000, -30.0, 40.0, g), kTwoPi);
+    std::mt19937_64 g = generator(4);
+    for (long round = 0; round < random_rounds(); ++round) {
+        check_remainder(uniform(100000, -1.0e6, 1.0e6, g), kTwoPi);
+        check_remainder(log_uniform(40000, -30.0, 40.0, g), kTwoPi);
+    }
     // The doubles nearest to multiples of 2 pi (the quotient then lies
     // within a rounding of an integer) and their neighbours, the bound
     // 2^20 y, and the special values.
