@@ -1,6 +1,25 @@
 #include "frames/frame_state.h"
 
+#include <algorithm>
+
+#include "earth_fixed/earth_fixed_states.h"
+
 namespace sgp4ecef::frames {
+
+namespace {
+
+// Instants per round of states_in_frame for frames other than pef: their
+// orientations, when computed here (about 250 bytes each), and inertial
+// states lie on the stack, about 40 kB, so no count makes it allocate.
+constexpr std::size_t kFrameBlock = 128;
+
+EarthFixedState failed_state() {
+    EarthFixedState failed{};
+    failed.success = false;
+    return failed;
+}
+
+}  // namespace
 
 EvaluationStatus orient_instant(Frame frame, const Instant& instant,
                                 const EarthOrientationInput& earth_orientation,
@@ -23,23 +42,71 @@ EarthFixedState state_in_frame(SatelliteRecord& record, const Instant& instant, 
     if (frame == Frame::kPef) {
         return earth_fixed_state_at(record, instant, status);
     }
-    EarthFixedState failed{};
-    failed.success = false;
     InstantOrientation own{};
     if (orientation == nullptr) {
         status = orient_instant(frame, instant, earth_orientation, own);
         if (status != EvaluationStatus::kSuccess) {
-            return failed;
+            return failed_state();
         }
         orientation = &own;
     }
     InertialState inertial{};
     if (!inertial_state_at(record, instant, inertial, status)) {
-        return failed;
+        return failed_state();
     }
     const EarthFixedState state = to_frame(*orientation, inertial.position, inertial.velocity);
     status = state.success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
     return state;
+}
+
+void states_in_frame(SatelliteRecord& record, const Instant* instants, std::size_t count,
+                     Frame frame, const EarthOrientationInput& earth_orientation,
+                     const InstantOrientation* orientations,
+                     const EvaluationStatus* orientation_statuses, EarthFixedState* states,
+                     EvaluationStatus* statuses) {
+    if (frame == Frame::kPef) {
+        earth_fixed_states_at(record, instants, count, states, statuses);
+        return;
+    }
+    const bool shared = orientations != nullptr && orientation_statuses != nullptr;
+    InstantOrientation own[kFrameBlock];
+    // The instants of a round that have an orientation, and where they lie:
+    // only those are propagated, as state_in_frame propagates only them.
+    Instant oriented[kFrameBlock];
+    std::size_t where[kFrameBlock];
+    InertialState inertial[kFrameBlock];
+    EvaluationStatus inertial_status[kFrameBlock];
+    for (std::size_t first = 0; first < count; first += kFrameBlock) {
+        const std::size_t end = std::min(count, first + kFrameBlock);
+        std::size_t kept = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            const EvaluationStatus oriented_status =
+                shared ? orientation_statuses[i]
+                       : orient_instant(frame, instants[i], earth_orientation, own[i - first]);
+            if (oriented_status != EvaluationStatus::kSuccess) {
+                states[i] = failed_state();
+                statuses[i] = oriented_status;
+                continue;
+            }
+            oriented[kept] = instants[i];
+            where[kept] = i;
+            ++kept;
+        }
+        inertial_states_at(record, oriented, kept, inertial, inertial_status);
+        for (std::size_t k = 0; k < kept; ++k) {
+            const std::size_t i = where[k];
+            if (inertial_status[k] != EvaluationStatus::kSuccess) {
+                states[i] = failed_state();
+                statuses[i] = inertial_status[k];
+                continue;
+            }
+            const InstantOrientation& orientation =
+                shared ? orientations[i] : own[i - first];
+            states[i] = to_frame(orientation, inertial[k].position, inertial[k].velocity);
+            statuses[i] =
+                states[i].success ? EvaluationStatus::kSuccess : EvaluationStatus::kNotFinite;
+        }
+    }
 }
 
 }  // namespace sgp4ecef::frames
