@@ -166,8 +166,8 @@ TEST(ManyInstants, GenerateXyzByPeriodIsOneEvaluationAtATime) {
         // Backwards through the half-day resonance's steps.
         {"half-day resonance backwards", &kEccentric12Hour, kEccentric12Hour.epoch, -1800},
         // The last instant of the calendar at slot 255; slot 256 on is outside.
-        {"end of the calendar at slot 255", &kGeostationary,
-         sgp4ecef::kLatestUnixTime - 255 * 600, 600},
+        {"end of the calendar at slot 255", &kLowOrbit, sgp4ecef::kLatestUnixTime - 255 * 600,
+         600},
         // Slots from 101 on do not exist (the sum overflows): left alone.
         {"instants that do not exist", &kLowOrbit, std::numeric_limits<std::int64_t>::max() - 100,
          1},
