@@ -360,26 +360,59 @@ InstantOrientations orient_instants(const RunSettings& settings, const UnixTime*
 
 namespace {
 
-// The state at one instant in the settings' frame, with the instant's shared
-// orientation when there is one.
+// The state at one instant in the settings' frame.
 EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
-                               const RunSettings& settings,
-                               const InstantOrientations* orientations, std::size_t index,
-                               EvaluationStatus& status) {
-    if (orientations != nullptr && settings.frame != frames::Frame::kPef) {
-        if (orientations->status[index] != EvaluationStatus::kSuccess) {
-            status = orientations->status[index];
-            EarthFixedState failed{};
-            failed.success = false;
-            return failed;
-        }
-        return frames::state_in_frame(record, instant.instant(), settings.frame,
-                                      settings.earth_orientation,
-                                      &orientations->orientation[index], status);
-    }
+                               const RunSettings& settings, EvaluationStatus& status) {
     return frames::state_in_frame(record, instant.instant(), settings.frame,
                                   settings.earth_orientation, nullptr, status);
 }
+
+// The states of a stretch's instants in the settings' frame, handed out in
+// order: evaluated a block at a time (frames::states_in_frame, several
+// instants per vector instruction), with the results of one at a time.
+class StretchStates {
+public:
+    StretchStates(SatelliteRecord& record, const UnixTime* instants, std::size_t count,
+                  const RunSettings& settings, const InstantOrientations* orientations)
+        : record_(record), instants_(instants), count_(count), settings_(settings),
+          orientations_(settings.frame != frames::Frame::kPef ? orientations : nullptr) {}
+
+    // The state at instant i of the stretch; i = 0, 1, ... in turn.
+    const EarthFixedState& at(std::size_t i, EvaluationStatus& status) {
+        if (i >= end_) {
+            evaluate_from(i);
+        }
+        status = statuses_[i - first_];
+        return states_[i - first_];
+    }
+
+private:
+    static constexpr std::size_t kBlock = 256;
+
+    void evaluate_from(std::size_t first) {
+        first_ = first;
+        end_ = std::min(count_, first + kBlock);
+        Instant instants[kBlock];
+        for (std::size_t i = first_; i < end_; ++i) {
+            instants[i - first_] = instants_[i].instant();
+        }
+        frames::states_in_frame(
+            record_, instants, end_ - first_, settings_.frame, settings_.earth_orientation,
+            orientations_ != nullptr ? orientations_->orientation.data() + first_ : nullptr,
+            orientations_ != nullptr ? orientations_->status.data() + first_ : nullptr,
+            states_, statuses_);
+    }
+
+    SatelliteRecord& record_;
+    const UnixTime* instants_;
+    std::size_t count_;
+    const RunSettings& settings_;
+    const InstantOrientations* orientations_;
+    std::size_t first_ = 0;
+    std::size_t end_ = 0;
+    EarthFixedState states_[kBlock];
+    EvaluationStatus statuses_[kBlock];
+};
 
 // The position of an instant of a track: drawn when it evaluates and is not
 // below --min-elevation. Evaluated on a copy of the record, so that the
@@ -387,7 +420,7 @@ EarthFixedState state_in_frame(SatelliteRecord& record, const UnixTime& instant,
 std::optional<GeodeticPosition> drawn_position(SatelliteRecord record, const UnixTime& time,
                                                const RunSettings& settings) {
     EvaluationStatus status{};
-    const EarthFixedState state = state_in_frame(record, time, settings, nullptr, 0, status);
+    const EarthFixedState state = state_in_frame(record, time, settings, status);
     if (!state.success) {
         return std::nullopt;
     }
@@ -439,10 +472,10 @@ StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::
     std::string first_failure;
     GeodeticPosition position{};
     LookAngles look{};
+    StretchStates states(record, instants, count, settings, orientations);
     for (std::size_t i = 0; i < count; ++i) {
         EvaluationStatus status{};
-        const EarthFixedState state =
-            state_in_frame(record, instants[i], settings, orientations, i, status);
+        const EarthFixedState& state = states.at(i, status);
         if (!state.success) {
             ++failed;
             if (track) {

@@ -15,7 +15,7 @@
 #include <string_view>
 
 #include "exports/mean_elements_copy.h"
-#include "exports/state_slot.h"
+#include "exports/slot_blocks.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame_state.h"
 
@@ -81,18 +81,19 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
     input.table = data == nullptr ? nullptr : &data->table;
     input.options.accept_predicted = accept_predicted != 0;
 
-    std::int32_t succeeded = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const sgp4ecef::Instant instant{seconds[i], fractions == nullptr ? 0.0 : fractions[i]};
-        sgp4ecef::EvaluationStatus reason{};
-        const sgp4ecef::EarthFixedState state =
-            frames::state_in_frame(record, instant, *frame, input, nullptr, reason);
-        if (sgp4ecef::write_slot_and_status(state, reason, output, status,
-                                            static_cast<std::size_t>(i))) {
-            ++succeeded;
-        }
-    }
-    return succeeded;
+    return sgp4ecef::write_slots_in_blocks(
+        static_cast<std::size_t>(count),
+        [&](std::size_t first, std::size_t n, sgp4ecef::EarthFixedState* states,
+            sgp4ecef::EvaluationStatus* reasons) {
+            sgp4ecef::Instant instants[sgp4ecef::kSlotBlock];
+            for (std::size_t k = 0; k < n; ++k) {
+                instants[k] = {seconds[first + k],
+                               fractions == nullptr ? 0.0 : fractions[first + k]};
+            }
+            frames::states_in_frame(record, instants, n, *frame, input, nullptr, nullptr,
+                                    states, reasons);
+        },
+        output, status);
 }
 
 }  // extern "C"

@@ -4,7 +4,8 @@
 // Each call owns one SatelliteRecord on its stack, reads the caller's lines
 // into it (the reader edits them in place, and the edits stay), then evaluates
 // the instants strictly in index order on that record, because the propagator
-// keeps working state in it between evaluations. A failed evaluation leaves
+// keeps working state in it between evaluations: a block of instants at a
+// time, with the results of one instant at a time. A failed evaluation leaves
 // its slot as the caller had it.
 
 #ifndef SGP4ECEF_BUILDING
@@ -12,12 +13,14 @@
 #endif
 #include "sgp4ecef.h"
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 
-#include "earth_fixed/earth_fixed_state.h"
+#include "earth_fixed/earth_fixed_states.h"
 #include "exports/period_instant.h"
+#include "exports/slot_blocks.h"
 #include "exports/state_slot.h"
 #include "propagation/propagator.h"
 
@@ -58,14 +61,27 @@ SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByPeriod(char* line1, char* line2, st
     // decides what is written.
     sgp4ecef::read_elements(line1, line2, record);
 
-    for (std::int32_t i = 0; i < count; ++i) {
-        std::int64_t instant = 0;
-        if (!sgp4ecef::period_instant(start, step, i, instant)) {
-            continue;  // no such instant: the slot keeps what the caller put there
+    // The instants of a block that exist, and the slots they go to.
+    std::int64_t instants[sgp4ecef::kSlotBlock];
+    std::size_t slots[sgp4ecef::kSlotBlock];
+    sgp4ecef::EarthFixedState states[sgp4ecef::kSlotBlock];
+    sgp4ecef::EvaluationStatus reasons[sgp4ecef::kSlotBlock];
+    const auto total = static_cast<std::size_t>(count > 0 ? count : 0);
+    for (std::size_t first = 0; first < total; first += sgp4ecef::kSlotBlock) {
+        const std::size_t end = std::min(total, first + sgp4ecef::kSlotBlock);
+        std::size_t n = 0;
+        for (std::size_t i = first; i < end; ++i) {
+            // No such instant: the slot keeps what the caller put there.
+            if (sgp4ecef::period_instant(start, step, static_cast<std::int32_t>(i), instants[n])) {
+                slots[n] = i;
+                ++n;
+            }
         }
-        const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, instant);
-        if (state.success) {
-            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
+        sgp4ecef::earth_fixed_states_at(record, instants, n, states, reasons);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (states[k].success) {
+                sgp4ecef::write_slot(states[k], output, slots[k]);
+            }
         }
     }
 }
@@ -83,10 +99,16 @@ SGP4ECEF_API void SGP4ECEF_CALL GenerateXYZByTimes(char* line1, char* line2,
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::read_elements(line1, line2, record);
 
-    for (std::int32_t i = 0; i < count; ++i) {
-        const sgp4ecef::EarthFixedState state = sgp4ecef::earth_fixed_state_at(record, times[i]);
-        if (state.success) {
-            sgp4ecef::write_slot(state, output, static_cast<std::size_t>(i));
+    sgp4ecef::EarthFixedState states[sgp4ecef::kSlotBlock];
+    sgp4ecef::EvaluationStatus reasons[sgp4ecef::kSlotBlock];
+    const auto total = static_cast<std::size_t>(count > 0 ? count : 0);
+    for (std::size_t first = 0; first < total; first += sgp4ecef::kSlotBlock) {
+        const std::size_t n = std::min(sgp4ecef::kSlotBlock, total - first);
+        sgp4ecef::earth_fixed_states_at(record, times + first, n, states, reasons);
+        for (std::size_t k = 0; k < n; ++k) {
+            if (states[k].success) {
+                sgp4ecef::write_slot(states[k], output, first + k);
+            }
         }
     }
 }

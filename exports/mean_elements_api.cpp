@@ -10,10 +10,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "earth_fixed/earth_fixed_state.h"
+#include "earth_fixed/earth_fixed_states.h"
 #include "exports/element_line_copy.h"
 #include "exports/mean_elements_copy.h"
-#include "exports/state_slot.h"
+#include "exports/slot_blocks.h"
 #include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
 
@@ -50,18 +50,18 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::initialise_from_mean_elements(e, record);
 
-    std::int32_t succeeded = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const sgp4ecef::Instant instant{seconds[i], fractions == nullptr ? 0.0 : fractions[i]};
-        sgp4ecef::EvaluationStatus reason{};
-        const sgp4ecef::EarthFixedState state =
-            sgp4ecef::earth_fixed_state_at(record, instant, reason);
-        if (sgp4ecef::write_slot_and_status(state, reason, output, status,
-                                            static_cast<std::size_t>(i))) {
-            ++succeeded;
-        }
-    }
-    return succeeded;
+    return sgp4ecef::write_slots_in_blocks(
+        static_cast<std::size_t>(count),
+        [&](std::size_t first, std::size_t n, sgp4ecef::EarthFixedState* states,
+            sgp4ecef::EvaluationStatus* reasons) {
+            sgp4ecef::Instant instants[sgp4ecef::kSlotBlock];
+            for (std::size_t k = 0; k < n; ++k) {
+                instants[k] = {seconds[first + k],
+                               fractions == nullptr ? 0.0 : fractions[first + k]};
+            }
+            sgp4ecef::earth_fixed_states_at(record, instants, n, states, reasons);
+        },
+        output, status);
 }
 
 }  // extern "C"

@@ -6,12 +6,14 @@
 #endif
 #include "sgp4ecef.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 #include <optional>
 
-#include "earth_fixed/earth_fixed_state.h"
+#include "earth_fixed/earth_fixed_states.h"
 #include "exports/mean_elements_copy.h"
 #include "observer/pass_finder.h"
 #include "observer/shadow.h"
@@ -23,6 +25,10 @@ namespace {
 
 // Longest window: ten years and a bit (the Sun table is a node a day).
 constexpr std::int64_t kLongestWindow = 3660LL * 86400LL;
+
+// Instants whose states sgp4ecef_elements_sunlight_at evaluates together,
+// on the stack (256 × 64 bytes of states).
+constexpr std::size_t kSunlightBlock = 256;
 
 void to_public(const sgp4ecef::observer::PassEvent& e, sgp4ecef_pass_event& out) {
     out.seconds = e.seconds;
@@ -129,36 +135,47 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
     }
     const double nan = std::numeric_limits<double>::quiet_NaN();
     std::int32_t succeeded = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        const double fraction = fractions == nullptr ? 0.0 : fractions[i];
-        sgp4ecef_sunlight& out = output[i];
-        // The Sun at the instant by the series itself (a table pays only
-        // over many instants of one window).
-        double day = 0.0;
-        double day_fraction = 0.0;
-        sgp4ecef::observer::unix_julian_date(seconds[i], std::isfinite(fraction) ? fraction : 0.0,
-                                             day, day_fraction);
-        const sgp4ecef::Vector3 sun = sgp4ecef::observer::sun_position_teme_km(day, day_fraction);
-        const sgp4ecef::math::SineCosine turn =
-            sgp4ecef::math::sin_cos(sgp4ecef::earth_fixed_rotation_angle(day, day_fraction));
-        out.sun_x_m = (turn.cos * sun.x + turn.sin * sun.y) * 1000.0;
-        out.sun_y_m = (-turn.sin * sun.x + turn.cos * sun.y) * 1000.0;
-        out.sun_z_m = sun.z * 1000.0;
-        out.sun_elevation_deg =
-            observer ? observer->elevation_of(out.sun_x_m, out.sun_y_m, out.sun_z_m) : nan;
-
-        sgp4ecef::InertialState state{};
-        sgp4ecef::EvaluationStatus status{};
-        if (sgp4ecef::inertial_state_at(record, sgp4ecef::Instant{seconds[i], fraction}, state, status)) {
-            out.sunlit_margin_rad = sgp4ecef::observer::sunlit_margin_rad(state.position, sun);
-            out.illumination = static_cast<std::int32_t>(
-                sgp4ecef::observer::illumination_of(state.position, sun));
-            ++succeeded;
-        } else {
-            out.sunlit_margin_rad = nan;
-            out.illumination = SGP4ECEF_UMBRA;
+    // The satellite's states a block of instants at a time.
+    sgp4ecef::Instant instants[kSunlightBlock];
+    sgp4ecef::InertialState states[kSunlightBlock];
+    sgp4ecef::EvaluationStatus statuses[kSunlightBlock];
+    const auto total = static_cast<std::size_t>(count);
+    for (std::size_t first = 0; first < total; first += kSunlightBlock) {
+        const std::size_t n = std::min(kSunlightBlock, total - first);
+        for (std::size_t k = 0; k < n; ++k) {
+            instants[k] = {seconds[first + k], fractions == nullptr ? 0.0 : fractions[first + k]};
         }
-        out.status = static_cast<std::int32_t>(status);
+        sgp4ecef::inertial_states_at(record, instants, n, states, statuses);
+        for (std::size_t k = 0; k < n; ++k) {
+            const double fraction = instants[k].fraction;
+            sgp4ecef_sunlight& out = output[first + k];
+            // The Sun at the instant by the series itself (a table pays only
+            // over many instants of one window).
+            double day = 0.0;
+            double day_fraction = 0.0;
+            sgp4ecef::observer::unix_julian_date(instants[k].seconds,
+                                                 std::isfinite(fraction) ? fraction : 0.0, day,
+                                                 day_fraction);
+            const sgp4ecef::Vector3 sun = sgp4ecef::observer::sun_position_teme_km(day, day_fraction);
+            const sgp4ecef::math::SineCosine turn =
+                sgp4ecef::math::sin_cos(sgp4ecef::earth_fixed_rotation_angle(day, day_fraction));
+            out.sun_x_m = (turn.cos * sun.x + turn.sin * sun.y) * 1000.0;
+            out.sun_y_m = (-turn.sin * sun.x + turn.cos * sun.y) * 1000.0;
+            out.sun_z_m = sun.z * 1000.0;
+            out.sun_elevation_deg =
+                observer ? observer->elevation_of(out.sun_x_m, out.sun_y_m, out.sun_z_m) : nan;
+
+            if (statuses[k] == sgp4ecef::EvaluationStatus::kSuccess) {
+                out.sunlit_margin_rad = sgp4ecef::observer::sunlit_margin_rad(states[k].position, sun);
+                out.illumination = static_cast<std::int32_t>(
+                    sgp4ecef::observer::illumination_of(states[k].position, sun));
+                ++succeeded;
+            } else {
+                out.sunlit_margin_rad = nan;
+                out.illumination = SGP4ECEF_UMBRA;
+            }
+            out.status = static_cast<std::int32_t>(statuses[k]);
+        }
     }
     return succeeded;
 }

@@ -4,7 +4,8 @@
 // One call owns one SatelliteRecord and one copy of the two lines (the reader
 // repairs columns of the copy, never the caller's text) and evaluates the
 // instants in index order on that record, as the propagator keeps working
-// state in it between evaluations.
+// state in it between evaluations: a block of instants at a time, several
+// per vector instruction, with the results of one instant at a time.
 
 #ifndef SGP4ECEF_BUILDING
 #define SGP4ECEF_BUILDING 1
@@ -15,11 +16,10 @@
 #include <cstdint>
 #include <cstring>
 
-#include "earth_fixed/earth_fixed_state.h"
+#include "earth_fixed/earth_fixed_states.h"
 #include "exports/element_line_copy.h"
-#include "exports/state_slot.h"
+#include "exports/slot_blocks.h"
 #include "propagation/propagator.h"
-
 
 extern "C" {
 
@@ -41,17 +41,13 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_states_at(const char* line1, co
     sgp4ecef::SatelliteRecord record;
     sgp4ecef::read_elements(copy1, copy2, record);
 
-    std::int32_t succeeded = 0;
-    for (std::int32_t i = 0; i < count; ++i) {
-        sgp4ecef::EvaluationStatus reason{};
-        const sgp4ecef::EarthFixedState state =
-            sgp4ecef::earth_fixed_state_at(record, times[i], reason);
-        if (sgp4ecef::write_slot_and_status(state, reason, output, status,
-                                            static_cast<std::size_t>(i))) {
-            ++succeeded;
-        }
-    }
-    return succeeded;
+    return sgp4ecef::write_slots_in_blocks(
+        static_cast<std::size_t>(count),
+        [&](std::size_t first, std::size_t n, sgp4ecef::EarthFixedState* states,
+            sgp4ecef::EvaluationStatus* reasons) {
+            sgp4ecef::earth_fixed_states_at(record, times + first, n, states, reasons);
+        },
+        output, status);
 }
 
 SGP4ECEF_API const char* SGP4ECEF_CALL sgp4ecef_status_text(std::int32_t status) {

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <utility>
 
+#include "earth_fixed/earth_fixed_states.h"
 #include "propagation/math_functions.h"
 #include "propagation/theory_constants.h"
 
@@ -70,10 +71,37 @@ struct Sample {
     Vector3 teme_km{};  // for the shadow
     double theta = 0.0; // sidereal angle, rad
     double geocentric_angle = 0.0;  // between station and satellite, seen from the Earth's centre, rad
+    double speed_km_s = 0.0;  // Earth-fixed, against the speed bound
 
     double elevation() const { return look.elevation_rad; }
     double rate() const { return look.elevation_rate_rad_s; }
 };
+
+// The instants at which [from, to] is sampled for its shadow and twilight
+// edges: both ends and every kShadowGrid seconds or less between them.
+class SamplingGrid {
+public:
+    SamplingGrid(double from, double to)
+        : from_(from), to_(to),
+          pieces_(std::max(1, static_cast<int>(std::ceil((to - from) / kShadowGrid)))) {}
+
+    std::size_t size() const { return static_cast<std::size_t>(pieces_) + 1; }
+    double front() const { return from_; }
+    double back() const { return to_; }
+    // Instant k, s from the window's start.
+    double at(std::size_t k) const {
+        const int piece = static_cast<int>(k);
+        return piece == 0 ? from_ : piece == pieces_ ? to_ : from_ + (to_ - from_) * piece / pieces_;
+    }
+
+private:
+    double from_;
+    double to_;
+    int pieces_;
+};
+
+// Grid instants whose states are evaluated together.
+constexpr std::size_t kGridBlock = 256;
 
 struct Interval {
     double from;
@@ -130,6 +158,9 @@ public:
 private:
     double coarse_step(const Sample& s) const;
     Sample evaluate(double t);
+    Sample sample_of(double t, const InertialState& inertial, EvaluationStatus status) const;
+    void note(const Sample& s);
+    std::vector<Sample> samples_at(const SamplingGrid& grid, std::size_t first, std::size_t n);
     template <class Value>
     std::pair<Sample, Sample> bracket(Sample lo, Sample hi, Value value, double tolerance);
     Sample crossing(const Sample& a, const Sample& b);
@@ -141,8 +172,9 @@ private:
     void advance(const Sample& a, const Sample& b);
     double sun_elevation_deg(double t) const;
     void add_sunlight(Pass& pass, const Sample& aos, const Sample& los);
-    template <class Value>
-    std::vector<Interval> positive_intervals(double from, double to, Value value);
+    template <class GridValue, class Value>
+    std::vector<Interval> positive_intervals(const SamplingGrid& grid, GridValue value_at_grid,
+                                             Value value);
 
     SatelliteRecord record_{};
     const Observer& station_;
@@ -164,12 +196,13 @@ private:
     std::vector<Sample> maxima_;
 };
 
-Sample PassSearch::evaluate(double t) {
+// The sample at t from its inertial state (status kSuccess) or its failure.
+Sample PassSearch::sample_of(double t, const InertialState& inertial,
+                             EvaluationStatus status) const {
     Sample s;
     s.t = t;
-    ++list_.states;
-    InertialState inertial{};
-    if (!inertial_state_at(record_, instant_at(start_, t), inertial, s.status)) return s;
+    s.status = status;
+    if (status != EvaluationStatus::kSuccess) return s;
     s.theta = earth_fixed_rotation_angle(inertial.jd_day, inertial.jd_fraction);
     const EarthFixedState state = rotate_to_earth_fixed(inertial.position, inertial.velocity, s.theta);
     if (!state.success) {
@@ -180,13 +213,44 @@ Sample PassSearch::evaluate(double t) {
     s.teme_km = inertial.position;
     s.look = station_.look_with_rate(state);
     s.geocentric_angle = station_.geocentric_angle_to(state);
-    const double speed =
+    s.speed_km_s =
         std::sqrt(state.vx * state.vx + state.vy * state.vy + state.vz * state.vz) / 1000.0;
-    if (speed > speed_bound_) {  // never seen in the tests; kept honest if it happens
-        ++list_.bound_raised;
-        speed_bound_ = speed * 1.1;
-    }
     return s;
+}
+
+// What the search learns from a sample it uses: one more state, and a speed
+// beyond the bound.
+void PassSearch::note(const Sample& s) {
+    ++list_.states;
+    if (s.ok && s.speed_km_s > speed_bound_) {  // never seen in the tests; kept honest if it happens
+        ++list_.bound_raised;
+        speed_bound_ = s.speed_km_s * 1.1;
+    }
+}
+
+Sample PassSearch::evaluate(double t) {
+    InertialState inertial{};
+    EvaluationStatus status{};
+    inertial_state_at(record_, instant_at(start_, t), inertial, status);
+    const Sample s = sample_of(t, inertial, status);
+    note(s);
+    return s;
+}
+
+// The samples at grid instants first .. first+n-1, the states of all of them
+// at once (inertial_states_at); each is to be noted where it is used.
+std::vector<Sample> PassSearch::samples_at(const SamplingGrid& grid, std::size_t first,
+                                           std::size_t n) {
+    std::vector<Instant> instants(n);
+    for (std::size_t k = 0; k < n; ++k) instants[k] = instant_at(start_, grid.at(first + k));
+    std::vector<InertialState> inertial(n);
+    std::vector<EvaluationStatus> status(n);
+    inertial_states_at(record_, instants.data(), n, inertial.data(), status.data());
+    std::vector<Sample> samples(n);
+    for (std::size_t k = 0; k < n; ++k) {
+        samples[k] = sample_of(grid.at(first + k), inertial[k], status[k]);
+    }
+    return samples;
 }
 
 // Narrows [lo, hi], across which value() changes sign, to `tolerance`:
@@ -275,18 +339,21 @@ double PassSearch::sun_elevation_deg(double t) const {
                                  s.z * 1000.0);
 }
 
-// The parts of [from, to] where value(t) > 0, sampled every kShadowGrid
-// seconds and each change of sign narrowed to kShadowTolerance.
-template <class Value>
-std::vector<Interval> PassSearch::positive_intervals(double from, double to, Value value) {
+// The parts of [grid.front(), grid.back()] where the value is > 0: sampled at
+// the grid (value_at_grid(k), asked once for each k in turn) and each change
+// of sign narrowed to kShadowTolerance (value(t)).
+template <class GridValue, class Value>
+std::vector<Interval> PassSearch::positive_intervals(const SamplingGrid& grid,
+                                                     GridValue value_at_grid, Value value) {
     std::vector<Interval> out;
-    const int pieces = std::max(1, static_cast<int>(std::ceil((to - from) / kShadowGrid)));
+    const double from = grid.front();
+    const double to = grid.back();
     double t0 = from;
-    double v0 = value(t0);
+    double v0 = value_at_grid(std::size_t{0});
     double open = v0 > 0.0 ? from : -1.0;
-    for (int k = 1; k <= pieces; ++k) {
-        const double t1 = k == pieces ? to : from + (to - from) * k / pieces;
-        const double v1 = value(t1);
+    for (std::size_t k = 1; k < grid.size(); ++k) {
+        const double t1 = grid.at(k);
+        const double v1 = value_at_grid(k);
         if ((v0 > 0.0) != (v1 > 0.0)) {
             double lo = t0;
             double hi = t1;
@@ -328,15 +395,30 @@ std::vector<Interval> PassSearch::positive_intervals(double from, double to, Val
 
 void PassSearch::add_sunlight(Pass& pass, const Sample& aos, const Sample& los) {
     if (sun_ == nullptr || !(los.t > aos.t)) return;
-    const std::vector<Interval> lit = positive_intervals(aos.t, los.t, [this](double t) {
-        const Sample s = evaluate(t);
+    const SamplingGrid grid(aos.t, los.t);
+    const auto lit_margin = [this](const Sample& s) {
         if (!s.ok) return -1.0;
-        const Instant instant = instant_at(start_, t);
+        const Instant instant = instant_at(start_, s.t);
         return sunlit_margin_rad(s.teme_km, sun_->teme_km(instant.seconds, instant.fraction));
-    });
+    };
+    // The grid's states a block at a time; the edges between them one at a time.
+    std::vector<Sample> block;
+    std::size_t block_first = 0;
+    const auto lit_at_grid = [&](std::size_t k) {
+        if (k >= block_first + block.size()) {
+            block_first = k;
+            block = samples_at(grid, k, std::min(kGridBlock, grid.size() - k));
+        }
+        const Sample& s = block[k - block_first];
+        note(s);
+        return lit_margin(s);
+    };
+    const std::vector<Interval> lit =
+        positive_intervals(grid, lit_at_grid, [&](double t) { return lit_margin(evaluate(t)); });
     const double twilight = twilight_deg_;
+    const auto dark_margin = [this, twilight](double t) { return twilight - sun_elevation_deg(t); };
     const std::vector<Interval> dark = positive_intervals(
-        aos.t, los.t, [this, twilight](double t) { return twilight - sun_elevation_deg(t); });
+        grid, [&](std::size_t k) { return dark_margin(grid.at(k)); }, dark_margin);
     pass.sunlit_s = total_length(lit);
     pass.visible_s = total_length(intersection(lit, dark));
 }

@@ -23,8 +23,12 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 
 void unix_julian_date(std::int64_t seconds, double fraction, double& jd_day, double& jd_fraction) {
     const std::int64_t day = floor_div(seconds, 86400);
+    // The second of the day, 0 .. 86399, as the remainder of that division
+    // (seconds - day * 86400 overflows near the ends of the int64 range).
+    std::int64_t second_of_day = seconds % 86400;
+    if (second_of_day < 0) second_of_day += 86400;
     jd_day = kUnixEpochJulianDate + static_cast<double>(day);
-    jd_fraction = (static_cast<double>(seconds - day * 86400) + fraction) / kSecondsPerDay;
+    jd_fraction = (static_cast<double>(second_of_day) + fraction) / kSecondsPerDay;
 }
 
 Vector3 sun_position_teme_km(double jd_utc_day, double jd_utc_fraction) {

@@ -83,7 +83,7 @@ TEST(Allocation, NoneWhileReadingOrEvaluatingAnyKindOfOrbit) {
     }
 }
 
-// The slot loops of the three exported functions: a call over many instants
+// The slot loops of the exported functions: a call over many instants
 // makes no more allocations than a call over one, for every kind of orbit,
 // failed instants included. The instants, slots and line copies are made
 // before the count starts.
@@ -116,9 +116,30 @@ TEST(Allocation, NonePerSlotInTheExportedFunctions) {
                                    status.data());
             });
         };
+        sgp4ecef_mean_elements elements{};
+        sgp4ecef_elements_from_lines(set.line1, set.line2, &elements, nullptr, 0);
+        std::vector<double> fractions(kMany, 0.5);
+        const auto elements_states_at = [&](std::int32_t count) {
+            return allocations_during([&] {
+                sgp4ecef_elements_states_at(&elements, times.data(), fractions.data(), count,
+                                            slots.data(), status.data());
+            });
+        };
         EXPECT_EQ(by_times(kMany), by_times(1)) << set.name;
         EXPECT_EQ(by_period(kMany), by_period(1)) << set.name;
         EXPECT_EQ(states_at(kMany), states_at(1)) << set.name;
+        EXPECT_EQ(elements_states_at(kMany), elements_states_at(1)) << set.name;
+#if SGP4ECEF_TEST_FRAME_EXPORTS
+        // teme: a frame of its own orientation, no Earth orientation data.
+        const auto in_frame = [&](std::int32_t count) {
+            return allocations_during([&] {
+                sgp4ecef_elements_states_in_frame(&elements, times.data(), fractions.data(), count,
+                                                  SGP4ECEF_FRAME_TEME, nullptr, 0, slots.data(),
+                                                  status.data());
+            });
+        };
+        EXPECT_EQ(in_frame(kMany), in_frame(1)) << set.name;
+#endif
     }
 }
 

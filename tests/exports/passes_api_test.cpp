@@ -6,6 +6,8 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
+#include <limits>
 #include <vector>
 
 #include "observer/pass_finder.h"
@@ -158,6 +160,40 @@ TEST(PassesApi, SunlightAtInstantsAgreesWithTheEventsAndNamesFailures) {
     EXPECT_EQ(light.illumination, SGP4ECEF_UMBRA);
     EXPECT_TRUE(std::isnan(light.sun_elevation_deg));
     EXPECT_TRUE(std::isfinite(light.sun_x_m));
+}
+
+// Many instants in one call are evaluated a block at a time: each instant's
+// Sun and shadow are still those of a call for that instant alone, across
+// the blocks of 256, with failures (outside the calendar, a fraction that is
+// no fraction, a set that decays) beside the boundaries.
+TEST(PassesApi, SunlightAtManyInstantsIsThatOfEachInstantAlone) {
+    for (const ElementSet* set : {&sgp4ecef::testing::kDecayingLowPerigee,
+                                  &sgp4ecef::testing::kEccentric12Hour}) {
+        const sgp4ecef_mean_elements e = elements_of(*set);
+        constexpr std::size_t kCount = 600;
+        std::vector<std::int64_t> seconds;
+        std::vector<double> fractions;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            seconds.push_back(set->epoch - 86400 + 331 * static_cast<std::int64_t>((i * 7919) % kCount));
+            fractions.push_back(static_cast<double>(i % 4) * 0.25);
+        }
+        seconds[255] = std::numeric_limits<std::int64_t>::min();
+        fractions[256] = std::nan("");
+        std::vector<sgp4ecef_sunlight> many(kCount);
+        const std::int32_t succeeded = sgp4ecef_elements_sunlight_at(
+            &e, &kVienna, seconds.data(), fractions.data(), static_cast<std::int32_t>(kCount),
+            many.data());
+        std::int32_t alone_succeeded = 0;
+        for (std::size_t i = 0; i < kCount; ++i) {
+            sgp4ecef_sunlight alone{};
+            alone_succeeded +=
+                sgp4ecef_elements_sunlight_at(&e, &kVienna, &seconds[i], &fractions[i], 1, &alone);
+            EXPECT_EQ(std::memcmp(&alone, &many[i], sizeof alone), 0) << set->name << ", " << i;
+        }
+        EXPECT_EQ(succeeded, alone_succeeded) << set->name;
+        EXPECT_GT(succeeded, 100) << set->name;
+        EXPECT_LT(succeeded, static_cast<std::int32_t>(kCount) - 1) << set->name;
+    }
 }
 
 }  // namespace
