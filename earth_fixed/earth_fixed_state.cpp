@@ -70,7 +70,8 @@ bool calendar_julian_date(const Instant& instant, double& jd, double& jf,
     return true;
 }
 
-// Minutes from the epoch, or false when the instant is too far from it.
+}  // namespace
+
 bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, double& minutes,
                          EvaluationStatus& status) {
     minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
@@ -80,6 +81,8 @@ bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, do
     }
     return true;
 }
+
+namespace {
 
 EarthFixedState state_at_julian_date(SatelliteRecord& record, double jd, double jf,
                                      EvaluationStatus& status) {

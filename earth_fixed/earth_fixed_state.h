@@ -128,6 +128,15 @@ bool inertial_state_at(SatelliteRecord& record, const Instant& instant, Inertial
 bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
                          EvaluationStatus& status);
 
+// Minutes from the record's epoch to a UTC Julian date, as the evaluation
+// forms them.
+//
+// jd, jf   day part and fraction of the instant's Julian date (days)
+// minutes  written always
+// returns false with status kTooFarFromEpoch beyond 5.5e8 minutes (or NaN)
+bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, double& minutes,
+                         EvaluationStatus& status);
+
 // The sidereal angle, in radians and not reduced to one turn, by which the
 // Earth-fixed frame is turned at a UTC Julian date (UTC taken as UT1).
 double earth_fixed_rotation_angle(double jd_day, double jd_fraction);
