@@ -12,13 +12,14 @@ namespace sgp4ecef {
 // eight doubles).
 inline constexpr std::size_t kMaxStateLanes = 8;
 
-struct alignas(64) StateBlock {
+// Every array is aligned for whole-vector loads and stores.
+struct StateBlock {
     // In, per lane: minutes since the epoch and the UTC Julian date (day part
     // and fraction) of the instant. Lanes without an instant carry harmless
     // values (0 min at the epoch's date); their results are not used.
-    double minutes[kMaxStateLanes];
-    double jd_day[kMaxStateLanes];
-    double jd_fraction[kMaxStateLanes];
+    alignas(64) double minutes[kMaxStateLanes];
+    alignas(64) double jd_day[kMaxStateLanes];
+    alignas(64) double jd_fraction[kMaxStateLanes];
 
     // In: the record's resonance integrator step point (min, rad, rad/min)
     // from which a lane may start by the scalar rule.
@@ -31,14 +32,14 @@ struct alignas(64) StateBlock {
 
     // Out, per lane: x, y, z, vx, vy, vz: m and m/s in the Earth-fixed frame,
     // or km and km/s in the inertial one, as far as the evaluation wrote them.
-    double state[6][kMaxStateLanes];
+    alignas(64) double state[6][kMaxStateLanes];
     // Out, per lane: kSuccess, a PropagationError code, or kNotFinite (as a
     // double).
-    double status[kMaxStateLanes];
+    alignas(64) double status[kMaxStateLanes];
     // Out, per lane: the integrator step point the lane ended at.
-    double end_atime[kMaxStateLanes];
-    double end_xli[kMaxStateLanes];
-    double end_xni[kMaxStateLanes];
+    alignas(64) double end_atime[kMaxStateLanes];
+    alignas(64) double end_xli[kMaxStateLanes];
+    alignas(64) double end_xni[kMaxStateLanes];
 };
 
 }  // namespace sgp4ecef
