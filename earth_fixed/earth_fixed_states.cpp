@@ -15,8 +15,10 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "earth_fixed/earth_fixed_states.h"
 #include "earth_fixed/earth_fixed_states_detail.h"
@@ -234,20 +236,33 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     std::array<LaneInstant, kMaxStateLanes> lanes{};
     for (std::size_t start = 0; start < count; start += kernel.lanes) {
         const std::size_t used = std::min(kernel.lanes, count - start);
+        std::ptrdiff_t first_evaluated = -1;
         for (std::size_t j = 0; j < kernel.lanes; ++j) {
             LaneInstant& lane = lanes[j];
             lane = LaneInstant{};
-            bool evaluated = false;
             if (j < used) {
                 lane.dated =
                     instant_julian_date(instant_at(start + j), lane.jd, lane.jf, lane.status);
-                evaluated = lane.dated &&
-                            minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status);
+                if (lane.dated &&
+                    minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
+                    block.minutes[j] = lane.minutes;
+                    block.jd_day[j] = lane.jd;
+                    block.jd_fraction[j] = lane.jf;
+                    if (first_evaluated < 0) first_evaluated = static_cast<std::ptrdiff_t>(j);
+                    continue;
+                }
             }
-            if (evaluated) {
-                block.minutes[j] = lane.minutes;
-                block.jd_day[j] = lane.jd;
-                block.jd_fraction[j] = lane.jf;
+            block.minutes[j] = std::numeric_limits<double>::quiet_NaN();  // filled below
+        }
+        // A lane without an instant takes an evaluated lane's: ordinary
+        // arguments keep the elementary functions on their fast paths, and
+        // the integrator takes no step of its own for it.
+        for (std::size_t j = 0; j < kernel.lanes; ++j) {
+            if (!std::isnan(block.minutes[j])) continue;
+            if (first_evaluated >= 0) {
+                block.minutes[j] = block.minutes[first_evaluated];
+                block.jd_day[j] = block.jd_day[first_evaluated];
+                block.jd_fraction[j] = block.jd_fraction[first_evaluated];
             } else {
                 block.minutes[j] = 0.0;
                 block.jd_day[j] = record.epoch_jd;

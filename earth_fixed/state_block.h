@@ -15,8 +15,8 @@ inline constexpr std::size_t kMaxStateLanes = 8;
 // Every array is aligned for whole-vector loads and stores.
 struct StateBlock {
     // In, per lane: minutes since the epoch and the UTC Julian date (day part
-    // and fraction) of the instant. Lanes without an instant carry harmless
-    // values (0 min at the epoch's date); their results are not used.
+    // and fraction) of the instant. Lanes without an instant carry another
+    // lane's (or 0 min at the epoch's date); their results are not used.
     alignas(64) double minutes[kMaxStateLanes];
     alignas(64) double jd_day[kMaxStateLanes];
     alignas(64) double jd_fraction[kMaxStateLanes];
