@@ -15,8 +15,9 @@ import sys
 
 
 def fastest(results):
-    """Fastest repetition per benchmark: ns per iteration, and for the
-    GenerateXYZByPeriod runs ns per slot."""
+    """Fastest repetition per benchmark: ns per iteration, for the
+    GenerateXYZByPeriod runs ns per slot and for the vector maths ns per
+    element."""
     best = {}
     for row in results["benchmarks"]:
         if row.get("run_type") != "iteration":
@@ -26,6 +27,8 @@ def fastest(results):
         ns = row["cpu_time"] * scale
         if "per_slot" in row:
             ns = row["per_slot"] * 1e9
+        if "ns_per_element" in row:  # the vector maths: seconds per element
+            ns = row["ns_per_element"] * 1e9
         if name not in best or ns < best[name]:
             best[name] = ns
     return best
@@ -46,7 +49,7 @@ def main():
             print(f"  {label:64s} {value:5.2f}  (for comparison)")
             return
         verdict = "met" if value <= target else "MISSED"
-        print(f"  {label:64s} {value:5.2f}  (target <= {target}: {verdict})")
+        print(f"  {label:64s} {value:5.2f}  (target <= {target:.3g}: {verdict})")
 
     print("Ratios:")
     ratio("earth_fixed_state_at (low orbit) / floor",
@@ -61,6 +64,16 @@ def main():
           "BM_ReadCatalogueOmmCsv", "BM_ReadCatalogueTwoLine", 1.5)
     ratio("30 000 objects: OMM JSON read / two-line sets read",
           "BM_ReadCatalogueOmmJson", "BM_ReadCatalogueTwoLine", None)
+
+    # The vector maths per element on each instruction set, beside the
+    # scalar functions on the same arguments (bench/vector_maths_bench.cpp).
+    for function in ("sin_cos_angle", "sin_cos_sidereal", "pow_two_thirds",
+                     "pow_three_halves", "atan2_quadrants", "fmod_two_pi"):
+        for target in ("avx512", "avx2", "sse4"):
+            target_ratio = 1 / 3 if function.startswith("sin_cos") and target == "avx512" else None
+            ratio(f"vector {function} per element, {target} / scalar function",
+                  f"vector_maths/{function}/{target}", f"vector_maths/{function}/scalar_function",
+                  target_ratio)
 
     processes = {}
     for path in sys.argv[2:]:

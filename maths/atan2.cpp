@@ -23,6 +23,7 @@
 
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/wide_paths.h"
 
@@ -35,6 +36,7 @@ using detail::fast_two_sum;
 using detail::two_product;
 using detail::two_sum;
 namespace t = tables;
+namespace co = coefficients;
 
 // The fast path's rounding test: more than twice its error bound, which,
 // with u = 2^-53, relative to the angle Theta = T + sigma atan u (T the
@@ -225,8 +227,8 @@ double atan2_finite(double y, double x) {
     // two terms at a time (Estrin).
     const double u2 = su * su;
     const double u4 = u2 * u2;
-    const double pu = (su * u2) * ((-0x1.5555555555555p-2 + u2 * 0x1.999999999999ap-3) +
-                                   u4 * ((-0x1.2492492492492p-3 + u2 * 0x1.c71c71c71c71cp-4) + u4 * -0x1.745d1745d1746p-4));
+    const double pu = (su * u2) * ((co::kAtan3 + u2 * co::kAtan5) +
+                                   u4 * ((co::kAtan7 + u2 * co::kAtan9) + u4 * co::kAtan11));
     const double* fold = t::kAtanOctant[octant][i];
     const DoubleDouble v = fast_two_sum(fold[0], su);
     // The latest terms last: the series, then the quotient's low part.

@@ -28,6 +28,7 @@
 
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/wide_paths.h"
 
@@ -40,6 +41,7 @@ using detail::fast_two_sum;
 using detail::two_product;
 using detail::two_sum;
 namespace t = tables;
+namespace co = coefficients;
 
 constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
@@ -69,8 +71,8 @@ DoubleDouble fast_log(double x) {
     const double z4 = z2 * z2;
     const double poly =
         (zh * z2) *
-        (((0x1.5555555555555p-2 + zh * -0.25) + z2 * (0x1.999999999999ap-3 + zh * -0x1.5555555555555p-3)) +
-         z4 * ((0x1.2492492492492p-3 + zh * -0.125) + z2 * 0x1.c71c71c71c71cp-4));
+        (((co::kLog3 + zh * co::kLog4) + z2 * (co::kLog5 + zh * co::kLog6)) +
+         z4 * ((co::kLog7 + zh * co::kLog8) + z2 * co::kLog9));
     const double kd = static_cast<double>(k);
     // Each sum is exact; the magnitudes fall in order (|k ln 2| = 0 or >= 0.69
     // > |-log r|; |-log r| = 0 or > |z| for every z of its row, which the
@@ -111,16 +113,15 @@ bool fast_pow(double x, double y, double& out) {
     const double rh = r2.hi;  // |rh| <= 2^-8.5
     // e^rh - 1 - rh (Taylor to rh^7, two terms at a time; the rest is below 2^-83)
     const double rh2 = rh * rh;
-    const double q = rh2 * ((0.5 + rh * 0x1.5555555555555p-3) +
-                            rh2 * ((0x1.5555555555555p-5 + rh * 0x1.1111111111111p-7) +
-                                   rh2 * (0x1.6c16c16c16c17p-10 + rh * 0x1.a01a01a01a01ap-13)));
+    const double q = rh2 * ((co::kExp2 + rh * co::kExp3) +
+                            rh2 * ((co::kExp4 + rh * co::kExp5) + rh2 * (co::kExp6 + rh * co::kExp7)));
     const double delta = r2.lo + (tl - nd * t::kLn2Over128_3);
     if (!(std::fabs(delta) <= 0x1p-17)) {
         return false;
     }
     // e^delta - 1 to delta^3 (the rest below 2^-72.5), and
     // e^r - 1 - rh = q + (e^delta - 1)(1 + rh + q).
-    const double ed = delta + (delta * delta) * (0.5 + delta * 0x1.5555555555555p-3);
+    const double ed = delta + (delta * delta) * (co::kExp2 + delta * co::kExp3);
     const double rest = q + (ed + ed * (rh + q));
     const double th2 = t::kExp2[j][0];
     const double tl2 = t::kExp2[j][1];

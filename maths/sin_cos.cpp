@@ -41,6 +41,7 @@
 
 #include "maths/accurate_paths.h"
 #include "maths/correctly_rounded.h"
+#include "maths/fast_path_coefficients.h"
 #include "maths/tables.h"
 #include "maths/wide_paths.h"
 
@@ -52,6 +53,7 @@ using detail::DoubleDouble;
 using detail::fast_two_sum;
 using detail::two_sum;
 namespace t = tables;
+namespace co = coefficients;
 
 // The rounding test's bound: twice the fast path's error bound, 2^-65.
 //
@@ -163,8 +165,8 @@ struct KernelArgument {
     const DoubleDouble parts = detail::split(d);  // Veltkamp: d_hi has 26 bits, |d_lo| <= 2^-27 |d|
     const double d2 = d * d;
     const double d4 = d2 * d2;
-    const double ps = (d * d2) * ((-0x1.5555555555555p-3 + d2 * 0x1.1111111111111p-7) + d4 * -0x1.a01a01a01a01ap-13);
-    const double pc = d2 * ((-0.5 + d2 * 0x1.5555555555555p-5) + d4 * -0x1.6c16c16c16c17p-10) - d * g.lo;
+    const double ps = (d * d2) * ((co::kSin3 + d2 * co::kSin5) + d4 * co::kSin7);
+    const double pc = d2 * ((co::kCos2 + d2 * co::kCos4) + d4 * co::kCos6) - d * g.lo;
     return {t::kSinCos[g.k & 255], d, parts.hi, parts.lo, g.lo, ps, pc};
 }
 

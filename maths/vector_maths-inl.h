@@ -1,7 +1,26 @@
 // Correctly rounded sine and cosine, power, two-argument arc tangent and the
 // truncated remainder over the lanes of a Highway vector: each lane gets the
 // bits the scalar function (maths/correctly_rounded.h, std::fmod) gives for
-// its arguments.
+// its arguments, on every instruction set.
+//
+//   SinCos(d, x, s, c), Sin(d, x), Cos(d, x)   vector_sin_cos-inl.h
+//   Pow(d, x, y)                                vector_pow-inl.h
+//   Atan2(d, y, x)                              vector_atan2-inl.h
+//   Fmod(d, x, y), y a positive double          vector_fmod-inl.h
+//
+// Each vectorises the scalar function's fast path operation by operation,
+// in the scalar order and grouping and without fused multiply-add, so that
+// a lane's fast result is the scalar fast result; the lanes whose rounding
+// test fails, or whose arguments the fast path does not take, are
+// recomputed by the scalar function (only when a vector has such a lane).
+//
+// A scalar call costs about as much as a whole vector: lanes that carry no
+// instant (past the end of a series, a lane whose instant has stopped)
+// should hold ordinary arguments, a copy of a live lane's, rather than
+// values outside the fast paths' domains (|x| >= 2^20 for the sine and
+// cosine; zero, negative or subnormal bases and zero exponents for the
+// power; zero or extreme arguments of the arc tangent). NaN and infinite
+// angles cost nothing extra.
 //
 // Included once per instruction set by code compiled with
 // hwy/foreach_target.h; hence the toggling include guard.
@@ -13,77 +32,9 @@
 #define SGP4ECEF_MATHS_VECTOR_MATHS_INL_H_
 #endif
 
-#include <cmath>
-#include <cstddef>
-
-#include "hwy/highway.h"
-#include "maths/correctly_rounded.h"
-
-HWY_BEFORE_NAMESPACE();
-namespace sgp4ecef::maths::HWY_NAMESPACE {
-namespace hn = hwy::HWY_NAMESPACE;
-
-// Lane by lane through the scalar functions (a first version: the bits are
-// the scalar ones by construction).
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE void SinCos(D d, V x, V& s, V& c) {
-    HWY_ALIGN double xs[hn::MaxLanes(d)];
-    HWY_ALIGN double ss[hn::MaxLanes(d)];
-    HWY_ALIGN double cs[hn::MaxLanes(d)];
-    hn::Store(x, d, xs);
-    for (std::size_t i = 0; i < hn::Lanes(d); ++i) {
-        const SinCosPair p = maths::sin_cos(xs[i]);
-        ss[i] = sine_of(p);
-        cs[i] = cosine_of(p);
-    }
-    s = hn::Load(d, ss);
-    c = hn::Load(d, cs);
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE V Sin(D d, V x) {
-    V s, c;
-    SinCos(d, x, s, c);
-    return s;
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE V Cos(D d, V x) {
-    V s, c;
-    SinCos(d, x, s, c);
-    return c;
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE V Pow(D d, V x, V y) {
-    HWY_ALIGN double xs[hn::MaxLanes(d)];
-    HWY_ALIGN double ys[hn::MaxLanes(d)];
-    hn::Store(x, d, xs);
-    hn::Store(y, d, ys);
-    for (std::size_t i = 0; i < hn::Lanes(d); ++i) xs[i] = maths::pow(xs[i], ys[i]);
-    return hn::Load(d, xs);
-}
-
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE V Atan2(D d, V y, V x) {
-    HWY_ALIGN double xs[hn::MaxLanes(d)];
-    HWY_ALIGN double ys[hn::MaxLanes(d)];
-    hn::Store(x, d, xs);
-    hn::Store(y, d, ys);
-    for (std::size_t i = 0; i < hn::Lanes(d); ++i) xs[i] = maths::atan2(ys[i], xs[i]);
-    return hn::Load(d, xs);
-}
-
-// The truncated remainder of x by a positive constant (the sign of x, exact).
-template <class D, class V = hn::Vec<D>>
-HWY_INLINE V Fmod(D d, V x, double y) {
-    HWY_ALIGN double xs[hn::MaxLanes(d)];
-    hn::Store(x, d, xs);
-    for (std::size_t i = 0; i < hn::Lanes(d); ++i) xs[i] = std::fmod(xs[i], y);
-    return hn::Load(d, xs);
-}
-
-}  // namespace sgp4ecef::maths::HWY_NAMESPACE
-HWY_AFTER_NAMESPACE();
+#include "maths/vector_atan2-inl.h"
+#include "maths/vector_fmod-inl.h"
+#include "maths/vector_pow-inl.h"
+#include "maths/vector_sin_cos-inl.h"
 
 #endif
