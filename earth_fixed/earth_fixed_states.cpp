@@ -23,6 +23,7 @@
 #include "earth_fixed/earth_fixed_states.h"
 #include "earth_fixed/earth_fixed_states_detail.h"
 #include "earth_fixed/state_block.h"
+#include "earth_fixed/utc_calendar.h"
 #include "maths/vector_target.h"
 #include "propagation/propagator.h"
 
@@ -212,6 +213,40 @@ private:
     std::array<Writer, kGroups> writers_{};
 };
 
+// The UTC Julian dates of instants as instant_julian_date forms them, with
+// the day part of a whole second kept from the previous instant of the same
+// Unix day: utc_julian_date's day part depends on the date alone, and its
+// fraction is the second of the day (an exact whole number) / 86400.
+class InstantDates {
+public:
+    bool date(const Instant& instant, double& jd, double& jf, EvaluationStatus& status) {
+        if (instant.fraction != 0.0 || instant.seconds < kEarliestUnixTime ||
+            instant.seconds > kLatestUnixTime) {
+            return instant_julian_date(instant, jd, jf, status);
+        }
+        std::int64_t day = instant.seconds / 86400;
+        std::int64_t second = instant.seconds % 86400;
+        if (second < 0) {
+            second += 86400;
+            day -= 1;
+        }
+        if (day != day_) {
+            UtcCalendarTime utc{};
+            unix_to_utc_calendar(instant.seconds, utc);
+            double fraction = 0.0;
+            utc_julian_date(utc, day_jd_, fraction);
+            day_ = day;
+        }
+        jd = day_jd_;
+        jf = static_cast<double>(second) / 86400.0;
+        return true;
+    }
+
+private:
+    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
+    double day_jd_ = 0.0;
+};
+
 // What the calendar work found for one lane of a block.
 struct LaneInstant {
     EvaluationStatus status = EvaluationStatus::kSuccess;  // kSuccess: evaluated
@@ -233,6 +268,7 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     block.xli = record.xli;
     block.xni = record.xni;
     LastWriters writers;
+    InstantDates dates;
     std::array<LaneInstant, kMaxStateLanes> lanes{};
     for (std::size_t start = 0; start < count; start += kernel.lanes) {
         const std::size_t used = std::min(kernel.lanes, count - start);
@@ -241,8 +277,7 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
             LaneInstant& lane = lanes[j];
             lane = LaneInstant{};
             if (j < used) {
-                lane.dated =
-                    instant_julian_date(instant_at(start + j), lane.jd, lane.jf, lane.status);
+                lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
                 if (lane.dated &&
                     minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
                     block.minutes[j] = lane.minutes;

@@ -26,6 +26,7 @@
 #include "hwy/highway.h"
 #include "maths/vector_maths-inl.h"
 #include "propagation/deep_space_lanes-inl.h"
+#include "propagation/math_functions.h"
 #include "propagation/satellite_record.h"
 #include "propagation/theory_constants.h"
 
@@ -123,7 +124,13 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
 
     checks.fail(d, nm <= hn::Zero(d), PropagationError::kMeanMotionNotPositive);
 
-    const V am = vm::Pow(d, k(xke) / nm, hn::Set(d, kTwoThirds)) * tempa * tempa;
+    // Without resonance the mean motion here is the record's on every lane:
+    // its power is taken once, with the scalar function (the same bits).
+    const V mean_motion_power =
+        deep_space && r.resonance != 0
+            ? vm::Pow(d, k(xke) / nm, k(kTwoThirds))
+            : k(math::pow(xke / r.xnodp, kTwoThirds));
+    const V am = mean_motion_power * tempa * tempa;
     nm = k(xke) / vm::Pow(d, am, k(1.5));
     em = em - tempe;
 
@@ -144,7 +151,10 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     V aycof = k(r.aycof);
     V xlcof = k(r.xlcof);
     if (!deep_space) {
-        vm::SinCos(d, inclm, sinip, cosip);
+        // The record's inclination on every lane: one scalar evaluation.
+        const math::SineCosine inclination = math::sin_cos(r.inclination);
+        sinip = k(inclination.sin);
+        cosip = k(inclination.cos);
     } else {
         DeepSpacePeriodicsLanes(d, r, t, p, checks.alive);
         const M turned = p.incl < hn::Zero(d);
