@@ -58,7 +58,9 @@ void EvaluateStateBlock(const SatelliteRecord& record, StateBlock& block) {
     const V t = hn::Load(d, block.minutes);
     const ResonanceLanes<D> stored{hn::Set(d, block.atime), hn::Set(d, block.xli),
                                    hn::Set(d, block.xni)};
-    const PropagationLanes<D> theory = PropagateLanes(d, record, t, stored);
+    const SharedRecordValues shared{block.mean_motion_power, block.sin_inclination,
+                                    block.cos_inclination};
+    const PropagationLanes<D> theory = PropagateLanes(d, record, t, stored, shared);
 
     V x = theory.x, y = theory.y, z = theory.z;
     V vx = theory.vx, vy = theory.vy, vz = theory.vz;
@@ -264,6 +266,7 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
                         bool earth_fixed, InstantAt instant_at, Write write) {
     StateBlock block{};
     block.earth_fixed = earth_fixed;
+    shared_record_values(record, block);
     block.atime = record.atime;
     block.xli = record.xli;
     block.xni = record.xni;

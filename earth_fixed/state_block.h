@@ -6,6 +6,10 @@
 
 #include <cstddef>
 
+#include "propagation/math_functions.h"
+#include "propagation/satellite_record.h"
+#include "propagation/theory_constants.h"
+
 namespace sgp4ecef {
 
 // The most lanes any compiled instruction set evaluates at once (AVX-512:
@@ -27,6 +31,15 @@ struct StateBlock {
     double xli;
     double xni;
 
+    // In: what the propagation step computes from the record alone where
+    // the record has no resonance and is near-Earth: the power
+    // (xke / xnodp)^(2/3) (Earth radii), and the sine and cosine of the
+    // inclination; the same on every lane, so evaluated once by the scalar
+    // functions (shared_record_values).
+    double mean_motion_power;
+    double sin_inclination;
+    double cos_inclination;
+
     // In: true for Earth-fixed states, false for the theory's inertial ones.
     bool earth_fixed;
 
@@ -41,5 +54,14 @@ struct StateBlock {
     alignas(64) double end_xli[kMaxStateLanes];
     alignas(64) double end_xni[kMaxStateLanes];
 };
+
+// Fills the block's values shared by all lanes from the record, by the
+// scalar functions, as propagate computes them.
+inline void shared_record_values(const SatelliteRecord& record, StateBlock& block) {
+    block.mean_motion_power = math::pow(record.gravity.xke / record.xnodp, kTwoThirds);
+    const math::SineCosine inclination = math::sin_cos(record.inclination);
+    block.sin_inclination = inclination.sin;
+    block.cos_inclination = inclination.cos;
+}
 
 }  // namespace sgp4ecef

@@ -26,7 +26,6 @@
 #include "hwy/highway.h"
 #include "maths/vector_maths-inl.h"
 #include "propagation/deep_space_lanes-inl.h"
-#include "propagation/math_functions.h"
 #include "propagation/satellite_record.h"
 #include "propagation/theory_constants.h"
 
@@ -61,6 +60,15 @@ struct PropagationLanes {
     ResonanceLanes<D> reached;
 };
 
+// What propagate computes from the record alone wherever the lanes share
+// it: (xke / xnodp)^(2/3) without resonance, and the sine and cosine of the
+// inclination near the Earth; the scalar functions' values.
+struct SharedRecordValues {
+    double mean_motion_power;
+    double sin_inclination;
+    double cos_inclination;
+};
+
 // propagate(record, t) on every lane.
 //
 // t       min since epoch per lane
@@ -68,7 +76,8 @@ struct PropagationLanes {
 //         with resonance; ignored otherwise)
 template <class D>
 HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn::Vec<D> t,
-                                              const ResonanceLanes<D>& stored) {
+                                              const ResonanceLanes<D>& stored,
+                                              const SharedRecordValues& shared) {
     using V = hn::Vec<D>;
     using M = hn::Mask<D>;
     namespace vm = maths::HWY_NAMESPACE;
@@ -125,11 +134,10 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     checks.fail(d, nm <= hn::Zero(d), PropagationError::kMeanMotionNotPositive);
 
     // Without resonance the mean motion here is the record's on every lane:
-    // its power is taken once, with the scalar function (the same bits).
-    const V mean_motion_power =
-        deep_space && r.resonance != 0
-            ? vm::Pow(d, k(xke) / nm, k(kTwoThirds))
-            : k(math::pow(xke / r.xnodp, kTwoThirds));
+    // its power is the shared one.
+    const V mean_motion_power = deep_space && r.resonance != 0
+                                    ? vm::Pow(d, k(xke) / nm, k(kTwoThirds))
+                                    : k(shared.mean_motion_power);
     const V am = mean_motion_power * tempa * tempa;
     nm = k(xke) / vm::Pow(d, am, k(1.5));
     em = em - tempe;
@@ -151,10 +159,9 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     V aycof = k(r.aycof);
     V xlcof = k(r.xlcof);
     if (!deep_space) {
-        // The record's inclination on every lane: one scalar evaluation.
-        const math::SineCosine inclination = math::sin_cos(r.inclination);
-        sinip = k(inclination.sin);
-        cosip = k(inclination.cos);
+        // The record's inclination on every lane.
+        sinip = k(shared.sin_inclination);
+        cosip = k(shared.cos_inclination);
     } else {
         DeepSpacePeriodicsLanes(d, r, t, p, checks.alive);
         const M turned = p.incl < hn::Zero(d);
