@@ -55,7 +55,7 @@ void EvaluateStateBlock(const SatelliteRecord& record, StateBlock& block) {
     const StateTag d;
     using D = StateTag;
     using V = hn::Vec<D>;
-    const V t = hn::Load(d, block.minutes);
+    const V t = hn::LoadU(d, block.minutes);
     const ResonanceLanes<D> stored{hn::Set(d, block.atime), hn::Set(d, block.xli),
                                    hn::Set(d, block.xni)};
     const SharedRecordValues shared{block.mean_motion_power, block.sin_inclination,
@@ -68,8 +68,8 @@ void EvaluateStateBlock(const SatelliteRecord& record, StateBlock& block) {
         V sin_theta, cos_theta;
         maths::HWY_NAMESPACE::SinCos(
             d,
-            EarthFixedRotationAngleLanes(d, hn::Load(d, block.jd_day),
-                                         hn::Load(d, block.jd_fraction)),
+            EarthFixedRotationAngleLanes(d, hn::LoadU(d, block.jd_day),
+                                         hn::LoadU(d, block.jd_fraction)),
             sin_theta, cos_theta);
         const EarthFixedLanes<D> fixed =
             RotateToEarthFixedLanes(d, x, y, z, vx, vy, vz, sin_theta, cos_theta);
@@ -88,16 +88,16 @@ void EvaluateStateBlock(const SatelliteRecord& record, StateBlock& block) {
         hn::AndNot(finite, succeeded),
         hn::Set(d, static_cast<double>(EvaluationStatus::kNotFinite)), theory.status);
 
-    hn::Store(x, d, block.state[0]);
-    hn::Store(y, d, block.state[1]);
-    hn::Store(z, d, block.state[2]);
-    hn::Store(vx, d, block.state[3]);
-    hn::Store(vy, d, block.state[4]);
-    hn::Store(vz, d, block.state[5]);
-    hn::Store(status, d, block.status);
-    hn::Store(theory.reached.atime, d, block.end_atime);
-    hn::Store(theory.reached.xli, d, block.end_xli);
-    hn::Store(theory.reached.xni, d, block.end_xni);
+    hn::StoreU(x, d, block.state[0]);
+    hn::StoreU(y, d, block.state[1]);
+    hn::StoreU(z, d, block.state[2]);
+    hn::StoreU(vx, d, block.state[3]);
+    hn::StoreU(vy, d, block.state[4]);
+    hn::StoreU(vz, d, block.state[5]);
+    hn::StoreU(status, d, block.status);
+    hn::StoreU(theory.reached.atime, d, block.end_atime);
+    hn::StoreU(theory.reached.xli, d, block.end_xli);
+    hn::StoreU(theory.reached.xni, d, block.end_xni);
 }
 
 }  // namespace sgp4ecef::HWY_NAMESPACE

@@ -16,7 +16,9 @@ namespace sgp4ecef {
 // eight doubles).
 inline constexpr std::size_t kMaxStateLanes = 8;
 
-// Every array is aligned for whole-vector loads and stores.
+// The arrays are aligned to whole vectors where the compiler honours it (the
+// code loads and stores them unaligned all the same: 64-bit Windows
+// compilers align the stack to 16 bytes at most).
 struct StateBlock {
     // In, per lane: minutes since the epoch and the UTC Julian date (day part
     // and fraction) of the instant. Lanes without an instant carry another
