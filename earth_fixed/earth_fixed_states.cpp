@@ -38,7 +38,7 @@
 
 #include "earth_fixed/earth_fixed_lanes-inl.h"
 #include "hwy/highway.h"
-#include "maths/vector_maths-inl.h"
+#include "propagation/lane_maths-inl.h"
 #include "propagation/propagate_lanes-inl.h"
 
 HWY_BEFORE_NAMESPACE();
@@ -66,7 +66,7 @@ void EvaluateStateBlock(const SatelliteRecord& record, StateBlock& block) {
     V vx = theory.vx, vy = theory.vy, vz = theory.vz;
     if (block.earth_fixed) {
         V sin_theta, cos_theta;
-        maths::HWY_NAMESPACE::SinCos(
+        SinCosLanes(
             d,
             EarthFixedRotationAngleLanes(d, hn::LoadU(d, block.jd_day),
                                          hn::LoadU(d, block.jd_fraction)),

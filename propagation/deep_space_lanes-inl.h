@@ -24,7 +24,7 @@
 #endif
 
 #include "hwy/highway.h"
-#include "maths/vector_maths-inl.h"
+#include "propagation/lane_maths-inl.h"
 #include "propagation/deep_space_constants.h"
 #include "propagation/satellite_record.h"
 
@@ -68,12 +68,11 @@ template <class D>
 HWY_INLINE ResonanceRatesLanes<D> OneDayRatesLanes(D d, const SatelliteRecord& r,
                                                     const ResonanceLanes<D>& s) {
     using V = hn::Vec<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
     V s1, c1, s2, c2, s3, c3;
-    vm::SinCos(d, s.xli - k(deep_space::kFasx2), s1, c1);
-    vm::SinCos(d, k(2.0) * (s.xli - k(deep_space::kFasx4)), s2, c2);
-    vm::SinCos(d, k(3.0) * (s.xli - k(deep_space::kFasx6)), s3, c3);
+    SinCosLanes(d, s.xli - k(deep_space::kFasx2), s1, c1);
+    SinCosLanes(d, k(2.0) * (s.xli - k(deep_space::kFasx4)), s2, c2);
+    SinCosLanes(d, k(3.0) * (s.xli - k(deep_space::kFasx6)), s3, c3);
     ResonanceRatesLanes<D> rates;
     rates.xndt = k(r.del1) * s1 + k(r.del2) * s2 + k(r.del3) * s3;
     rates.xldot = s.xni + k(r.xfact);
@@ -86,7 +85,6 @@ template <class D>
 HWY_INLINE ResonanceRatesLanes<D> HalfDayRatesLanes(D d, const SatelliteRecord& r,
                                                      const ResonanceLanes<D>& s) {
     using V = hn::Vec<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
     const V xomi = k(r.arg_perigee) + k(r.omgdot) * s.atime;
     const V x2omi = xomi + xomi;
@@ -94,16 +92,16 @@ HWY_INLINE ResonanceRatesLanes<D> HalfDayRatesLanes(D d, const SatelliteRecord& 
     const V xli = s.xli;
     V s2201, c2201, s2211, c2211, s3210, c3210, s3222, c3222, s4410, c4410;
     V s4422, c4422, s5220, c5220, s5232, c5232, s5421, c5421, s5433, c5433;
-    vm::SinCos(d, x2omi + xli - k(deep_space::kG22), s2201, c2201);
-    vm::SinCos(d, xli - k(deep_space::kG22), s2211, c2211);
-    vm::SinCos(d, xomi + xli - k(deep_space::kG32), s3210, c3210);
-    vm::SinCos(d, hn::Neg(xomi) + xli - k(deep_space::kG32), s3222, c3222);
-    vm::SinCos(d, x2omi + x2li - k(deep_space::kG44), s4410, c4410);
-    vm::SinCos(d, x2li - k(deep_space::kG44), s4422, c4422);
-    vm::SinCos(d, xomi + xli - k(deep_space::kG52), s5220, c5220);
-    vm::SinCos(d, hn::Neg(xomi) + xli - k(deep_space::kG52), s5232, c5232);
-    vm::SinCos(d, xomi + x2li - k(deep_space::kG54), s5421, c5421);
-    vm::SinCos(d, hn::Neg(xomi) + x2li - k(deep_space::kG54), s5433, c5433);
+    SinCosLanes(d, x2omi + xli - k(deep_space::kG22), s2201, c2201);
+    SinCosLanes(d, xli - k(deep_space::kG22), s2211, c2211);
+    SinCosLanes(d, xomi + xli - k(deep_space::kG32), s3210, c3210);
+    SinCosLanes(d, hn::Neg(xomi) + xli - k(deep_space::kG32), s3222, c3222);
+    SinCosLanes(d, x2omi + x2li - k(deep_space::kG44), s4410, c4410);
+    SinCosLanes(d, x2li - k(deep_space::kG44), s4422, c4422);
+    SinCosLanes(d, xomi + xli - k(deep_space::kG52), s5220, c5220);
+    SinCosLanes(d, hn::Neg(xomi) + xli - k(deep_space::kG52), s5232, c5232);
+    SinCosLanes(d, xomi + x2li - k(deep_space::kG54), s5421, c5421);
+    SinCosLanes(d, hn::Neg(xomi) + x2li - k(deep_space::kG54), s5433, c5433);
     ResonanceRatesLanes<D> rates;
     rates.xndt = k(r.d2201) * s2201 + k(r.d2211) * s2211 + k(r.d3210) * s3210 +
                  k(r.d3222) * s3222 + k(r.d4410) * s4410 + k(r.d4422) * s4422 +
@@ -132,7 +130,6 @@ HWY_INLINE void DeepSpaceSecularLanes(D d, const SatelliteRecord& r, hn::Vec<D> 
                                       ResonanceLanes<D>& reached) {
     using V = hn::Vec<D>;
     using M = hn::Mask<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
 
     e.ecc = e.ecc + k(r.sse) * t;
@@ -147,7 +144,7 @@ HWY_INLINE void DeepSpaceSecularLanes(D d, const SatelliteRecord& r, hn::Vec<D> 
     }
 
     // Greenwich sidereal angle at t, rad (truncated remainder).
-    const V theta = vm::Fmod(d, k(r.gst_epoch) + t * k(deep_space::kRptim), deep_space::kTwoPi);
+    const V theta = FmodTwoPiLanes(d, k(r.gst_epoch) + t * k(deep_space::kRptim));
 
     // Each lane restarts from epoch unless its t lies beyond the stored step
     // point on the same side of epoch.
@@ -199,11 +196,10 @@ template <class D>
 HWY_INLINE void AnomalyFactorsLanes(D d, hn::Vec<D> zm, double twice_e, hn::Vec<D>& sinzf,
                                     hn::Vec<D>& f2, hn::Vec<D>& f3) {
     using V = hn::Vec<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
-    const V zf = zm + k(twice_e) * vm::Sin(d, zm);
+    const V zf = zm + k(twice_e) * SinLanes(d, zm);
     V cos_zf;
-    vm::SinCos(d, zf, sinzf, cos_zf);
+    SinCosLanes(d, zf, sinzf, cos_zf);
     f2 = k(0.5) * sinzf * sinzf - k(0.25);
     f3 = k(-0.5) * sinzf * cos_zf;
 }
@@ -220,7 +216,6 @@ HWY_INLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D
                                         ElementLanes<D>& e, hn::Mask<D> live) {
     using V = hn::Vec<D>;
     using M = hn::Mask<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
 
     V sinzf, f2, f3;
@@ -255,7 +250,7 @@ HWY_INLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D
     e.incl = e.incl + pinc;
     e.ecc = e.ecc + pe;
     V sinip, cosip;
-    vm::SinCos(d, e.incl, sinip, cosip);
+    SinCosLanes(d, e.incl, sinip, cosip);
 
     // Direct form.
     const M direct = e.incl >= k(deep_space::kSmallInclination);
@@ -277,7 +272,7 @@ HWY_INLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D
     const V two_pi = k(deep_space::kTwoPi);
     const V zero = hn::Zero(d);
     V sinop, cosop;
-    vm::SinCos(d, e.node, sinop, cosop);
+    SinCosLanes(d, e.node, sinop, cosop);
     V alfdp = sinip * sinop;
     V betdp = sinip * cosop;
     const V dalf = ph * cosop + pinc * cosip * sinop;
@@ -285,13 +280,13 @@ HWY_INLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D
     alfdp = alfdp + dalf;
     betdp = betdp + dbet;
 
-    V node = vm::Fmod(d, e.node, deep_space::kTwoPi);
+    V node = FmodTwoPiLanes(d, e.node);
     if (lift) node = hn::IfThenElse(node < zero, node + two_pi, node);
     V xls = e.mean_anomaly + e.argp + cosip * node;
     const V dls = pl + pgh - pinc * node * sinip;
     xls = xls + dls;
     const V xnoh = node;
-    node = vm::Atan2(d, alfdp, betdp);
+    node = Atan2Lanes(d, alfdp, betdp);
     if (lift) node = hn::IfThenElse(node < zero, node + two_pi, node);
     const M other_branch = hn::Abs(xnoh - node) > k(deep_space::kPi);
     node = hn::IfThenElse(other_branch,

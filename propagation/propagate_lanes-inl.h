@@ -24,7 +24,7 @@
 #endif
 
 #include "hwy/highway.h"
-#include "maths/vector_maths-inl.h"
+#include "propagation/lane_maths-inl.h"
 #include "propagation/deep_space_lanes-inl.h"
 #include "propagation/satellite_record.h"
 #include "propagation/theory_constants.h"
@@ -80,7 +80,6 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
                                               const SharedRecordValues& shared) {
     using V = hn::Vec<D>;
     using M = hn::Mask<D>;
-    namespace vm = maths::HWY_NAMESPACE;
     const auto k = [d](double value) { return hn::Set(d, value); };
 
     const double radius = r.gravity.earth_radius_km;
@@ -108,7 +107,7 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
 
     if (r.isimp != 1) {
         const V delomg = k(r.omgcof) * t;
-        const V delmtemp = k(1.0) + k(r.eta) * vm::Cos(d, xmdf);
+        const V delmtemp = k(1.0) + k(r.eta) * CosLanes(d, xmdf);
         const V delm = k(r.xmcof) * (delmtemp * delmtemp * delmtemp - k(r.delmo));
         const V temp = delomg + delm;
         mm = xmdf + temp;
@@ -116,7 +115,7 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
         const V t3 = t2 * t;
         const V t4 = t3 * t;
         tempa = tempa - k(r.d2) * t2 - k(r.d3) * t3 - k(r.d4) * t4;
-        tempe = tempe + k(r.bstar) * k(r.c5) * (vm::Sin(d, mm) - k(r.sinmo));
+        tempe = tempe + k(r.bstar) * k(r.c5) * (SinLanes(d, mm) - k(r.sinmo));
         templ = templ + k(r.t3cof) * t3 + t4 * (k(r.t4cof) + t * k(r.t5cof));
     }
 
@@ -136,10 +135,10 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     // Without resonance the mean motion here is the record's on every lane:
     // its power is the shared one.
     const V mean_motion_power = deep_space && r.resonance != 0
-                                    ? vm::Pow(d, k(xke) / nm, k(kTwoThirds))
+                                    ? PowLanes(d, k(xke) / nm, k(kTwoThirds))
                                     : k(shared.mean_motion_power);
     const V am = mean_motion_power * tempa * tempa;
-    nm = k(xke) / vm::Pow(d, am, k(1.5));
+    nm = k(xke) / PowLanes(d, am, k(1.5));
     em = em - tempe;
 
     checks.fail(d, hn::Or(em >= k(1.0), em < k(-0.001)),
@@ -147,10 +146,10 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     em = hn::IfThenElse(em < k(1.0e-6), k(1.0e-6), em);
 
     V xlm = mm + k(r.xnodp) * templ + argpm + nodem;
-    nodem = vm::Fmod(d, nodem, kTwoPi);
-    argpm = vm::Fmod(d, argpm, kTwoPi);
-    xlm = vm::Fmod(d, xlm, kTwoPi);
-    mm = vm::Fmod(d, xlm - argpm - nodem, kTwoPi);
+    nodem = FmodTwoPiLanes(d, nodem);
+    argpm = FmodTwoPiLanes(d, argpm);
+    xlm = FmodTwoPiLanes(d, xlm);
+    mm = FmodTwoPiLanes(d, xlm - argpm - nodem);
 
     // Long-period terms: the mean elements, changed by the lunar-solar
     // periodics in deep space.
@@ -170,7 +169,7 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
         p.argp = hn::IfThenElse(turned, p.argp - k(kPi), p.argp);
         checks.fail(d, hn::Or(p.ecc < hn::Zero(d), p.ecc > k(1.0)),
                     PropagationError::kPerturbedEccentricityOutOfRange);
-        vm::SinCos(d, p.incl, sinip, cosip);
+        SinCosLanes(d, p.incl, sinip, cosip);
         // long_period_ay_coefficient and long_period_l_coefficient.
         aycof = k(-0.5) * k(j3oj2) * sinip;
         const V one_plus_cos = k(1.0) + cosip;
@@ -186,7 +185,7 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
 
     // Long-period periodics of J3.
     V sin_argpp, cos_argpp;
-    vm::SinCos(d, argpp, sin_argpp, cos_argpp);
+    SinCosLanes(d, argpp, sin_argpp, cos_argpp);
     const V axnl = ep * cos_argpp;
     V temp = k(1.0) / (am * (k(1.0) - ep * ep));
     const V aynl = ep * sin_argpp + temp * aycof;
@@ -195,14 +194,14 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     // Kepler's equation: each lane iterates until its own correction is
     // below 1e-12 or after 10 corrections; a lane that stops keeps its
     // values. Lanes that failed above do not iterate.
-    const V u = vm::Fmod(d, xl - nodep, kTwoPi);
+    const V u = FmodTwoPiLanes(d, xl - nodep);
     V eo1 = u;
     V sineo1 = hn::Zero(d);
     V coseo1 = hn::Zero(d);
     M iterating = checks.alive;
     for (int ktr = 1; ktr <= 10 && !hn::AllFalse(d, iterating); ++ktr) {
         V s, c;
-        vm::SinCos(d, eo1, s, c);
+        SinCosLanes(d, eo1, s, c);
         V tem5 = k(1.0) - c * axnl - s * aynl;
         tem5 = (u - aynl * c + axnl * s - eo1) / tem5;
         const V limited = hn::IfThenElse(tem5 > hn::Zero(d), k(0.95), k(-0.95));
@@ -227,7 +226,7 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
     temp = esine / (k(1.0) + betal);
     const V sinu = am / rl * (sineo1 - aynl - axnl * temp);
     const V cosu = am / rl * (coseo1 - axnl + aynl * temp);
-    V su = vm::Atan2(d, sinu, cosu);
+    V su = Atan2Lanes(d, sinu, cosu);
     const V sin2u = (cosu + cosu) * sinu;
     const V cos2u = k(1.0) - k(2.0) * sinu * sinu;
     temp = k(1.0) / pl;
@@ -255,9 +254,9 @@ HWY_INLINE PropagationLanes<D> PropagateLanes(D d, const SatelliteRecord& r, hn:
 
     // Unit vectors of the position and the transverse direction.
     V sinsu, cossu, snod, cnod, sini, cosi;
-    vm::SinCos(d, su, sinsu, cossu);
-    vm::SinCos(d, xnode, snod, cnod);
-    vm::SinCos(d, xinc, sini, cosi);
+    SinCosLanes(d, su, sinsu, cossu);
+    SinCosLanes(d, xnode, snod, cnod);
+    SinCosLanes(d, xinc, sini, cosi);
     const V xmx = hn::Neg(snod) * cosi;
     const V xmy = cnod * cosi;
     const V ux = xmx * sinsu + cnod * cossu;
