@@ -69,8 +69,8 @@ enum class OrbitClass {
     kDeepSpaceSmallInclination,  // below and around 0.2 rad: Lyddane's form per lane
     kOneDayResonance,
     kHalfDayResonance,
-    kNearlyCircularDeepSpace,  // e below 0.0003: the lunar-solar terms may make it negative
-    kNearlyParabolicDeepSpace,  // e 0.95 .. 0.9999: perturbed e above 1, no ellipse
+    kNearlyCircularDeepSpace,  // e below 2e-5: the lunar-solar terms may make it negative
+    kNearlyParabolicDeepSpace,  // e 0.99 .. 0.99999: perturbed e above 1, no ellipse
     kGarbage,                  // values no catalogue holds
     kClassCount,
 };
@@ -138,11 +138,11 @@ MeanElements random_elements(Random& random, OrbitClass c) {
             break;
         case OrbitClass::kNearlyCircularDeepSpace:
             e.mean_motion_rev_per_day = random.uniform(0.9, 6.3);
-            e.eccentricity = random.uniform(0.0, 0.0003);
+            e.eccentricity = random.uniform(0.0, 0.00002);
             break;
         case OrbitClass::kNearlyParabolicDeepSpace:
             e.mean_motion_rev_per_day = random.uniform(0.85, 6.3);
-            e.eccentricity = random.uniform(0.95, 0.9999);
+            e.eccentricity = random.uniform(0.99, 0.99999);
             break;
         case OrbitClass::kGarbage:
         case OrbitClass::kClassCount: {
@@ -192,7 +192,9 @@ std::vector<Instant> random_instants(Random& random, const SatelliteRecord& reco
         if (kind < 0.3) {
             instant.fraction = random.unit();
         } else if (kind < 0.4) {
-            instant.seconds = near(far_ok ? 400000.0 : 150.0);  // beyond 5.5e8 min when far
+            // Years away (the secular terms at work), or centuries (beyond
+            // 5.5e8 minutes or the calendar).
+            instant.seconds = near(!far_ok ? 150.0 : random.chance(0.5) ? 3000.0 : 400000.0);
         } else if (kind < 0.45) {
             const double bad[] = {std::nan(""), -1e-300, 1.0, 1.5, -0.25,
                                   std::numeric_limits<double>::infinity(), -0.0};
@@ -386,17 +388,22 @@ TEST(VectorIdentity, SomeTargetIsCompared) {
 }
 
 // 10 000 random sets (the classes in turn) with their random instants, on
-// every target.
+// every target; a quarter of them in unoptimised (sanitizer) builds.
+#ifdef SGP4ECEF_VECTOR_IDENTITY_SETS
+constexpr int kRandomSets = SGP4ECEF_VECTOR_IDENTITY_SETS;
+#else
+constexpr int kRandomSets = 10000;
+#endif
+
 TEST(VectorIdentity, RandomSetsAndInstantsGiveTheScalarBits) {
     const std::vector<VectorTarget> targets = targets_to_compare();
     if (targets.empty()) GTEST_SKIP() << "no vector target in this build or processor";
     constexpr std::uint64_t kSeed = 20261215;
-    constexpr int kSets = 10000;
     Random random(kSeed);
     Coverage coverage;
     std::map<int, long> per_class_instants;
     int failures = 0;
-    for (int set = 0; set < kSets && failures < 5; ++set) {
+    for (int set = 0; set < kRandomSets && failures < 5; ++set) {
         const auto c = static_cast<OrbitClass>(set % static_cast<int>(OrbitClass::kClassCount));
         const MeanElements elements = random_elements(random, c);
         const SatelliteRecord prepared = prepared_record(random, elements);
@@ -417,12 +424,13 @@ TEST(VectorIdentity, RandomSetsAndInstantsGiveTheScalarBits) {
     std::printf("statuses met:");
     for (const auto& [status, count] : coverage.statuses) std::printf(" %d:%ld", status, count);
     std::printf("\n");
-    // The runs reach the main statuses; the rarer ones are printed above.
+    // The runs reach the common statuses; the rarer ones (printed above) are
+    // those of FailuresAmongSuccessesGiveTheScalarBits.
     for (EvaluationStatus s :
          {EvaluationStatus::kSuccess, EvaluationStatus::kMeanEccentricityOutOfRange,
-          EvaluationStatus::kPerturbedEccentricityOutOfRange, EvaluationStatus::kDecayed,
+          EvaluationStatus::kSemiLatusRectumNegative, EvaluationStatus::kDecayed,
           EvaluationStatus::kInstantOutsideCalendar, EvaluationStatus::kTooFarFromEpoch,
-          EvaluationStatus::kFractionOutOfRange}) {
+          EvaluationStatus::kNotFinite, EvaluationStatus::kFractionOutOfRange}) {
         EXPECT_GT(coverage.statuses[static_cast<int>(s)], 0) << evaluation_status_text(static_cast<int>(s));
     }
 }
@@ -460,6 +468,65 @@ TEST(VectorIdentity, EveryCountUpToThreeBlocksGivesTheScalarBits) {
                                           std::to_string(count);
                 ASSERT_TRUE(compare_one(target, record, instants, where, nullptr));
             }
+        }
+    }
+}
+
+// Element sets whose instants fail in each way the theory can, in the
+// middle of a series: a lane's failure is its own.
+struct FailureCase {
+    const char* what;
+    double mean_motion_rev_per_day, eccentricity, inclination_deg, bstar;
+    std::int64_t around;  // s from the epoch (2024-03-15 12:00 UTC)
+    EvaluationStatus expected;  // met at some instant of the series
+};
+
+const FailureCase kFailureCases[] = {
+    {"one-day resonance, e 0.9999: mean motion driven below zero", 0.9, 0.9999, 5.0, 1e-4,
+     7 * 86400, EvaluationStatus::kMeanMotionNotPositive},
+    {"deep space, e 0.999: perturbed eccentricity above 1", 1.95, 0.999, 30.0, 1e-4, -6 * 86400,
+     EvaluationStatus::kPerturbedEccentricityOutOfRange},
+    {"near-Earth, heavy drag: decayed after 61 hours", 16.0, 0.0005, 51.6, 0.01, 61 * 3600,
+     EvaluationStatus::kDecayed},
+    {"near-Earth, heavy drag: eccentricity out of range after 164 hours", 16.0, 0.0005, 51.6,
+     0.01, 164 * 3600, EvaluationStatus::kMeanEccentricityOutOfRange},
+};
+
+TEST(VectorIdentity, FailuresAmongSuccessesGiveTheScalarBits) {
+    const std::vector<VectorTarget> targets = targets_to_compare();
+    if (targets.empty()) GTEST_SKIP() << "no vector target in this build or processor";
+    for (const FailureCase& c : kFailureCases) {
+        MeanElements e{};
+        e.catalog_number = 99999;
+        e.epoch_year = 2024;
+        e.epoch_day_of_year = 75.5;
+        e.mean_motion_rev_per_day = c.mean_motion_rev_per_day;
+        e.eccentricity = c.eccentricity;
+        e.inclination_deg = c.inclination_deg;
+        e.raan_deg = 10.0;
+        e.arg_perigee_deg = 200.0;
+        e.mean_anomaly_deg = 30.0;
+        e.bstar_per_earth_radius = c.bstar;
+        SatelliteRecord record;
+        std::memset(&record, 0, sizeof record);
+        initialise_from_mean_elements(e, record);
+        // Two days around the instant, every 97 minutes.
+        std::vector<Instant> instants;
+        for (std::int64_t k = -30; k <= 30; ++k) {
+            instants.push_back({1710504000 + c.around + 97 * 60 * k, 0.0});
+        }
+        SatelliteRecord scalar_record = record;
+        bool met = false;
+        for (const Instant& instant : instants) {
+            EvaluationStatus status{};
+            earth_fixed_state_at(scalar_record, instant, status);
+            met = met || status == c.expected;
+        }
+        EXPECT_TRUE(met) << c.what;
+        for (VectorTarget target : targets) {
+            EXPECT_TRUE(compare_one(target, record, instants,
+                                    std::string(c.what) + ", target " + vector_target_name(target),
+                                    nullptr));
         }
     }
 }
