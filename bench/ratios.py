@@ -16,11 +16,11 @@ import sys
 
 def fastest(results):
     """Fastest repetition per benchmark: ns per iteration, for the
-    GenerateXYZByPeriod runs ns per slot and for the vector maths ns per
-    element."""
+    GenerateXYZByPeriod runs ns per slot, for the vector maths ns per
+    element and for the states of a day ns per state."""
     best = {}
     for row in results["benchmarks"]:
-        if row.get("run_type") != "iteration":
+        if row.get("run_type") != "iteration" or row.get("error_occurred"):
             continue
         name = row["run_name"]
         scale = {"ns": 1.0, "us": 1e3, "ms": 1e6, "s": 1e9}[row["time_unit"]]
@@ -29,6 +29,8 @@ def fastest(results):
             ns = row["per_slot"] * 1e9
         if "ns_per_element" in row:  # the vector maths: seconds per element
             ns = row["ns_per_element"] * 1e9
+        if "per_state" in row:  # many instants of one record: seconds per state
+            ns = row["per_state"] * 1e9
         if name not in best or ns < best[name]:
             best[name] = ns
     return best
@@ -74,6 +76,16 @@ def main():
             ratio(f"vector {function} per element, {target} / scalar function",
                   f"vector_maths/{function}/{target}", f"vector_maths/{function}/scalar_function",
                   target_ratio)
+
+    # A day of states at 60 s of one record (bench/state_bench.cpp): the
+    # vector evaluation on each instruction set beside the scalar loop, per
+    # orbit class; the targets are those of AVX-512.
+    for orbit, target_ratio in (("low_orbit", 0.30), ("deep_space_no_resonance", 0.5),
+                                ("half_day_resonance", 0.5), ("one_day_resonance", 0.5)):
+        for target in ("avx512", "avx2", "sse4", "emu"):
+            ratio(f"states of a day, {orbit}, {target} / scalar loop",
+                  f"states_day/{orbit}/{target}", f"states_day/{orbit}/scalar-loop",
+                  target_ratio if target == "avx512" else None)
 
     processes = {}
     for path in sys.argv[2:]:

@@ -1,14 +1,18 @@
 // Cost of one state: the floor of library calls, propagate and
-// earth_fixed_state_at in forward series over one year at 60 s.
+// earth_fixed_state_at in forward series over one year at 60 s, and
+// earth_fixed_states_at over a day at 60 s on each vector target.
 
 #include <benchmark/benchmark.h>
 #include <emmintrin.h>
 
 #include <cmath>
 #include <cstdint>
+#include <vector>
 
 #include "bench/bench_element_sets.h"
 #include "earth_fixed/earth_fixed_state.h"
+#include "earth_fixed/earth_fixed_states_detail.h"
+#include "maths/vector_target.h"
 #include "propagation/math_functions.h"
 #include "propagation/theory_constants.h"
 
@@ -183,6 +187,47 @@ BENCHMARK_CAPTURE(earth_fixed_series, low_orbit, testing::kLowOrbit);
 BENCHMARK_CAPTURE(earth_fixed_series, deep_space_no_resonance, testing::kNavigation12Hour);
 BENCHMARK_CAPTURE(earth_fixed_series, geostationary, testing::kGeostationary);
 BENCHMARK_CAPTURE(earth_fixed_series, half_day_resonance, testing::kEccentric12Hour);
+
+// earth_fixed_states_at on one record at the 1 440 instants of the day from
+// its epoch at 60 s, on one target (scalar-loop: one instant at a time
+// through earth_fixed_state_at); time per day, per_state (s) per state. A
+// target this processor lacks is skipped.
+void states_day(benchmark::State& state, const testing::ElementSet& set, VectorTarget target) {
+    if (target != VectorTarget::kScalarLoop &&
+        (best_vector_target_up_to(target) != target ||
+         detail::compiled_vector_target(target) != target)) {
+        state.SkipWithError("target not on this processor or in this build");
+        return;
+    }
+    SatelliteRecord record = read_record(set);
+    constexpr std::size_t kInstants = 1440;
+    std::vector<std::int64_t> times(kInstants);
+    for (std::size_t i = 0; i < kInstants; ++i) {
+        times[i] = record.epoch_unix + 60 * static_cast<std::int64_t>(i);
+    }
+    std::vector<EarthFixedState> states(kInstants);
+    std::vector<EvaluationStatus> statuses(kInstants);
+    for (auto _ : state) {
+        detail::earth_fixed_states_at_on(target, record, times.data(), kInstants, states.data(),
+                                         statuses.data());
+        benchmark::DoNotOptimize(states.data());
+        benchmark::ClobberMemory();
+    }
+    state.counters["per_state"] = benchmark::Counter(
+        static_cast<double>(kInstants) * static_cast<double>(state.iterations()),
+        benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+}
+#define SGP4ECEF_STATES_DAY(name, set)                                                   \
+    BENCHMARK_CAPTURE(states_day, name/scalar-loop, set, VectorTarget::kScalarLoop);     \
+    BENCHMARK_CAPTURE(states_day, name/emu, set, VectorTarget::kEmulated);               \
+    BENCHMARK_CAPTURE(states_day, name/sse4, set, VectorTarget::kSse4);                  \
+    BENCHMARK_CAPTURE(states_day, name/avx2, set, VectorTarget::kAvx2);                  \
+    BENCHMARK_CAPTURE(states_day, name/avx512, set, VectorTarget::kAvx512)
+SGP4ECEF_STATES_DAY(low_orbit, testing::kLowOrbit);
+SGP4ECEF_STATES_DAY(deep_space_no_resonance, testing::kNavigation12Hour);
+SGP4ECEF_STATES_DAY(half_day_resonance, testing::kEccentric12Hour);
+SGP4ECEF_STATES_DAY(one_day_resonance, testing::kGeostationary);
+#undef SGP4ECEF_STATES_DAY
 
 }  // namespace
 }  // namespace sgp4ecef::bench

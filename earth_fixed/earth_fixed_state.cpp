@@ -15,14 +15,6 @@
 namespace sgp4ecef {
 
 namespace {
-// No valid element set and representable instant lie further apart than
-// 549091980 minutes (epoch 1957-01-01 00:00 to 3001-01-01 20:59:59 UTC); a
-// time beyond this bound comes from a corrupted epoch. The bound also caps
-// the resonance integrator at about 764000 steps of 720 minutes: near-parabolic
-// resonant garbage costs about 1.5 us a step, so one evaluation stays near one
-// second (a bound of 1.0e9 minutes let it reach two).
-constexpr double kMaxMinutesFromEpoch = 5.5e8;
-
 // rotate_to_earth_fixed with the sine and cosine of its angle given.
 EarthFixedState rotate_by_sine_and_cosine(const Vector3& r, const Vector3& v, double sin_theta,
                                           double cos_theta);
@@ -66,17 +58,6 @@ bool calendar_julian_date(const Instant& instant, double& jd, double& jf,
     } else {
         const double second = static_cast<double>(utc.second) + instant.fraction;
         julian_date(utc.year, utc.month, utc.day, utc.hour, utc.minute, second, jd, jf);
-    }
-    return true;
-}
-
-// Minutes from the epoch, or false when the instant is too far from it.
-bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf, double& minutes,
-                         EvaluationStatus& status) {
-    minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
-    if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
-        status = EvaluationStatus::kTooFarFromEpoch;
-        return false;
     }
     return true;
 }

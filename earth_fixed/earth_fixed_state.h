@@ -1,6 +1,7 @@
 #pragma once
 // Earth-fixed state of a satellite at a Unix time.
 
+#include <cmath>
 #include <cstdint>
 
 #include "propagation/satellite_record.h"
@@ -127,6 +128,31 @@ bool inertial_state_at(SatelliteRecord& record, const Instant& instant, Inertial
 // returns false with status kFractionOutOfRange or kInstantOutsideCalendar
 bool instant_julian_date(const Instant& instant, double& jd_day, double& jd_fraction,
                          EvaluationStatus& status);
+
+// No valid element set and representable instant lie further apart than
+// 549091980 minutes (epoch 1957-01-01 00:00 to 3001-01-01 20:59:59 UTC); a
+// time beyond this bound comes from a corrupted epoch. The bound also caps
+// the resonance integrator at about 764000 steps of 720 minutes: near-parabolic
+// resonant garbage costs about 1.5 us a step, so one evaluation stays near one
+// second (a bound of 1.0e9 minutes let it reach two).
+inline constexpr double kMaxMinutesFromEpoch = 5.5e8;
+
+// Minutes from the record's epoch to a UTC Julian date, as the evaluation
+// forms them.
+//
+// jd, jf   day part and fraction of the instant's Julian date (days)
+// minutes  written always
+// returns false with status kTooFarFromEpoch beyond kMaxMinutesFromEpoch
+// (or NaN)
+inline bool minutes_since_epoch(const SatelliteRecord& record, double jd, double jf,
+                                double& minutes, EvaluationStatus& status) {
+    minutes = ((jd + jf) - (record.epoch_jd + record.epoch_jd_fraction)) * 1440.0;
+    if (!(std::fabs(minutes) <= kMaxMinutesFromEpoch)) {  // also rejects NaN
+        status = EvaluationStatus::kTooFarFromEpoch;
+        return false;
+    }
+    return true;
+}
 
 // The sidereal angle, in radians and not reduced to one turn, by which the
 // Earth-fixed frame is turned at a UTC Julian date (UTC taken as UT1).

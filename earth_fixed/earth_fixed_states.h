@@ -8,7 +8,10 @@
 // initialisation and its branches (near-Earth or deep space, the drag model,
 // the resonance), and what differs between instants (Kepler's iterations,
 // the resonance integrator's steps, the failure checks) is followed lane by
-// lane, each lane stopping where its own scalar evaluation would stop.
+// lane, each lane stopping where its own scalar evaluation would stop. (The
+// numbers of a state that fails as not finite may hold another NaN than the
+// single-instant function's: which NaN an operation on two NaN returns
+// depends on the compiler's order of operands.)
 
 #include <cstddef>
 #include <cstdint>

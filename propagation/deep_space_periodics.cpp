@@ -15,18 +15,12 @@ namespace sgp4ecef {
 namespace {
 
 using deep_space::kPi;
+using deep_space::kSmallInclination;
 using deep_space::kTwoPi;
+using deep_space::kZelTwice;
+using deep_space::kZesTwice;
 using deep_space::kZnl;
 using deep_space::kZns;
-
-// Twice the solar and lunar eccentricities (0.01675, 0.0549), each held as
-// one constant so that no doubling is rounded separately.
-constexpr double kZesTwice = 0.0335;
-constexpr double kZelTwice = 0.1098;
-
-// Inclination below which Lyddane's small-inclination form is used, rad
-// (11.459 deg); the direct form divides by sin i.
-constexpr double kSmallInclination = 0.2;
 
 // Mean-anomaly-dependent factors of one body's periodics.
 struct AnomalyFactors {

@@ -21,25 +21,19 @@
 namespace sgp4ecef {
 namespace {
 
+using deep_space::kFasx2;
+using deep_space::kFasx4;
+using deep_space::kFasx6;
+using deep_space::kG22;
+using deep_space::kG32;
+using deep_space::kG44;
+using deep_space::kG52;
+using deep_space::kG54;
 using deep_space::kRptim;
+using deep_space::kStep2;
+using deep_space::kStepn;
+using deep_space::kStepp;
 using deep_space::kTwoPi;
-
-// Phases of the one-day resonance terms, rad.
-constexpr double kFasx2 = 0.13130908;
-constexpr double kFasx4 = 2.8843198;
-constexpr double kFasx6 = 0.37448087;
-// Phases of the half-day resonance terms, rad.
-constexpr double kG22 = 5.7686396;
-constexpr double kG32 = 0.95240898;
-constexpr double kG44 = 1.8014998;
-constexpr double kG52 = 1.050833;
-constexpr double kG54 = 4.4108898;
-
-// Integration steps, min, and the second-order factor step^2/2, min^2. The
-// factor is the same positive number in both directions.
-constexpr double kStepp = 720.0;
-constexpr double kStepn = -720.0;
-constexpr double kStep2 = 259200.0;
 
 // Rates of the resonance angle and mean motion at one integrator state.
 struct ResonanceRates {
