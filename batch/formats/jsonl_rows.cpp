@@ -21,7 +21,7 @@ char* open_column(char* cursor, const char* key) {
     return put(put(put(cursor, ",\""), key), "\":");
 }
 
-constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 64;
+constexpr std::size_t kRowTailCapacity = kTimeColumnsCapacity + kNumberColumnsCapacity + 64;
 
 class JsonLinesRows final : public RowFormat {
 public:
@@ -56,7 +56,7 @@ public:
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
                     const UnixTime& time, std::string_view reason) const override {
-        char times[2 * kInstantTextCapacity + 64];
+        char times[kTimeColumnsCapacity + 64];
         char* cursor = put(times, "\"time_utc\":\"");
         cursor = write_time_columns(cursor, time, "\",\"time_unix\":");
         out.append(set_prefix);

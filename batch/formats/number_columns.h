@@ -4,8 +4,10 @@
 // before a column (a comma, or a comma and a JSON key).
 
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
+#include "batch/formats/instant_columns.h"
 #include "batch/formats/row_format.h"
 #include "observer/doppler.h"
 #include "text/fixed_decimal.h"
@@ -65,12 +67,20 @@ void for_each_number_column(const RowColumns& columns, Column column) {
     }
 }
 
+// Room the time columns need at the cursor: they are copied in fixed-size
+// blocks, the bytes after their text being scratch.
+inline constexpr std::size_t kTimeColumnsCapacity = kInstantTextCapacity + kUnixSecondsTextCapacity;
+
 // Writes the instant as ISO 8601 text and as Unix seconds (with as many
-// decimals as its fraction has) at cursor; `between` goes between the two.
+// decimals as its fraction has) at cursor, which has room for
+// kTimeColumnsCapacity and `between`; `between` goes between the two.
 inline char* write_time_columns(char* cursor, const UnixTime& time, std::string_view between) {
-    cursor += format_instant(time.seconds, time.nanoseconds, cursor);
+    const InstantColumnTexts& texts = instant_column_texts(time);
+    std::memcpy(cursor, texts.iso, sizeof texts.iso);
+    cursor += texts.iso_size;
     for (const char c : between) *cursor++ = c;
-    return cursor + format_unix_seconds(time.seconds, time.nanoseconds, cursor);
+    std::memcpy(cursor, texts.seconds, sizeof texts.seconds);
+    return cursor + texts.seconds_size;
 }
 
 }  // namespace sgp4ecef::batch

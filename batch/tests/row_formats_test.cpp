@@ -7,11 +7,14 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <limits>
 #include <random>
+#include <vector>
 
 namespace sgp4ecef::batch {
 namespace {
@@ -54,6 +57,93 @@ TEST(FixedDecimal, IsPrintfsForEdgeAndRandomValues) {
         if (std::isfinite(bits)) {
             ASSERT_EQ(fixed(bits, d), printf_fixed(bits, d)) << std::hexfloat << bits;
         }
+    }
+}
+
+// The row writers write_fixed6 and write_fixed9 themselves, at every length
+// of the integer part (1 to 19 digits: both the sixteen-digit path and the
+// one beyond), at the powers of ten where rounding adds a digit, at exact
+// halfway cases of every size (odd multiples of 2^-7 are halfway at six
+// decimals, of 2^-10 at nine) and their neighbours; the bytes after the
+// text are scratch only up to text + 17.
+TEST(FixedDecimal, RowWritersArePrintfsAtEveryLengthAndHalfway) {
+    std::vector<double> values = {0.0, -0.0, 1e-7, -4e-7, 5e-7, 0.9999995, 9.9999995, 99.9999999995,
+                                  std::numeric_limits<double>::denorm_min(),
+                                  std::numeric_limits<double>::max(),
+                                  std::numeric_limits<double>::infinity(),
+                                  -std::numeric_limits<double>::infinity()};
+    std::mt19937_64 random(424242);
+    for (int digits = 0; digits <= 19; ++digits) {
+        const double power = std::pow(10.0, digits);
+        for (const double v : {power, power - 5e-7, power - 5e-10, std::nextafter(power, 0.0)}) {
+            values.push_back(v);
+            values.push_back(-v);
+        }
+        std::uniform_real_distribution<double> within(power / 10.0, power);
+        for (int i = 0; i < 2000; ++i) {
+            const double v = within(random);
+            values.push_back((i & 1) != 0 ? v : -v);
+        }
+    }
+    for (const double step : {0x1p-7, 0x1p-10}) {
+        for (int scale = 0; scale < 50; ++scale) {
+            std::uniform_int_distribution<std::uint64_t> odd(0, (std::uint64_t{1} << scale) - 1);
+            for (int i = 0; i < 200; ++i) {
+                const double v = static_cast<double>(2 * odd(random) + 1) * step;
+                for (const double near : {v, std::nextafter(v, 0.0), std::nextafter(v, 1e300)}) {
+                    values.push_back(near);
+                    values.push_back(-near);
+                }
+            }
+        }
+    }
+    for (const double v : values) {
+        for (const int d : {6, 9}) {
+            char text[kFixedTextCapacity + 1];
+            std::memset(text, '#', sizeof text);
+            char* const end = d == 6 ? write_fixed6(text, v) : write_fixed9(text, v);
+            const std::string written(text, static_cast<std::size_t>(end - text));
+            ASSERT_EQ(written, printf_fixed(v, d)) << std::hexfloat << v;
+            const char* const scratch_end = std::max(end, text + 17);
+            for (const char* p = scratch_end; p < text + sizeof text; ++p) {
+                ASSERT_EQ(*p, '#') << "written beyond the scratch of " << std::hexfloat << v;
+            }
+        }
+    }
+}
+
+// The sixteen digits behind write_fixed6 and write_fixed9, by the portable
+// lanes and (on x86-64) by SSE2, against snprintf's "%016llu": every power of
+// ten and its neighbours, every four-digit group, and random units.
+TEST(FixedDecimal, SixteenDigitsOfUnitsAreTheDecimalDigits) {
+    std::vector<std::uint64_t> units;
+    for (std::uint64_t power = 1; power < fixed_decimal_detail::kSixteenDigitUnits; power *= 10) {
+        units.insert(units.end(), {power - 1, power, power + 1});
+    }
+    for (std::uint64_t group = 0; group < 10000; ++group) {
+        units.push_back(group * 100000000u + group);          // each group in both halves
+        units.push_back(group * 1000000000000u + 9999u);
+    }
+    std::mt19937_64 random(99);
+    for (int i = 0; i < 300000; ++i) {
+        units.push_back(random() % fixed_decimal_detail::kSixteenDigitUnits);
+    }
+    units.push_back(fixed_decimal_detail::kSixteenDigitUnits - 1);
+    const auto text_of = [](fixed_decimal_detail::SixteenDigits digits) {
+        char text[17] = {};
+        for (int i = 0; i < 8; ++i) {
+            text[i] = static_cast<char>('0' + ((digits.first >> (8 * i)) & 0xffu));
+            text[8 + i] = static_cast<char>('0' + ((digits.second >> (8 * i)) & 0xffu));
+        }
+        return std::string(text);
+    };
+    for (const std::uint64_t u : units) {
+        char expected[32];
+        std::snprintf(expected, sizeof expected, "%016llu", static_cast<unsigned long long>(u));
+        ASSERT_EQ(text_of(fixed_decimal_detail::sixteen_digits_in_lanes(u)), expected);
+#if defined(__SSE2__) && defined(__x86_64__)
+        ASSERT_EQ(text_of(fixed_decimal_detail::sixteen_digits_sse2(u)), expected);
+#endif
     }
 }
 
