@@ -181,6 +181,62 @@ TEST(RowFormats, HeaderNamesEveryColumnWithItsUnit) {
     EXPECT_EQ(row_status_text(EvaluationStatus::kDecayed), "decayed");
 }
 
+// The npy header: NumPy's magic and version 1.0, its length a multiple of 64
+// and the same for any number of rows (it is written again over itself when
+// the number is known at the end), the shape the number given; a record per
+// row of the size the fields add up to, NaN and the status code for a
+// failed instant.
+TEST(RowFormats, NpyHeaderKeepsItsLengthForAnyRowCount) {
+    const RowFormat& npy = format("npy");
+    EXPECT_TRUE(npy.header_counts_rows() && npy.writes_binary() && !npy.writes_text_columns());
+    for (const bool geodetic : {false, true}) {
+        RowColumns columns;
+        columns.geodetic = geodetic;
+        const std::string empty = npy.counted_header(columns, 0);
+        ASSERT_EQ(empty.substr(0, 8), std::string("\x93NUMPY\x01\x00", 8));
+        EXPECT_EQ(empty.size() % 64, 0u);
+        EXPECT_EQ(empty.size(), 10u + static_cast<unsigned char>(empty[8]) +
+                                    256u * static_cast<unsigned char>(empty[9]));
+        EXPECT_EQ(empty.back(), '\n');
+        EXPECT_NE(empty.find("'shape': (0,)"), std::string::npos);
+        for (const std::uint64_t rows : {std::uint64_t{43200000}, ~std::uint64_t{0}}) {
+            const std::string counted = npy.counted_header(columns, rows);
+            EXPECT_EQ(counted.size(), empty.size()) << rows;
+            EXPECT_NE(counted.find("'shape': (" + std::to_string(rows) + ",)"), std::string::npos);
+        }
+        EXPECT_EQ(geodetic, empty.find("('height_m', '<f8')") != std::string::npos);
+    }
+    RowColumns columns;
+    std::string out;
+    const std::string prefix = npy.set_prefix(columns, {"99001", "", 1710504000});
+    npy.failed_row(out, columns, prefix, UnixTime{1710504060, 5}, "decayed");
+    ASSERT_EQ(out.size(), 32u + 48u);  // five keys, six numbers
+    std::int64_t keys[3];
+    std::int32_t time_ns_and_status[2];
+    double state[6];
+    std::memcpy(keys, out.data(), sizeof keys);
+    std::memcpy(time_ns_and_status, out.data() + 24, sizeof time_ns_and_status);
+    std::memcpy(state, out.data() + 32, sizeof state);
+    EXPECT_EQ(keys[0], 99001);
+    EXPECT_EQ(keys[1], 1710504000);
+    EXPECT_EQ(keys[2], 1710504060);
+    EXPECT_EQ(time_ns_and_status[0], 5);
+    EXPECT_EQ(time_ns_and_status[1], static_cast<int>(EvaluationStatus::kDecayed));
+    for (const double v : state) EXPECT_TRUE(std::isnan(v));
+}
+
+// Every status is found again from its row text (the npy status field is
+// the code of the text the run hands the format).
+TEST(RowFormats, StatusTextsLeadBackToTheirCodes) {
+    for (int code = 0; code < 64; ++code) {
+        if (std::string_view(evaluation_status_text(code)) == "unknown status") continue;
+        const auto status = static_cast<EvaluationStatus>(code);
+        EXPECT_EQ(row_status_from_text(row_status_text(status)), status) << code;
+    }
+    EXPECT_EQ(row_status_from_text("no such status"), std::nullopt);
+    EXPECT_EQ(row_status_from_text("unknown status"), std::nullopt);
+}
+
 // Instants with a fraction of a second: both time columns carry exactly the
 // decimals written, in both formats; whole seconds have none.
 TEST(RowFormats, TimesShowTheirFractionWithTheDecimalsItHas) {
