@@ -6,7 +6,8 @@
 //
 // The row text alone (BM_BatchRowText*): the format's row() for states made
 // beforehand, a set of 1 440 instants written again and again as the sets of
-// a catalogue are (every set has the same instants).
+// a catalogue are (every set has the same instants); npy's binary record
+// beside the texts.
 
 #include <benchmark/benchmark.h>
 
@@ -116,8 +117,10 @@ void run_row_text(benchmark::State& state, const char* format_name) {
 
 void BM_BatchRowTextCsv(benchmark::State& state) { run_row_text(state, "csv"); }
 void BM_BatchRowTextJsonl(benchmark::State& state) { run_row_text(state, "jsonl"); }
+void BM_BatchRowTextNpy(benchmark::State& state) { run_row_text(state, "npy"); }
 BENCHMARK(BM_BatchRowTextCsv);
 BENCHMARK(BM_BatchRowTextJsonl);
+BENCHMARK(BM_BatchRowTextNpy);
 
 }  // namespace
 }  // namespace sgp4ecef::bench
