@@ -123,7 +123,7 @@ inline SixteenDigits sixteen_digits_sse2(std::uint64_t units) {
 }
 #endif
 
-inline SixteenDigits sixteen_digits(std::uint64_t units) {
+[[gnu::always_inline]] inline SixteenDigits sixteen_digits(std::uint64_t units) {
 #if defined(__SSE2__) && defined(__x86_64__)
     return sixteen_digits_sse2(units);
 #else
@@ -142,7 +142,7 @@ inline constexpr std::uint64_t kSixteenDigitUnits = 10000000000000000u;  // 10^1
 // after it are overwritten by the point and the decimals or left as scratch,
 // at most 17 bytes from text.
 template <int Decimals>
-inline char* write_sixteen_digit_units(char* text, std::uint64_t units, bool negative) {
+[[gnu::always_inline]] inline char* write_sixteen_digit_units(char* text, std::uint64_t units, bool negative) {
     __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
     constexpr int kIntegerPlaces = 16 - Decimals;
     const SixteenDigits digits = sixteen_digits(units);

@@ -51,7 +51,7 @@ public:
         // appended once: a row is written millions of times.
         char row[kRowTailCapacity];
         char* cursor = write_time_columns(row, values.time, ",");
-        cursor = write_number_columns(cursor, columns, values, [](char* at, const char*) {
+        cursor = write_number_columns(cursor, columns, values, [](char* at, int) {
             *at = ',';
             return at + 1;
         });

@@ -4,6 +4,9 @@
 
 #include "batch/formats/jsonl_rows.h"
 
+#include <array>
+#include <cstring>
+
 #include "batch/formats/json_text.h"
 #include "batch/formats/number_columns.h"
 
@@ -16,9 +19,31 @@ char* put(char* cursor, std::string_view text) {
     return cursor;
 }
 
-// ,"key":
-char* open_column(char* cursor, const char* key) {
-    return put(put(put(cursor, ",\""), key), "\":");
+// ,"key": of every numeric column, made once and copied as one block.
+struct ColumnOpening {
+    char text[24];
+    std::size_t size;
+};
+
+const ColumnOpening* column_openings() {
+    static const auto openings = [] {
+        std::array<ColumnOpening, kNumberColumnCount> made{};
+        for (int i = 0; i < kNumberColumnCount; ++i) {
+            ColumnOpening& opening = made[static_cast<std::size_t>(i)];
+            opening.size = static_cast<std::size_t>(
+                put(put(put(opening.text, ",\""), kNumberColumnKeys[i]), "\":") - opening.text);
+        }
+        return made;
+    }();
+    return openings.data();
+}
+
+// ,"key": before a column; the bytes after it up to 24 are scratch.
+char* open_column(char* cursor, int column) {
+    static const ColumnOpening* const openings = column_openings();
+    const ColumnOpening& opening = openings[column];
+    std::memcpy(cursor, opening.text, sizeof opening.text);
+    return cursor + opening.size;
 }
 
 constexpr std::size_t kRowTailCapacity = kTimeColumnsCapacity + kNumberColumnsCapacity + 64;
