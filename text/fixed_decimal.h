@@ -45,13 +45,6 @@ inline constexpr char kDigitPairs[] =
     "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
     "8081828384858687888990919293949596979899";
 
-// 10^0 .. 10^19.
-inline constexpr std::uint64_t kPowersOfTen[20] = {
-    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
-    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
-    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
-    10000000000000000000u};
-
 // Decimal digits of n, at least 1. bit_width * 1233 / 4096 is floor(log10)
 // of the largest number of that width or one less (1233 / 4096 is log10(2)
 // from above, close enough for 64 bits); the table settles which. n | 1 has
@@ -59,7 +52,7 @@ inline constexpr std::uint64_t kPowersOfTen[20] = {
 inline int decimal_digits(std::uint64_t n) {
     const std::uint64_t odd = n | 1u;
     const int guess = (std::bit_width(odd) * 1233) >> 12;
-    return guess + 1 - (odd < kPowersOfTen[guess] ? 1 : 0);
+    return guess + 1 - (odd < kDecimalPowersOfTen[guess] ? 1 : 0);
 }
 
 // The eight decimal digits of v < 10^8, one per byte, the most significant
@@ -132,7 +125,7 @@ inline SixteenDigits sixteen_digits_sse2(std::uint64_t units) {
 }
 
 // Units below this take the sixteen-digit path of write_fixed_of.
-inline constexpr std::uint64_t kSixteenDigitUnits = 10000000000000000u;  // 10^16
+inline constexpr std::uint64_t kSixteenDigitUnits = kDecimalPowersOfTen[16];
 
 // The text of units < 10^16 of 10^-Decimals (a little-endian machine): the
 // sixteen digits, zeros in front, made and placed in registers without a
@@ -142,7 +135,8 @@ inline constexpr std::uint64_t kSixteenDigitUnits = 10000000000000000u;  // 10^1
 // after it are overwritten by the point and the decimals or left as scratch,
 // at most 17 bytes from text.
 template <int Decimals>
-[[gnu::always_inline]] inline char* write_sixteen_digit_units(char* text, std::uint64_t units, bool negative) {
+[[gnu::always_inline]] inline char* write_sixteen_digit_units(char* text, std::uint64_t units,
+                                                             bool negative) {
     __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
     constexpr int kIntegerPlaces = 16 - Decimals;
     const SixteenDigits digits = sixteen_digits(units);
@@ -194,10 +188,12 @@ template <int Decimals>
     const double product = magnitude * static_cast<double>(kScale);
     bool rounded = false;
     if (product < 0x1p52) {
-        const auto whole = static_cast<std::uint64_t>(product);       // floor: product >= 0
+        // Signed conversions (one instruction each; unsigned ones take several
+        // on x86-64), exact below 2^52.
+        const auto whole = static_cast<std::int64_t>(product);        // floor: product >= 0
         const double fraction = product - static_cast<double>(whole);  // exact
         if (std::fabs(fraction - 0.5) > product * 0x1p-52) {
-            units = whole + (fraction > 0.5 ? 1u : 0u);
+            units = static_cast<std::uint64_t>(whole) + (fraction > 0.5 ? 1u : 0u);
             rounded = true;
         }
     }
