@@ -2,6 +2,7 @@
 // kind of double, CSV fields are quoted by RFC 4180, JSON strings escaped,
 // fractions of a second shown with as many decimals as they have.
 
+#include "batch/formats/instant_columns.h"
 #include "batch/formats/row_format.h"
 #include "text/fixed_decimal.h"
 
@@ -235,6 +236,37 @@ TEST(RowFormats, StatusTextsLeadBackToTheirCodes) {
     }
     EXPECT_EQ(row_status_from_text("no such status"), std::nullopt);
     EXPECT_EQ(row_status_from_text("unknown status"), std::nullopt);
+}
+
+// The time columns remembered per thread are the instant's own texts however
+// the instants come: sets after one another at the same instants, a set
+// that skips some, a run longer than the memo holds, instants out of order,
+// repeated, before 1970 and with fractions.
+TEST(RowFormats, RememberedTimeColumnsAreTheInstantsTexts) {
+    std::vector<UnixTime> order;
+    for (int set = 0; set < 3; ++set) {
+        for (std::int64_t i = 0; i < 1440; i += (set == 1 ? 7 : 1)) {
+            order.push_back(UnixTime{1710460800 + 60 * i, 0});
+        }
+    }
+    for (std::int64_t i = 0; i < 9000; ++i) {  // more than the memo keeps
+        order.push_back(UnixTime{1710460800 + 10 * i, static_cast<std::uint32_t>(i % 3) * 250000000u});
+    }
+    std::mt19937_64 random(7);
+    const std::size_t before = order.size();
+    for (std::size_t i = 0; i < 5000; ++i) order.push_back(order[random() % before]);
+    order.insert(order.end(), {UnixTime{-43200, 0}, UnixTime{-1, 750000000}, UnixTime{-1, 750000000},
+                               UnixTime{0, 1}, UnixTime{32535291599, 0}});
+    for (const UnixTime& time : order) {
+        const InstantColumnTexts& texts = instant_column_texts(time);
+        char iso[kInstantTextCapacity];
+        char seconds[kUnixSecondsTextCapacity];
+        ASSERT_EQ(std::string_view(texts.iso, texts.iso_size),
+                  std::string_view(iso, format_instant(time.seconds, time.nanoseconds, iso)));
+        ASSERT_EQ(std::string_view(texts.seconds, texts.seconds_size),
+                  std::string_view(seconds, format_unix_seconds(time.seconds, time.nanoseconds,
+                                                                seconds)));
+    }
 }
 
 // Instants with a fraction of a second: both time columns carry exactly the
