@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "batch/parallel_run.h"
 #include "batch/pass_run.h"
 #include "batch/progress.h"
+#include "batch/rewritable_output.h"
 #include "batch/formats/row_format.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
@@ -41,6 +43,13 @@ constexpr int kExitUsage = 2;
 void message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
     std::fputc('\n', stderr);
+}
+
+// A refusal of the command line found after it was read: said as the
+// option reader says its own, exit status 2.
+int usage_error(const std::string& what) {
+    message("sgp4ecef-batch: " + what + "\nRun with --help for more information.");
+    return kExitUsage;
 }
 
 // What the catalogues held: sets read (before the selection) and selected
@@ -204,6 +213,26 @@ int run(int argc, char** argv) {
         return kExitUsage;
     }
     const BatchOptions& options = command_line.options;
+    // Refusals that depend on where standard output goes, before anything is read.
+    const RowFormat* const row_format = find_row_format(options.format);
+    if (options.passes && find_pass_format(options.format) == nullptr) {
+        return usage_error("--passes writes csv or jsonl, not --format " + options.format);
+    }
+    std::optional<std::int64_t> output_start;  // where a header to write again begins
+    if (!options.passes && row_format->writes_binary() && Progress::is_terminal(stdout)) {
+        return usage_error("--format " + options.format +
+                           " writes binary data: redirect standard output to a file or a pipe");
+    }
+    const bool rows_known = !options.skip_failed && !options.has_min_elevation;
+    if (!options.passes && row_format->header_counts_rows() && !rows_known) {
+        output_start = rewritable_position(stdout);
+        if (!output_start) {
+            return usage_error("--format " + options.format +
+                               " states the number of rows in its header: with --skip-failed or "
+                               "--min-elevation it is known only at the end, so standard output "
+                               "must be a file it can write again (not a pipe, not >>)");
+        }
+    }
 
     std::vector<sgp4ecef::UnixTime> listed = options.at;
     if (!options.times_file.empty()) {
@@ -305,13 +334,26 @@ int run(int argc, char** argv) {
     settings.skip_failed = options.skip_failed;
     settings.threads = options.threads;
 
-    const std::string header = settings.format->header(settings.columns);
+    // Every set at every instant is a row, unless rows are left out.
+    const std::uint64_t rows = rows_known ? most_rows : 0;
+    const std::string header = settings.format->counted_header(settings.columns, rows);
     std::fwrite(header.data(), 1, header.size(), stdout);
     const RunTotals totals =
         run_sets(sets, schedule, settings, stdout, stderr, Progress::is_terminal(stderr));
     const std::string end = settings.format->end(settings.columns);
     std::fwrite(end.data(), 1, end.size(), stdout);
     std::fflush(stdout);
+    if (output_start &&
+        !rewrite_at(stdout, *output_start,
+                    settings.format->counted_header(settings.columns, totals.rows))) {
+        message("sgp4ecef-batch: error writing the number of rows into the header");
+        return kExitPartial;
+    }
+    if (settings.format->header_counts_rows() && !output_start && totals.rows != rows) {
+        message("sgp4ecef-batch: internal error: " + std::to_string(totals.rows) +
+                " rows written, the header says " + std::to_string(rows));
+        return kExitPartial;
+    }
     if (totals.failed_instants != 0) {
         message("sgp4ecef-batch: " + std::to_string(totals.failed_instants) +
                 " instants failed in " + std::to_string(totals.sets_with_failures) +

@@ -30,7 +30,11 @@ left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
 @1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
 Output: CSV (or JSON Lines) on standard output, one row per set and instant,
 or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
-instants left out); messages on standard error. Exit status: 0 success, 1 some sets or instants
+instants left out), or a NumPy .npy file (npy: one record per row with the
+fields catalog_number, epoch_unix, time_unix, time_ns, status and state, the
+six numbers x..vz as the evaluation gives them; np.load(f)["state"] is the
+(rows, 6) array; with --skip-failed or --min-elevation to a file only);
+messages on standard error. Exit status: 0 success, 1 some sets or instants
 failed or were skipped, 2 usage error.
 
 Examples:
@@ -43,6 +47,8 @@ Examples:
     --observer 48.21,16.37,200 --min-elevation 10 --format jsonl - < low.tle
   sgp4ecef-batch --passes --observer 48.21,16.37,200 --min-elevation 10 \
     --from 2024-03-15T12:00Z --to 2024-03-17T12:00Z --frequency 437.8e6 low.tle
+  sgp4ecef-batch --from 2024-03-15T00:00Z --to 2024-03-15T23:59Z --step 1m \
+    --format npy low.tle > day.npy
 )";
 
 std::string usage_message(const std::string& what) {
@@ -299,6 +305,10 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     options.format = texts.format;
     if (options.points && !find_row_format(texts.format)->writes_points()) {
         return "--points needs a format with point features (--format geojson)";
+    }
+    if (options.object_id && !find_row_format(texts.format)->writes_text_columns()) {
+        return "--object-id adds a text column; --format " + texts.format +
+               " has numbers only (catalog_number and epoch_unix tell the sets apart)";
     }
     std::string error;
     if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {

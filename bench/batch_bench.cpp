@@ -3,6 +3,11 @@
 // geodetic columns, and the row with look angles. Each benchmark evaluates
 // the low orbit over one day at 60 s (1 440 rows a set, as the program's
 // units do); the baseline makes the same states and formats nothing.
+//
+// The row text alone (BM_BatchRowText*): the format's row() for states made
+// beforehand, a set of 1 440 instants written again and again as the sets of
+// a catalogue are (every set has the same instants); npy's binary record
+// beside the texts.
 
 #include <benchmark/benchmark.h>
 
@@ -81,6 +86,41 @@ void BM_BatchRowsCsvObserver(benchmark::State& state) { run_rows(state, false, t
 BENCHMARK(BM_BatchRowsCsv);
 BENCHMARK(BM_BatchRowsCsvGeodetic);
 BENCHMARK(BM_BatchRowsCsvObserver);
+
+// The rows of one set from states made beforehand: the text without the
+// evaluation.
+void run_row_text(benchmark::State& state, const char* format_name) {
+    const std::vector<std::int64_t> minutes = day_of_minutes();
+    SatelliteRecord record = read_record(testing::kLowOrbit);
+    std::vector<UnixTime> instants;
+    std::vector<EarthFixedState> states;
+    for (const std::int64_t t : minutes) {
+        EvaluationStatus status{};
+        instants.push_back(UnixTime{t, 0});
+        states.push_back(earth_fixed_state_at(record, t, status));
+    }
+    const batch::RowFormat& format = *batch::find_row_format(format_name);
+    const batch::RowColumns columns;
+    const std::string prefix = format.set_prefix(columns, {"99001", "LOW ORBIT", kStart, ""});
+    std::string rows;
+    rows.reserve(kRowsPerSet * 256);
+    for (auto _ : state) {
+        rows.clear();
+        for (std::size_t i = 0; i < kRowsPerSet; ++i) {
+            format.row(rows, columns, prefix, batch::RowValues{instants[i], &states[i]});
+        }
+        benchmark::DoNotOptimize(rows.data());
+    }
+    state.SetItemsProcessed(state.iterations() * static_cast<std::int64_t>(kRowsPerSet));
+    state.counters["bytes_per_row"] = static_cast<double>(rows.size()) / kRowsPerSet;
+}
+
+void BM_BatchRowTextCsv(benchmark::State& state) { run_row_text(state, "csv"); }
+void BM_BatchRowTextJsonl(benchmark::State& state) { run_row_text(state, "jsonl"); }
+void BM_BatchRowTextNpy(benchmark::State& state) { run_row_text(state, "npy"); }
+BENCHMARK(BM_BatchRowTextCsv);
+BENCHMARK(BM_BatchRowTextJsonl);
+BENCHMARK(BM_BatchRowTextNpy);
 
 }  // namespace
 }  // namespace sgp4ecef::bench

@@ -8,10 +8,12 @@
 // Invariants: evaluation returns normally for every set that the reader keeps
 // and whose epoch is usable (epochs that scan as NaN, infinity or 1e300 are
 // among the seeds); each set gives exactly one row per instant, failed
-// instants included; every row ends with a line feed; CSV rows have the
+// instants included; every row ends with a line feed (a binary format's
+// records are of one size and carry their instants); CSV rows have the
 // header's number of fields (separators inside quotes not counted).
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -99,6 +101,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 continue;
             }
             FUZZ_CHECK(totals.rows == instants.size());
+            if (settings.format->writes_binary()) {
+                // npy: records of one size (five keys in 32 bytes, then the 13
+                // numbers of these columns), each with its instant.
+                constexpr std::size_t kRecordBytes = 32 + 8 * 13;
+                FUZZ_CHECK(rows.size() == instants.size() * kRecordBytes);
+                for (std::size_t i = 0; i < instants.size(); ++i) {
+                    std::int64_t seconds = 0;
+                    std::memcpy(&seconds, rows.data() + i * kRecordBytes + 16, sizeof seconds);
+                    FUZZ_CHECK(seconds == instants[i].seconds);
+                }
+                continue;
+            }
             FUZZ_CHECK(rows.empty() || rows.back() == '\n');
             std::size_t count = 0;
             std::size_t begin = 0;

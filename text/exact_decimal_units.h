@@ -10,9 +10,12 @@
 
 namespace sgp4ecef {
 
-// 10^0 .. 10^9.
-inline constexpr std::uint64_t kDecimalPowersOfTen[10] = {
-    1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000, 1000000000};
+// 10^0 .. 10^19, every power of ten of 64 bits.
+inline constexpr std::uint64_t kDecimalPowersOfTen[20] = {
+    1u, 10u, 100u, 1000u, 10000u, 100000u, 1000000u, 10000000u, 100000000u, 1000000000u,
+    10000000000u, 100000000000u, 1000000000000u, 10000000000000u, 100000000000000u,
+    1000000000000000u, 10000000000000000u, 100000000000000000u, 1000000000000000000u,
+    10000000000000000000u};
 
 // value     finite, with |value| * 10^decimals below 2^63
 // decimals  0 to 9

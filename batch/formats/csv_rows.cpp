@@ -13,7 +13,7 @@ namespace sgp4ecef::batch {
 namespace {
 
 // Room for the row after its leading columns.
-constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 16;
+constexpr std::size_t kRowTailCapacity = kTimeColumnsCapacity + kNumberColumnsCapacity + 16;
 
 class CsvRows final : public RowFormat {
 public:
@@ -51,7 +51,7 @@ public:
         // appended once: a row is written millions of times.
         char row[kRowTailCapacity];
         char* cursor = write_time_columns(row, values.time, ",");
-        cursor = write_number_columns(cursor, columns, values, [](char* at, const char*) {
+        cursor = write_number_columns(cursor, columns, values, [](char* at, int) {
             *at = ',';
             return at + 1;
         });
@@ -62,7 +62,7 @@ public:
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
                     const UnixTime& time, std::string_view reason) const override {
-        char times[2 * kInstantTextCapacity + 1];
+        char times[kTimeColumnsCapacity + 1];
         out.append(set_prefix);
         out.append(times, static_cast<std::size_t>(write_time_columns(times, time, ",") - times));
         for_each_number_column(columns, [&out](const char*) { out.push_back(','); });

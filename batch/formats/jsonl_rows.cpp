@@ -4,6 +4,9 @@
 
 #include "batch/formats/jsonl_rows.h"
 
+#include <array>
+#include <cstring>
+
 #include "batch/formats/json_text.h"
 #include "batch/formats/number_columns.h"
 
@@ -16,12 +19,34 @@ char* put(char* cursor, std::string_view text) {
     return cursor;
 }
 
-// ,"key":
-char* open_column(char* cursor, const char* key) {
-    return put(put(put(cursor, ",\""), key), "\":");
+// ,"key": of every numeric column, made once and copied as one block.
+struct ColumnOpening {
+    char text[24];
+    std::size_t size;
+};
+
+const ColumnOpening* column_openings() {
+    static const auto openings = [] {
+        std::array<ColumnOpening, kNumberColumnCount> made{};
+        for (int i = 0; i < kNumberColumnCount; ++i) {
+            ColumnOpening& opening = made[static_cast<std::size_t>(i)];
+            opening.size = static_cast<std::size_t>(
+                put(put(put(opening.text, ",\""), kNumberColumnKeys[i]), "\":") - opening.text);
+        }
+        return made;
+    }();
+    return openings.data();
 }
 
-constexpr std::size_t kRowTailCapacity = 2 * kInstantTextCapacity + kNumberColumnsCapacity + 64;
+// ,"key": before a column; the bytes after it up to 24 are scratch.
+char* open_column(char* cursor, int column) {
+    static const ColumnOpening* const openings = column_openings();
+    const ColumnOpening& opening = openings[column];
+    std::memcpy(cursor, opening.text, sizeof opening.text);
+    return cursor + opening.size;
+}
+
+constexpr std::size_t kRowTailCapacity = kTimeColumnsCapacity + kNumberColumnsCapacity + 64;
 
 class JsonLinesRows final : public RowFormat {
 public:
@@ -56,7 +81,7 @@ public:
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
                     const UnixTime& time, std::string_view reason) const override {
-        char times[2 * kInstantTextCapacity + 64];
+        char times[kTimeColumnsCapacity + 64];
         char* cursor = put(times, "\"time_utc\":\"");
         cursor = write_time_columns(cursor, time, "\",\"time_unix\":");
         out.append(set_prefix);

@@ -99,6 +99,21 @@ public:
     virtual std::string header(const RowColumns& columns) const = 0;
     virtual std::string end(const RowColumns& columns) const = 0;
 
+    // The header of an output of `rows` rows. A format whose header states
+    // the number of rows (npy) makes it the same length for any number, so
+    // that it can be written again over the first once the number is known;
+    // the others give header().
+    virtual std::string counted_header(const RowColumns& columns, std::uint64_t rows) const {
+        (void)rows;
+        return header(columns);
+    }
+    virtual bool header_counts_rows() const { return false; }
+
+    // Binary output (never written to a terminal), and whether the rows can
+    // hold text columns (--object-id).
+    virtual bool writes_binary() const { return false; }
+    virtual bool writes_text_columns() const { return true; }
+
     // A set's leading columns, made once per set and passed to its rows.
     virtual std::string set_prefix(const RowColumns& columns, const SetIdentity& set) const = 0;
 
@@ -149,6 +164,9 @@ std::vector<std::string_view> row_format_names();
 
 // The status column of a row: "ok", or the wording of the status text.
 std::string_view row_status_text(EvaluationStatus status);
+
+// The status whose row_status_text is `text`, or nothing.
+std::optional<EvaluationStatus> row_status_from_text(std::string_view text);
 
 // Decimals of the columns: angles nine, lengths and speeds six (x..vz are
 // the console program's "%f" text).
