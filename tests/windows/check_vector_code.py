@@ -47,10 +47,14 @@ def main():
             if m:
                 function = m.group(1)
                 continue
+            if not line.startswith(" "):
+                continue
+            instructions += 1
+            if "\tvf" not in line and "\tvmov" not in line:
+                continue  # neither kind (most lines: quick to pass over)
             m = INSTRUCTION.match(line)
             if not m:
                 continue
-            instructions += 1
             mnemonic, operands = m.group(1), m.group(2)
             if FUSED.match(mnemonic):
                 print("%s: fused multiply-add in %s: %s %s" % (path, function, mnemonic, operands))
