@@ -7,7 +7,9 @@ are the platform's).
     compare_batch.py WINE WINDOWS_BATCH LINUX_BATCH CATALOGUE
 
 Each case runs with one thread and with eight: the rows must not depend on
-how many threads made them, on either platform.
+how many threads made them, on either platform. The Linux program evaluates
+one instant at a time (SGP4ECEF_VECTOR=off); the Windows one with the best
+vector target it has (the environment's SGP4ECEF_VECTOR, if set).
 """
 import os
 import subprocess
@@ -61,9 +63,9 @@ CASES = [
 ]
 
 
-def run(command, stdin_text, work):
+def run(command, stdin_text, work, **settings):
     # Wine quiet on standard error, where the programs' messages are compared.
-    environment = dict(os.environ, WINEDEBUG="-all")
+    environment = dict(os.environ, WINEDEBUG="-all", **settings)
     result = subprocess.run(command, input=None if stdin_text is None else stdin_text.encode(),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300,
                             cwd=work, env=environment)
@@ -92,7 +94,7 @@ def main():
             stdin_text = None if stdin_text is None else stdin_text.format(**files)
             for threads in ("1", "8"):
                 command = ["--threads", threads] + arguments
-                expected = run([linux] + command, stdin_text, work)
+                expected = run([linux] + command, stdin_text, work, SGP4ECEF_VECTOR="off")
                 actual = run([wine, windows] + command, stdin_text, work)
                 problems = []
                 if expected[0] != status or expected[1].count(b"\n") < 2:
