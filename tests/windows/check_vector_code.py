@@ -24,7 +24,8 @@ FUSED = re.compile(r"^v(f|fn)m(add|sub)\w*$")
 ALIGNED_MOVE = re.compile(r"^(vmovap[sd]|vmovdqa\w*|vmovntp[sd]|vmovntdq)$")
 WIDE_REGISTER = re.compile(r"%[yz]mm\d+")
 # objdump -d: "0000000000000010 <function>:" and "  12:\tc4 e2 f1 a9 c2   \tvfmadd213sd %xmm2,%xmm1,%xmm0"
-FUNCTION = re.compile(r"^[0-9a-f]+ <(.+)>:$")
+FUNCTION = re.compile(r"^[0-9a-f]+ <(.+)>:$", re.M)
+CANDIDATE = re.compile(r"^ .*\tv(?:f|mov)[^\n]*$", re.M)
 INSTRUCTION = re.compile(r"^\s*[0-9a-f]+:\t(?:[0-9a-f]{2} )+\s*\t(\S+)\s*(.*)$")
 
 
@@ -40,28 +41,25 @@ def main():
             print("%s: %s failed: %s" % (path, objdump, run.stderr.decode(errors="replace").strip()))
             faults += 1
             continue
-        function = "?"
-        instructions = 0
-        for line in run.stdout.decode(errors="replace").splitlines():
-            m = FUNCTION.match(line)
-            if m:
-                function = m.group(1)
-                continue
-            if not line.startswith(" "):
-                continue
-            instructions += 1
-            if "\tvf" not in line and "\tvmov" not in line:
-                continue  # neither kind (most lines: quick to pass over)
-            m = INSTRUCTION.match(line)
+        text = run.stdout.decode(errors="replace")
+        instructions = text.count("\n ")
+        # Only lines of either kind go through the patterns (most lines are
+        # neither); the function is looked up for an offending one.
+        for candidate in CANDIDATE.finditer(text):
+            m = INSTRUCTION.match(candidate.group(0))
             if not m:
                 continue
             mnemonic, operands = m.group(1), m.group(2)
             if FUSED.match(mnemonic):
-                print("%s: fused multiply-add in %s: %s %s" % (path, function, mnemonic, operands))
-                faults += 1
+                kind = "fused multiply-add"
             elif ALIGNED_MOVE.match(mnemonic) and WIDE_REGISTER.search(operands):
-                print("%s: aligned wide vector move in %s: %s %s" % (path, function, mnemonic, operands))
-                faults += 1
+                kind = "aligned wide vector move"
+            else:
+                continue
+            functions = FUNCTION.findall(text, 0, candidate.start())
+            print("%s: %s in %s: %s %s" % (path, kind, functions[-1] if functions else "?",
+                                           mnemonic, operands))
+            faults += 1
         if instructions == 0:
             print("%s: no instructions disassembled" % path)
             faults += 1
