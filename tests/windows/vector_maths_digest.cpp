@@ -6,9 +6,10 @@
 //
 // The arguments are drawn as the scalar digest draws them, gathered into
 // arrays, evaluated a vector at a time (the last vector filled up with copies
-// of its first argument) and folded in the order of the draws. An instruction
-// set the processor lacks is reported and left out (the states' identity
-// test, states_identity.cpp, counts as skipped for it).
+// of its first argument) and folded in the order of the draws; sine and
+// cosine once by Sin and Cos, once both by SinCos. An instruction set the
+// processor lacks is reported and left out (the states' identity test,
+// states_identity.cpp, counts as skipped for it).
 //
 //   vector_maths_digest COUNT EXPECTED_HEX HARD_EXPECTED_HEX
 //
@@ -82,17 +83,26 @@ HWY_INLINE void over_lanes(D d, const double* x, const double* y, std::size_t n,
     }
 }
 
-void evaluate_all(const DrawnArguments& a, Results& r) {
+// sin and cos by Sin and Cos, or (paired) both from SinCos.
+void evaluate_all(const DrawnArguments& a, bool paired, Results& r) {
     const hn::ScalableTag<double> d;
     using V = hn::Vec<decltype(d)>;
     r.sines.resize(a.sines.size());
     r.cosines.resize(a.cosines.size());
     r.powers.resize(a.power_bases.size());
     r.tangents.resize(a.tangent_ys.size());
-    over_lanes(d, a.sines.data(), nullptr, a.sines.size(), r.sines.data(),
-               [d](V x, V) { return maths::HWY_NAMESPACE::Sin(d, x); });
-    over_lanes(d, a.cosines.data(), nullptr, a.cosines.size(), r.cosines.data(),
-               [d](V x, V) { return maths::HWY_NAMESPACE::Cos(d, x); });
+    over_lanes(d, a.sines.data(), nullptr, a.sines.size(), r.sines.data(), [d, paired](V x, V) {
+        if (!paired) return maths::HWY_NAMESPACE::Sin(d, x);
+        V s, c;
+        maths::HWY_NAMESPACE::SinCos(d, x, s, c);
+        return s;
+    });
+    over_lanes(d, a.cosines.data(), nullptr, a.cosines.size(), r.cosines.data(), [d, paired](V x, V) {
+        if (!paired) return maths::HWY_NAMESPACE::Cos(d, x);
+        V s, c;
+        maths::HWY_NAMESPACE::SinCos(d, x, s, c);
+        return c;
+    });
     over_lanes(d, a.power_bases.data(), a.power_exponents.data(), a.power_bases.size(),
                r.powers.data(), [d](V x, V y) { return maths::HWY_NAMESPACE::Pow(d, x, y); });
     over_lanes(d, a.tangent_ys.data(), a.tangent_xs.data(), a.tangent_ys.size(), r.tangents.data(),
@@ -141,7 +151,7 @@ std::uint64_t replay(Digest digest, const Results& r) {
 // choice is Highway's portable one-lane target).
 struct CompiledTarget {
     VectorTarget target;
-    void (*evaluate_all)(const DrawnArguments&, Results&);
+    void (*evaluate_all)(const DrawnArguments&, bool, Results&);
 };
 
 const CompiledTarget kCompiledTargets[] = {
@@ -187,15 +197,19 @@ int main(int argc, char** argv) {
             std::printf("%-6s not on this processor\n", name);
             continue;
         }
-        Results results, hard_results;
-        compiled.evaluate_all(drawn, results);
-        compiled.evaluate_all(hard_drawn, hard_results);
-        const std::uint64_t got = replay(digest, results);
-        const std::uint64_t hard = replay(hard_digest, hard_results);
-        const bool agree = got == expected && hard == hard_expected;
-        std::printf("%-6s digest of %ld argument sets %016" PRIx64 ", of the hard arguments %016" PRIx64 ": %s\n",
-                    name, count, got, hard, agree ? "correctly rounded" : "WRONG");
-        all_agree = all_agree && agree;
+        for (const bool paired : {false, true}) {
+            Results results, hard_results;
+            compiled.evaluate_all(drawn, paired, results);
+            compiled.evaluate_all(hard_drawn, paired, hard_results);
+            const std::uint64_t got = replay(digest, results);
+            const std::uint64_t hard = replay(hard_digest, hard_results);
+            const bool agree = got == expected && hard == hard_expected;
+            std::printf("%-6s %s digest of %ld argument sets %016" PRIx64 ", of the hard arguments %016" PRIx64
+                        ": %s\n",
+                        name, paired ? "SinCos " : "Sin/Cos", count, got, hard,
+                        agree ? "correctly rounded" : "WRONG");
+            all_agree = all_agree && agree;
+        }
     }
     std::printf("correctly rounded: %016" PRIx64 ", %016" PRIx64 "\n", expected, hard_expected);
     return all_agree ? 0 : 1;
