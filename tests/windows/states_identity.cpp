@@ -240,6 +240,13 @@ int main(int argc, char** argv) {
     std::printf("SGP4ECEF_VECTOR=%s: evaluating with %s\n", setting == nullptr ? "" : setting,
                 sgp4ecef::vector_target_name(chosen));
     if (setting != nullptr && requested_target(setting) != chosen) {
+        // Above the setting: the environment did not reach the program (or
+        // the cap was not applied); below it, the processor or the build
+        // lacks the target.
+        if (static_cast<int>(chosen) > static_cast<int>(requested_target(setting))) {
+            std::printf("the setting did not cap the choice\n");
+            return 1;
+        }
 #ifdef SGP4ECEF_VECTOR
         std::printf("%s is not on this processor\n", setting);
         return 77;
