@@ -9,12 +9,18 @@
 #   CLI11::CLI11                  header only: libcli11-dev's headers, copied
 #                                 (the system include folder is no place for
 #                                 a cross compiler to look)
+#   SGP4ECEF_HIGHWAY_INCLUDE_DIR  header only: Highway's hwy/ headers from
+#                                 its Debian source package (the same as
+#                                 libhwy-dev's on Linux), for the vector
+#                                 evaluation (SGP4ECEF_VECTOR); nothing of
+#                                 Highway is built or linked
 #
 # The first configure fetches the sources (apt-get source, from a deb-src
 # entry for the machine's archive that scripts/install-deps --sources adds)
 # and builds the libraries alone, without their programs, tests or
 # documentation. SGP4ECEF_CROSS_BUILT_LIBRARIES=OFF goes without them (and
-# without sgp4ecef-batch.exe).
+# without sgp4ecef-batch.exe); Highway's headers come whenever SGP4ECEF_VECTOR
+# is not OFF. Included before the vector option is read (CMakeLists.txt).
 
 option(SGP4ECEF_CROSS_BUILT_LIBRARIES
     "Cross-build GeographicLib and ERFA for Windows from Debian's sources (needs sgp4ecef-batch.exe)" ON)
@@ -28,6 +34,27 @@ else()
 endif()
 set(SGP4ECEF_CROSS_LIBRARIES_DIR ${sgp4ecef_cross_libraries_default}
     CACHE PATH "Where the cross-built libraries are kept, one folder each")
+
+# Highway's headers, unless the vector evaluation is switched off.
+if(NOT DEFINED SGP4ECEF_VECTOR OR SGP4ECEF_VECTOR)
+    set(sgp4ecef_highway_prefix ${SGP4ECEF_CROSS_LIBRARIES_DIR}/highway)
+    execute_process(
+        COMMAND ${PROJECT_SOURCE_DIR}/scripts/cross-build-debian-source
+            highway ${sgp4ecef_highway_prefix} headers hwy
+        RESULT_VARIABLE status)
+    if(NOT status EQUAL 0 OR NOT EXISTS ${sgp4ecef_highway_prefix}/include/hwy/highway.h)
+        message(FATAL_ERROR "Could not copy Highway's headers for Windows "
+            "(scripts/cross-build-debian-source); -DSGP4ECEF_VECTOR=OFF builds without them, "
+            "one instant at a time")
+    endif()
+    if(NOT SGP4ECEF_HIGHWAY_INCLUDE_DIR)  # unset, or not found by an earlier configure
+        set(SGP4ECEF_HIGHWAY_INCLUDE_DIR ${sgp4ecef_highway_prefix}/include CACHE PATH
+            "Where hwy/highway.h is (Google Highway's headers)" FORCE)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+        ${PROJECT_SOURCE_DIR}/scripts/cross-build-debian-source ${sgp4ecef_highway_prefix}/build-recipe)
+endif()
+
 if(NOT SGP4ECEF_CROSS_BUILT_LIBRARIES)
     return()
 endif()

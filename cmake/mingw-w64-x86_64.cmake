@@ -25,6 +25,15 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 find_program(SGP4ECEF_WINE NAMES wine wine64 REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SGP4ECEF_WINE})
 
+# Every vector move is assembled as an unaligned one (GNU as 2.38 or later).
+# The Windows x64 convention keeps the stack 16-byte aligned only; a 32- or
+# 64-byte vector that a compiler spills there, taking the slot for aligned,
+# would fault on an aligned move (GCC's bug 54412). On aligned data the
+# unaligned moves cost the same. tests/windows/check_vector_code.py checks
+# the artefacts.
+set(CMAKE_C_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+set(CMAKE_CXX_FLAGS_INIT "-Wa,-muse-unaligned-vector-move")
+
 # No mingw DLL (libgcc, libstdc++, libwinpthread) is needed at run time: only
 # the system's msvcrt.dll and kernel32.dll.
 set(CMAKE_EXE_LINKER_FLAGS_INIT "-static")

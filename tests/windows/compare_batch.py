@@ -4,10 +4,12 @@ catalogues and argument lists and requires the same standard output bytes,
 the same exit status and the same messages (standard error, whose line ends
 are the platform's).
 
-    compare_batch.py WINE WINDOWS_BATCH LINUX_BATCH CATALOGUE
+    compare_batch.py WINE WINDOWS_BATCH LINUX_BATCH CATALOGUE [THREADS...]
 
-Each case runs with one thread and with eight: the rows must not depend on
-how many threads made them, on either platform.
+Each case runs with one thread and with eight (or with the THREADS given):
+the rows must not depend on how many threads made them, on either platform. The Linux program evaluates
+one instant at a time (SGP4ECEF_VECTOR=off); the Windows one with the best
+vector target it has (the environment's SGP4ECEF_VECTOR, if set).
 """
 import os
 import subprocess
@@ -61,9 +63,9 @@ CASES = [
 ]
 
 
-def run(command, stdin_text, work):
+def run(command, stdin_text, work, **settings):
     # Wine quiet on standard error, where the programs' messages are compared.
-    environment = dict(os.environ, WINEDEBUG="-all")
+    environment = dict(os.environ, WINEDEBUG="-all", **settings)
     result = subprocess.run(command, input=None if stdin_text is None else stdin_text.encode(),
                             stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=300,
                             cwd=work, env=environment)
@@ -73,6 +75,7 @@ def run(command, stdin_text, work):
 def main():
     wine = sys.argv[1]
     windows, linux, catalogue = (os.path.abspath(a) for a in sys.argv[2:5])
+    thread_counts = sys.argv[5:] or ["1", "8"]
     with open(catalogue) as f:
         catalogue_text = f.read()
     failures = 0
@@ -90,9 +93,9 @@ def main():
         for what, arguments, stdin_text, status in CASES:
             arguments = [a.format(**files) for a in arguments]
             stdin_text = None if stdin_text is None else stdin_text.format(**files)
-            for threads in ("1", "8"):
+            for threads in thread_counts:
                 command = ["--threads", threads] + arguments
-                expected = run([linux] + command, stdin_text, work)
+                expected = run([linux] + command, stdin_text, work, SGP4ECEF_VECTOR="off")
                 actual = run([wine, windows] + command, stdin_text, work)
                 problems = []
                 if expected[0] != status or expected[1].count(b"\n") < 2:
@@ -109,7 +112,7 @@ def main():
                     print(f"FAILED: {what}, {threads} thread(s): " + "; ".join(problems))
                 rows += expected[1].count(b"\n")
     print(f"{rows} rows compared")
-    print(f"{len(CASES) * 2 - failures} passed, {failures} failed")
+    print(f"{len(CASES) * len(thread_counts) - failures} passed, {failures} failed")
     return 1 if failures else 0
 
 

@@ -6,8 +6,11 @@ the same exit status (0).
     compare_console.py WINE WINDOWS_PROGRAM LINUX_PROGRAM
 
 Reports, over all entries printed, the share of entries that are identical
-and the largest difference of a numeric field.
+and the largest difference of a numeric field. The Linux program evaluates
+one instant at a time (SGP4ECEF_VECTOR=off); the Windows one with the best
+vector target it has (the environment's SGP4ECEF_VECTOR, if set).
 """
+import os
 import subprocess
 import sys
 
@@ -61,8 +64,12 @@ CASES = [
 ]
 
 
-def run(command):
-    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120)
+LINUX_ENVIRONMENT = dict(os.environ, SGP4ECEF_VECTOR="off")
+
+
+def run(command, environment=None):
+    result = subprocess.run(command, stdout=subprocess.PIPE, stderr=subprocess.PIPE, timeout=120,
+                            env=environment)
     return result.returncode, result.stdout, result.stderr
 
 
@@ -89,7 +96,7 @@ def main():
     largest = 0.0
     for what, args in CASES:
         w_status, w_out, w_err = run([wine, windows_program] + args)
-        l_status, l_out, l_err = run([linux_program] + args)
+        l_status, l_out, l_err = run([linux_program] + args, LINUX_ENVIRONMENT)
         w_entries, l_entries = entries(w_out), entries(l_out)
         total += max(len(w_entries), len(l_entries))
         row_identical = sum(1 for a, b in zip(w_entries, l_entries) if a == b)

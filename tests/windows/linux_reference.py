@@ -13,12 +13,17 @@ SLOTS   one line per case: the six doubles of each slot that the library's
 
 Both Linux artefacts must be built with the correctly rounded maths layer
 (SGP4ECEF_SYSTEM_MATH=OFF), as the Windows ones are: then every slot must
-agree bit for bit.
+agree bit for bit. They evaluate one instant at a time (SGP4ECEF_VECTOR=off),
+the Windows ones with their best vector target.
 """
 import ctypes
+import os
 import struct
 import subprocess
 import sys
+
+# Read by the library on its first evaluation, and by the program.
+os.environ["SGP4ECEF_VECTOR"] = "off"
 
 MARKER = -1.0e300
 
