@@ -181,7 +181,8 @@ struct Case {
             const std::string name = std::string("vector_maths/") + c.name + "/" + t.name;
             const Kernel kernel = t.*(c.kernel);
             const std::vector<double>* b = c.b.empty() ? &c.a : &c.b;
-            benchmark::RegisterBenchmark(name.c_str(), [kernel, &c, b](benchmark::State& state) { run(state, kernel, c.a, *b); });
+            benchmark::RegisterBenchmark(name.c_str(),
+                                         [kernel, &c, b](benchmark::State& state) { run(state, kernel, c.a, *b); });
         }
     }
     return true;

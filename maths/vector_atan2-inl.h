@@ -96,7 +96,8 @@ HWY_INLINE V Atan2(D d, V y, V x) {
     const V u4 = u2 * u2;
     namespace co = coefficients;
     const V pu = (su * u2) * ((hn::Set(d, co::kAtan3) + u2 * hn::Set(d, co::kAtan5)) +
-                              u4 * ((hn::Set(d, co::kAtan7) + u2 * hn::Set(d, co::kAtan9)) + u4 * hn::Set(d, co::kAtan11)));
+                              u4 * ((hn::Set(d, co::kAtan7) + u2 * hn::Set(d, co::kAtan9)) +
+                                    u4 * hn::Set(d, co::kAtan11)));
     // Row (octant, i) of the folded table: 2 (65 octant + i).
     const VU row = hn::ShiftLeft<7>(octant) + hn::ShiftLeft<1>(octant) + hn::ShiftLeft<1>(i);
     V fold_hi, fold_lo;

@@ -86,8 +86,8 @@ HWY_INLINE hn::Mask<D> VecRoundsSurely(D d, V hi, V lo, V bound, V& out) {
 
 // The lanes of `result` where `sure` is false, replaced by the scalar
 // function of their arguments: f(a[i]) or f(a[i], b[i]). Called when some
-// lane needs it (the caller checks AllTrue first): about one vector in a
-// hundred on the theory's arguments. The lanes go through the stack with
+// lane needs it (the caller checks AllTrue first): 0.2 % of the lanes of
+// sin_cos on the theory's arguments, fewer for the other functions. The lanes go through the stack with
 // unaligned loads and stores, here and wherever the vector maths store
 // lanes: 64-bit Windows compilers do not align the stack beyond 16 bytes.
 template <class D, class F, class V = hn::Vec<D>>

@@ -67,7 +67,8 @@ HWY_INLINE VecDoubleDouble<V> FastLog(D d, V x) {
     namespace co = coefficients;
     const V poly = (zh * z2) * (((hn::Set(d, co::kLog3) + zh * hn::Set(d, co::kLog4)) +
                                  z2 * (hn::Set(d, co::kLog5) + zh * hn::Set(d, co::kLog6))) +
-                                z4 * ((hn::Set(d, co::kLog7) + zh * hn::Set(d, co::kLog8)) + z2 * hn::Set(d, co::kLog9)));
+                                z4 * ((hn::Set(d, co::kLog7) + zh * hn::Set(d, co::kLog8)) +
+                                      z2 * hn::Set(d, co::kLog9)));
     const V a = kd * hn::Set(d, tables::kLn2Hi) + e1;
     const VecDoubleDouble<V> b = VecFastTwoSum(a, zh);
     const VecDoubleDouble<V> c = VecFastTwoSum(b.hi, hn::Set(d, -0.5) * sq_hi);
@@ -162,9 +163,9 @@ HWY_INLINE V Pow(D d, V x, V y) {
         v = hn::IfThenElse(y_two, x * x, v);
         result = hn::IfThenElse(x_one, hn::Set(d, 1.0), v);
     }
-    const auto three_halves = hn::AndNot(one_operation,
-                                         hn::And(hn::And(positive, hn::Eq(y, hn::Set(d, 1.5))),
-                                                 hn::And(hn::Ge(x, hn::Set(d, 0x1p-600)), hn::Le(x, hn::Set(d, 0x1p600)))));
+    const auto x_moderate = hn::And(hn::Ge(x, hn::Set(d, 0x1p-600)), hn::Le(x, hn::Set(d, 0x1p600)));
+    const auto three_halves =
+        hn::AndNot(one_operation, hn::And(hn::And(positive, hn::Eq(y, hn::Set(d, 1.5))), x_moderate));
     if (!hn::AllFalse(d, three_halves)) {
         V v;
         const auto sure = hn::And(three_halves, vp::ThreeHalves(d, x, v));

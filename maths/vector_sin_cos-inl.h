@@ -42,6 +42,7 @@ namespace vector_sin_cos {
 // and the arguments the fast path takes.
 constexpr double kFastBound = 0x1p-64;
 constexpr double kSmallestForSinCos = 0x1p-27;  // below: sin x = x, cos x = 1
+constexpr double kSmallestForCos = 0x1p-27;     // below: cos x = 1
 constexpr double kSmallestForSin = 0x1p-26;     // below: sin x = x
 constexpr double kLargest = 0x1p20;             // from here: Payne-Hanek
 constexpr double kLongFrom = 0x1p10;            // from here: pi/512 in three parts
@@ -156,7 +157,7 @@ HWY_INLINE V SinOrCos(D d, V x) {
     // The quadrant of the kernel: q for the sine, q + 1 for the cosine, and
     // (A, B) = +-(S, C) or +-(C, -S) of the row (sine_in_quadrant).
     VU q = hn::ShiftRight<8>(g.bits);
-    if (kCosine) q = q + hn::Set(du, 1);
+    if constexpr (kCosine) q = q + hn::Set(du, 1);
     q = hn::And(q, hn::Set(du, 3));
     const VU odd = hn::And(q, hn::Set(du, 1));
     const VU sign_a = hn::ShiftLeft<62>(hn::And(q, hn::Set(du, 2)));
@@ -179,21 +180,22 @@ HWY_INLINE V SinOrCos(D d, V x) {
     const VecDoubleDouble<V> v = KernelValue(k, ah, al, bh, bl, bt);
     V result;
     const auto rounds = VecRoundsSurely(d, v.hi, v.lo, hn::Set(d, kFastBound), result);
-    if (!kCosine) {
+    if constexpr (!kCosine) {
         // sin is odd: the sign of x flips the result's.
         const VU sign_x = hn::And(hn::BitCast(du, x), hn::Set(du, 0x8000000000000000ULL));
         result = hn::BitCast(d, hn::Xor(hn::BitCast(du, result), sign_x));
     }
     // Tiny arguments: sin x = x, cos x = 1; infinities and NaN: x - x.
-    const auto tiny = hn::Lt(ax, hn::Set(d, kCosine ? kSmallestForSinCos : kSmallestForSin));
+    const auto tiny = hn::Lt(ax, hn::Set(d, kCosine ? kSmallestForCos : kSmallestForSin));
     const auto finite = hn::Le(ax, hn::Set(d, kLargestFinite));
     result = hn::IfThenElse(tiny, kCosine ? hn::Set(d, 1.0) : x, result);
     result = hn::IfThenElse(finite, result, x - x);
     const auto fast = hn::And(hn::And(hn::Lt(ax, hn::Set(d, kLargest)), g.sure), rounds);
     const auto sure = hn::Or(hn::Or(fast, tiny), hn::Not(finite));
     if (HWY_UNLIKELY(!hn::AllTrue(d, sure))) {
-        result = VecScalarWhereUnsure(d, sure, result, x,
-                                      [](double a) { return kCosine ? ::sgp4ecef::maths::cos(a) : ::sgp4ecef::maths::sin(a); });
+        result = VecScalarWhereUnsure(d, sure, result, x, [](double a) {
+            return kCosine ? ::sgp4ecef::maths::cos(a) : ::sgp4ecef::maths::sin(a);
+        });
     }
     return result;
 }

@@ -103,6 +103,7 @@ HWY_AFTER_NAMESPACE();
 #include <random>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "maths/correctly_rounded.h"
@@ -220,7 +221,8 @@ std::vector<double> spread(const std::vector<double>& v, const std::vector<doubl
 // Counts the lanes whose bits differ and names the first few.
 class BitComparison {
 public:
-    BitComparison(std::string target, std::string function) : target_(std::move(target)), function_(std::move(function)) {}
+    BitComparison(std::string target, std::string function)
+        : target_(std::move(target)), function_(std::move(function)) {}
     void check(double expected, double got, double a, double b = 0.0) {
         ++checked_;
         if (bits(expected) == bits(got)) return;
