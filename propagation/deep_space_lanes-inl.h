@@ -65,7 +65,7 @@ struct ElementLanes {
 };
 
 template <class D>
-HWY_INLINE ResonanceRatesLanes<D> OneDayRatesLanes(D d, const SatelliteRecord& r,
+HWY_NOINLINE ResonanceRatesLanes<D> OneDayRatesLanes(D d, const SatelliteRecord& r,
                                                     const ResonanceLanes<D>& s) {
     using V = hn::Vec<D>;
     const auto k = [d](double value) { return hn::Set(d, value); };
@@ -82,7 +82,7 @@ HWY_INLINE ResonanceRatesLanes<D> OneDayRatesLanes(D d, const SatelliteRecord& r
 }
 
 template <class D>
-HWY_INLINE ResonanceRatesLanes<D> HalfDayRatesLanes(D d, const SatelliteRecord& r,
+HWY_NOINLINE ResonanceRatesLanes<D> HalfDayRatesLanes(D d, const SatelliteRecord& r,
                                                      const ResonanceLanes<D>& s) {
     using V = hn::Vec<D>;
     const auto k = [d](double value) { return hn::Set(d, value); };
@@ -125,7 +125,7 @@ HWY_INLINE ResonanceRatesLanes<D> HalfDayRatesLanes(D d, const SatelliteRecord& 
 // elements  in/out, as the scalar function's working elements
 // reached   out: the integrator state each lane ends at (its last step point)
 template <class D>
-HWY_INLINE void DeepSpaceSecularLanes(D d, const SatelliteRecord& r, hn::Vec<D> t,
+HWY_NOINLINE void DeepSpaceSecularLanes(D d, const SatelliteRecord& r, hn::Vec<D> t,
                                       const ResonanceLanes<D>& stored, ElementLanes<D>& e,
                                       ResonanceLanes<D>& reached) {
     using V = hn::Vec<D>;
@@ -212,7 +212,7 @@ HWY_INLINE void AnomalyFactorsLanes(D d, hn::Vec<D> zm, double twice_e, hn::Vec<
 // live   lanes whose results are used; Lyddane's form is evaluated only when
 //        one of them needs it (other lanes may carry anything)
 template <class D>
-HWY_INLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D> t,
+HWY_NOINLINE void DeepSpacePeriodicsLanes(D d, const SatelliteRecord& r, hn::Vec<D> t,
                                         ElementLanes<D>& e, hn::Mask<D> live) {
     using V = hn::Vec<D>;
     using M = hn::Mask<D>;
