@@ -55,10 +55,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_at(
         [&](std::size_t first, std::size_t n, sgp4ecef::EarthFixedState* states,
             sgp4ecef::EvaluationStatus* reasons) {
             sgp4ecef::Instant instants[sgp4ecef::kSlotBlock];
-            for (std::size_t k = 0; k < n; ++k) {
-                instants[k] = {seconds[first + k],
-                               fractions == nullptr ? 0.0 : fractions[first + k]};
-            }
+            sgp4ecef::instants_of_block(seconds, fractions, first, n, instants);
             sgp4ecef::earth_fixed_states_at(record, instants, n, states, reasons);
         },
         output, status);

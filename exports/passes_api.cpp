@@ -15,6 +15,7 @@
 
 #include "earth_fixed/earth_fixed_states.h"
 #include "exports/mean_elements_copy.h"
+#include "exports/slot_blocks.h"
 #include "observer/pass_finder.h"
 #include "observer/shadow.h"
 #include "observer/station.h"
@@ -142,9 +143,7 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
     const auto total = static_cast<std::size_t>(count);
     for (std::size_t first = 0; first < total; first += kSunlightBlock) {
         const std::size_t n = std::min(kSunlightBlock, total - first);
-        for (std::size_t k = 0; k < n; ++k) {
-            instants[k] = {seconds[first + k], fractions == nullptr ? 0.0 : fractions[first + k]};
-        }
+        sgp4ecef::instants_of_block(seconds, fractions, first, n, instants);
         sgp4ecef::inertial_states_at(record, instants, n, states, statuses);
         for (std::size_t k = 0; k < n; ++k) {
             const double fraction = instants[k].fraction;

@@ -40,4 +40,13 @@ std::int32_t write_slots_in_blocks(std::size_t count, Evaluate evaluate, double*
     return succeeded;
 }
 
+// The caller's instants first .. first+n-1 as Instants:
+// whole seconds, and the fractions when the caller gave them.
+inline void instants_of_block(const std::int64_t* seconds, const double* fractions,
+                              std::size_t first, std::size_t n, Instant* instants) {
+    for (std::size_t k = 0; k < n; ++k) {
+        instants[k] = {seconds[first + k], fractions == nullptr ? 0.0 : fractions[first + k]};
+    }
+}
+
 }  // namespace sgp4ecef
