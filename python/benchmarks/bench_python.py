@@ -10,7 +10,8 @@ and by scripts/bench; not a test).
    call the library refuses at once (the ctypes overhead alone).
    Target: per-instant cost of the package <= 1.1 x the C function's.
 2. A catalogue of 2 000 sets x 1 440 instants with catalogue_states on 8
-   threads against 1 thread. Target: >= 6 x.
+   threads against 1 thread (target: >= 6 x), and on 8 threads into the
+   arrays of an earlier call (out=).
 
 Every figure is the median of the repetitions; the machine's load average is
 printed first, since other work on the machine slows the threaded figure most.
@@ -113,7 +114,8 @@ def main() -> int:
     # 2. A catalogue on 1 and on 8 threads.
     catalogue = [sgp4ecef.ElementSet.from_lines(*SETS[i % len(SETS)])
                  for i in range(arguments.sets)]
-    serial_runs, threaded_runs, cores = [], [], []
+    serial_runs, threaded_runs, reused_runs, cores = [], [], [], []
+    arrays = sgp4ecef.catalogue_states(catalogue, times, threads=arguments.threads)
     for _ in range(max(3, arguments.repeat // 3)):
         serial_runs.append(timeit.timeit(
             lambda: sgp4ecef.catalogue_states(catalogue, times, threads=1), number=1))
@@ -123,6 +125,11 @@ def main() -> int:
             number=1))
         # CPU time of all threads over wall time: the cores the run obtained.
         cores.append((time.process_time() - cpu) / threaded_runs[-1])
+        # The same into the arrays of an earlier call (out=): no fresh
+        # memory for the operating system to clear.
+        reused_runs.append(timeit.timeit(
+            lambda: sgp4ecef.catalogue_states(catalogue, times, threads=arguments.threads,
+                                              out=arrays), number=1))
     serial = statistics.median(serial_runs)
     threaded = statistics.median(threaded_runs)
     speedup = statistics.median(s / t for s, t in zip(serial_runs, threaded_runs))
@@ -131,6 +138,7 @@ def main() -> int:
     print(f"  1 thread                      {serial:10.3f} s   "
           f"{serial / evaluations * 1e9:7.1f} ns/instant")
     print(f"  {arguments.threads} threads                     {threaded:10.3f} s")
+    print(f"  {arguments.threads} threads, out= arrays reused {statistics.median(reused_runs):8.3f} s")
     print(f"  speed-up                      {speedup:10.2f}  (target >= 6: "
           f"{'met' if speedup >= 6 else 'NOT met'})")
     # What runs under the GIL is the package's own cost per set; the rest

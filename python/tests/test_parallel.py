@@ -32,6 +32,23 @@ def test_threads_give_identical_arrays(sets, threads):
     assert np.isnan(states[status != 0]).all() and np.isfinite(states[status == 0]).all()
 
 
+def test_out_arrays_receive_the_result_and_wrong_ones_are_refused(sets):
+    want_states, want_status = sgp4ecef.catalogue_states(sets, TIMES, threads=2)
+    states = np.full((len(sets), TIMES.size, 6), 7.0)
+    status = np.full((len(sets), TIMES.size), 99, dtype=np.int32)
+    got = sgp4ecef.catalogue_states(sets, TIMES, threads=2, out=(states, status))
+    assert got[0] is states and got[1] is status
+    assert states.tobytes() == want_states.tobytes() and (status == want_status).all()
+    read_only = np.zeros_like(states)
+    read_only.flags.writeable = False
+    strided = np.empty((len(sets), TIMES.size, 12))[..., ::2]
+    for bad in [(states.astype(np.float32), status), (states, status.astype(np.int64)),
+                (states[:-1], status[:-1]), (strided, status), (read_only, status),
+                (states.tolist(), status)]:
+        with pytest.raises(ValueError):
+            sgp4ecef.catalogue_states(sets, TIMES, out=bad)
+
+
 def test_no_sets_and_bad_thread_counts():
     states, status = sgp4ecef.catalogue_states([], TIMES)
     assert states.shape == (0, TIMES.size, 6) and status.shape == (0, TIMES.size)

@@ -14,8 +14,9 @@ from ._times import unix_instants
 __all__ = ["catalogue_states"]
 
 
-def catalogue_states(sets: Sequence[ElementSet], times: Any,
-                     threads: int | None = None) -> tuple[np.ndarray, np.ndarray]:
+def catalogue_states(sets: Sequence[ElementSet], times: Any, threads: int | None = None,
+                     out: tuple[np.ndarray, np.ndarray] | None = None,
+                     ) -> tuple[np.ndarray, np.ndarray]:
     """States of every element set at the same instants.
 
     One C call per set writes straight into its row of the result; the calls
@@ -32,6 +33,13 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
     threads : int, optional
         Worker threads; default ``os.cpu_count()``. 1 evaluates in the
         calling thread.
+    out : (numpy.ndarray, numpy.ndarray), optional
+        Arrays to write the result into, as returned by an earlier call
+        (float64 of shape (sets, n, 6) and int32 of shape (sets, n),
+        C-contiguous and writeable); they are returned. Evaluating day after
+        day into the same arrays saves the operating system's work of
+        providing fresh memory, which for a large catalogue costs about as
+        much as the evaluation.
 
     Returns
     -------
@@ -46,8 +54,19 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any,
     if fractions is not None:
         fractions = np.ascontiguousarray(np.atleast_1d(fractions).reshape(-1))
     sets = list(sets)
-    states = np.empty((len(sets), seconds.size, 6), dtype=np.float64)
-    status = np.empty((len(sets), seconds.size), dtype=np.int32)
+    if out is None:
+        states = np.empty((len(sets), seconds.size, 6), dtype=np.float64)
+        status = np.empty((len(sets), seconds.size), dtype=np.int32)
+    else:
+        states, status = out
+        for array, dtype, shape in ((states, np.float64, (len(sets), seconds.size, 6)),
+                                    (status, np.int32, (len(sets), seconds.size))):
+            if (not isinstance(array, np.ndarray) or array.dtype != dtype or
+                    array.shape != shape or not array.flags.c_contiguous or
+                    not array.flags.writeable):
+                raise ValueError("out must be writeable C-contiguous float64 and int32 arrays "
+                                 f"of shapes {(len(sets), seconds.size, 6)} and "
+                                 f"{(len(sets), seconds.size)}")
     workers = threads if threads is not None else (os.cpu_count() or 1)
     if workers < 1:
         raise ValueError(f"threads must be at least 1, not {workers}")
