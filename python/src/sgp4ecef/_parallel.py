@@ -37,9 +37,8 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any, threads: int | None
         Arrays to write the result into, as returned by an earlier call
         (float64 of shape (sets, n, 6) and int32 of shape (sets, n),
         C-contiguous and writeable); they are returned. Evaluating day after
-        day into the same arrays saves the operating system's work of
-        providing fresh memory, which for a large catalogue costs about as
-        much as the evaluation.
+        day into the same arrays spares the operating system the clearing
+        of fresh memory (a few per cent of a large catalogue's time).
 
     Returns
     -------
