@@ -549,24 +549,20 @@ TEST(VectorIdentity, PublicFunctionsGiveTheScalarBits) {
             std::vector<EarthFixedState> got(count);
             std::vector<EvaluationStatus> got_status(count);
             std::vector<InertialState> got_inertial(count);
-            earth_fixed_states_at(vector_record, seconds.data(), count, got.data(),
-                                  got_status.data());
-            for (std::size_t i = 0; i < count; ++i) {
-                EvaluationStatus status{};
-                const EarthFixedState expected =
-                    earth_fixed_state_at(scalar_record, seconds[i], status);
-                ASSERT_EQ(got_status[i], status);
-                ASSERT_TRUE(same_bits(&got[i].x, &expected.x, 6 * sizeof(double))) << i;
-            }
-            earth_fixed_states_at(vector_record, instants.data(), count, got.data(),
-                                  got_status.data());
-            for (std::size_t i = 0; i < count; ++i) {
-                EvaluationStatus status{};
-                const EarthFixedState expected =
-                    earth_fixed_state_at(scalar_record, instants[i], status);
-                ASSERT_EQ(got_status[i], status);
-                ASSERT_TRUE(same_bits(&got[i].x, &expected.x, 6 * sizeof(double))) << i;
-            }
+            // Whole seconds, then half a second after each.
+            const auto check_earth_fixed = [&](const auto& times) {
+                earth_fixed_states_at(vector_record, times.data(), count, got.data(),
+                                      got_status.data());
+                for (std::size_t i = 0; i < count; ++i) {
+                    EvaluationStatus status{};
+                    const EarthFixedState expected =
+                        earth_fixed_state_at(scalar_record, times[i], status);
+                    ASSERT_EQ(got_status[i], status);
+                    ASSERT_TRUE(same_bits(&got[i].x, &expected.x, 6 * sizeof(double))) << i;
+                }
+            };
+            check_earth_fixed(seconds);
+            check_earth_fixed(instants);
             inertial_states_at(vector_record, instants.data(), count, got_inertial.data(),
                                got_status.data());
             for (std::size_t i = 0; i < count; ++i) {
