@@ -6,7 +6,8 @@
 // do not depend on the C library.
 //
 // Ziv's strategy in three levels, each ending in a rounding test that
-// proves its result rounds to the correct double or passes the argument on:
+// shows, given its error bound, that its result rounds to the correct double,
+// or passes the argument on:
 // a fast evaluation accurate to about 2^-66 relative (tables and short
 // polynomials with double-double corrections), which decides all but about
 // one argument in a thousand; a double-double path (accurate_paths.h,

@@ -1,6 +1,6 @@
 #pragma once
 // The last level of the correctly rounded layer: sin, cos, pow and atan z
-// evaluated with 256-bit floating point (maths/wide_float.h) to a proven
+// evaluated with 256-bit floating point (maths/wide_float.h) to an argued
 // relative error below 2^-236, far below what the hardest published
 // arguments need (about 2^-113 relative for sin and cos, 2^-207 for the
 // closest case of pow), then rounded once. Taken only when the
