@@ -6,6 +6,7 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "earth_fixed/earth_fixed_state.h"
@@ -67,6 +68,29 @@ std::vector<OmmFields> messages(int style) {
     return out;
 }
 
+// KVN with the units the standard writes after the values, blanks and all
+// ("MEAN_MOTION = 15.5 [rev/day]"): the unit is not part of the value.
+std::string with_units(const std::string& kvn) {
+    const std::pair<const char*, const char*> units[] = {
+        {"MEAN_MOTION", " [rev/day]"},     {"INCLINATION", " [deg]"},
+        {"RA_OF_ASC_NODE", "\t[deg]"},     {"ARG_OF_PERICENTER", "[deg]"},
+        {"MEAN_ANOMALY", " [deg] "},        {"BSTAR", " [1/ER]"},
+        {"MEAN_MOTION_DOT", " [rev/day**2]"}, {"MEAN_MOTION_DDOT", "  [rev/day**3]"},
+    };
+    std::string out;
+    std::size_t at = 0;
+    while (at < kvn.size()) {
+        const std::size_t end = kvn.find('\n', at);
+        std::string line = kvn.substr(at, end - at);
+        at = end + 1;
+        for (const auto& [key, unit] : units) {
+            if (line.rfind(std::string(key) + " = ", 0) == 0) line += unit;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 struct FormatCase {
     const char* what;
     std::string text;
@@ -85,6 +109,9 @@ std::vector<FormatCase> format_cases() {
         {"XML, scientific notation", testing::as_xml(messages(1)), InputFormat::xml},
         {"KVN", testing::as_kvn(messages(0)), InputFormat::kvn},
         {"KVN, scientific notation", testing::as_kvn(messages(1)), InputFormat::kvn},
+        {"KVN, units on every field that has one", with_units(testing::as_kvn(messages(0))),
+         InputFormat::kvn},
+        {"KVN, units, scientific notation", with_units(testing::as_kvn(messages(1))), InputFormat::kvn},
     };
 }
 
