@@ -98,11 +98,13 @@ private:
 // An angle's difference folded into -180 .. 180.
 double angle_difference(double a, double b) { return std::remainder(a - b, 360.0); }
 
-// The centred difference's error is r''' h^2 / 6 with h = 0.5 s: r''' of a
-// low orbit seen from the ground reaches some 5 m/s^3 near a pass, 0.2 m/s
-// (0.1 Hz at 145.8 MHz). The faults this guards against are shifts of the
-// wrong sign or size: hundreds of hertz.
-constexpr double kDopplerTolerance = 0.1;  // Hz
+// How far the shift may be from the reference. The instants reach the
+// theory as minutes from a Julian date, whose doubles are 4e-5 s apart: each
+// range may be that of an instant 2e-5 s off, so the difference of two is
+// 4e-5 |rdot| off the rate. The centred difference's own error, r''' h^2 / 6
+// with h = 0.5 s, is under 0.02 m/s here. The faults this guards against are
+// shifts of the wrong sign or size: hundreds of hertz.
+double doppler_tolerance(double shift_hz) { return 5e-5 * std::fabs(shift_hz) + 0.02; }
 
 TEST(BatchReferences, DopplerIsMinusTheFrequencyTimesTheChangeOfRangeOverC) {
     const ScratchFile catalogue(three_lines("LOW", sgp4ecef::testing::kLowOrbit));
@@ -115,7 +117,7 @@ TEST(BatchReferences, DopplerIsMinusTheFrequencyTimesTheChangeOfRangeOverC) {
     int receding = 0;
     for (const std::string& t : instants) {
         const Neighbourhoods::Around a = rows.around(t);
-        EXPECT_NEAR(a.now.doppler, a.doppler(), kDopplerTolerance) << t;
+        EXPECT_NEAR(a.now.doppler, a.doppler(), doppler_tolerance(a.doppler())) << t;
         (a.doppler() > 0.0 ? approaching : receding) += 1;
     }
     EXPECT_GT(approaching, 10);  // both signs are seen
@@ -163,9 +165,9 @@ TEST(BatchReferences, PassEventsAreThePerInstantLookAnglesAtTheirInstants) {
             EXPECT_NEAR(passes.at(i, (e + "_range_m").c_str()), a.now.range,
                         allowed(a.before.range, a.after.range, 0.05));
             EXPECT_NEAR(passes.at(i, (e + "_doppler_hz").c_str()), a.doppler(),
-                        kDopplerTolerance + 0.05 + allowed(a.before.doppler, a.after.doppler, 0.0));
+                        doppler_tolerance(a.doppler()) + allowed(a.before.doppler, a.after.doppler, 0.05));
             EXPECT_NEAR(passes.at(i, (e + "_frequency_hz").c_str()), kFrequency + a.doppler(),
-                        kDopplerTolerance + 0.05 + allowed(a.before.doppler, a.after.doppler, 0.0));
+                        doppler_tolerance(a.doppler()) + allowed(a.before.doppler, a.after.doppler, 0.05));
         }
         EXPECT_GT(passes.at(i, "aos_doppler_hz"), 0.0) << "approaching at rise";
         EXPECT_LT(passes.at(i, "los_doppler_hz"), 0.0) << "receding at set";
