@@ -23,28 +23,6 @@ constexpr double kSpeedOfLight = 299792458.0;  // m/s
 constexpr double kFrequency = 145.8e6;          // Hz
 const std::string kStation = "48.21,16.37,200";
 
-// A CSV output as rows of named columns.
-class Table {
-public:
-    explicit Table(const std::string& out)
-        : header_(split(out.substr(0, out.find('\n')), ',')), rows_(csv_rows(out)) {}
-
-    std::size_t size() const { return rows_.size(); }
-    const std::string& text(std::size_t row, const char* name) const { return rows_[row][column(name)]; }
-    double at(std::size_t row, const char* name) const { return number(text(row, name)); }
-
-private:
-    std::size_t column(const char* name) const {
-        for (std::size_t i = 0; i < header_.size(); ++i) {
-            if (header_[i] == name) return i;
-        }
-        ADD_FAILURE() << "no column " << name;
-        return 0;
-    }
-    std::vector<std::string> header_;
-    std::vector<std::vector<std::string>> rows_;
-};
-
 // Per-instant rows from the station at each instant and half a second either
 // side, keyed by the instant's Unix seconds as the program writes them.
 class Neighbourhoods {

@@ -5,12 +5,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <string>
 #include <vector>
 
 #include "element_sources/element_source.h"
 #include "element_sources/omm_json_events.h"
+#include "element_sources/tests/same_elements.h"
 #include "tests/support/element_sets.h"
 #include "tests/support/omm_writer.h"
 
@@ -65,34 +65,14 @@ std::vector<JsonCase> json_cases() {
     };
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
-
 void expect_same_set(const SourcedElements& a, const SourcedElements& b) {
     EXPECT_EQ(a.name, b.name);
     EXPECT_EQ(a.object_id, b.object_id);
     EXPECT_EQ(a.line, b.line);
     EXPECT_EQ(a.record, b.record);
-    const MeanElements& x = a.elements;
-    const MeanElements& y = b.elements;
-    EXPECT_EQ(x.catalog_number, y.catalog_number);
-    EXPECT_EQ(x.epoch_year, y.epoch_year);
-    EXPECT_EQ(x.element_set_number, y.element_set_number);
-    EXPECT_EQ(x.revolution_number, y.revolution_number);
-    EXPECT_EQ(x.classification, y.classification);
-    EXPECT_STREQ(x.name, y.name);
-    EXPECT_STREQ(x.international_designator, y.international_designator);
-    for (const auto& [u, v] : {std::pair{x.epoch_day_of_year, y.epoch_day_of_year},
-                               {x.mean_motion_rev_per_day, y.mean_motion_rev_per_day},
-                               {x.eccentricity, y.eccentricity},
-                               {x.inclination_deg, y.inclination_deg},
-                               {x.raan_deg, y.raan_deg},
-                               {x.arg_perigee_deg, y.arg_perigee_deg},
-                               {x.mean_anomaly_deg, y.mean_anomaly_deg},
-                               {x.bstar_per_earth_radius, y.bstar_per_earth_radius},
-                               {x.mean_motion_dot_rev_per_day2, y.mean_motion_dot_rev_per_day2},
-                               {x.mean_motion_ddot_rev_per_day3, y.mean_motion_ddot_rev_per_day3}}) {
-        EXPECT_TRUE(same_bits(u, v)) << u << " vs " << v;
-    }
+    sgp4ecef::testing::expect_same_elements(a.elements, b.elements);
+    EXPECT_STREQ(a.elements.name, b.elements.name);
+    EXPECT_STREQ(a.elements.international_designator, b.elements.international_designator);
 }
 
 TEST(OmmJsonPaths, BothReadersGiveTheSameSetsAndFindings) {

@@ -12,6 +12,7 @@
 #include "earth_fixed/earth_fixed_state.h"
 #include "element_sources/element_source.h"
 #include "element_sources/omm_values.h"
+#include "element_sources/tests/same_elements.h"
 #include "tests/support/omm_writer.h"
 #include "propagation/propagator.h"
 #include "tests/support/element_sets.h"
@@ -115,7 +116,7 @@ std::vector<FormatCase> format_cases() {
     };
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing::same_bits;
 
 TEST(OmmValueRule, EveryFormatGivesTheTwoLineSetsValuesBitForBit) {
     for (const FormatCase& format : format_cases()) {
@@ -128,28 +129,8 @@ TEST(OmmValueRule, EveryFormatGivesTheTwoLineSetsValuesBitForBit) {
             SCOPED_TRACE(kSets[i].name);
             const MeanElements want = from_lines(kSets[i]);
             const MeanElements& got = reading.sets[i].elements;
-            EXPECT_EQ(got.catalog_number, want.catalog_number);
-            EXPECT_EQ(got.epoch_year, want.epoch_year);
-            EXPECT_EQ(got.element_set_number, want.element_set_number);
-            EXPECT_EQ(got.revolution_number, want.revolution_number);
-            EXPECT_EQ(got.classification, want.classification);
+            testing::expect_same_elements(got, want);
             EXPECT_STREQ(got.name, kSets[i].name);
-            const double pairs[][2] = {
-                {got.epoch_day_of_year, want.epoch_day_of_year},
-                {got.mean_motion_rev_per_day, want.mean_motion_rev_per_day},
-                {got.eccentricity, want.eccentricity},
-                {got.inclination_deg, want.inclination_deg},
-                {got.raan_deg, want.raan_deg},
-                {got.arg_perigee_deg, want.arg_perigee_deg},
-                {got.mean_anomaly_deg, want.mean_anomaly_deg},
-                {got.bstar_per_earth_radius, want.bstar_per_earth_radius},
-                {got.mean_motion_dot_rev_per_day2, want.mean_motion_dot_rev_per_day2},
-                {got.mean_motion_ddot_rev_per_day3, want.mean_motion_ddot_rev_per_day3},
-            };
-            for (std::size_t k = 0; k < std::size(pairs); ++k) {
-                EXPECT_TRUE(same_bits(pairs[k][0], pairs[k][1]))
-                    << "field " << k << ": " << pairs[k][0] << " vs " << pairs[k][1];
-            }
         }
     }
 }
