@@ -137,6 +137,23 @@ def stage_scripts(root: Path) -> list[Path]:
     return [p for p in stages if p.is_file()]
 
 
+def stage_commands(script: Path) -> str:
+    """A stage script's text without its comments and quoted strings: what
+    is left names the programs it runs (a path in a message is not a run)."""
+    kept = []
+    for line in script.read_text(encoding="utf-8").splitlines():
+        if line.lstrip().startswith("#"):
+            continue
+        line = re.sub(r'"(?:\\.|[^"\\])*"' + r"|'[^']*'", " ", line)
+        kept.append(re.sub(r"(^|\s)#.*", "", line))
+    return "\n".join(kept)
+
+
+def runs_script(commands: str, relative: str) -> bool:
+    return re.search(r"(^|[\s;&|(])(\./)?" + re.escape(relative) + r"($|[\s;&|)])", commands,
+                     re.MULTILINE) is not None
+
+
 def pytest_folders(root: Path, script: Path) -> list[Path]:
     """The paths a stage script hands to pytest (after a `cd DIR` on the same
     line, relative to it; a stage script runs from the top of the tree)."""
@@ -159,7 +176,7 @@ def orphans(root: Path) -> list[str]:
     root = root.resolve()
     tree = CMakeTree(root)
     stages = stage_scripts(root)
-    stage_text = "\n".join(p.read_text(encoding="utf-8") for p in stages)
+    stage_text = "\n".join(stage_commands(p) for p in stages)
     folders = [f for stage in stages for f in pytest_folders(root, stage)]
     found = []
     for path in test_files(root):
@@ -175,7 +192,7 @@ def orphans(root: Path) -> list[str]:
             if path not in tree.named_by_tests and not any(
                     path == f or f in path.parents for f in folders):
                 found.append(f"{relative}: under no folder that a stage script runs pytest on")
-        elif path not in tree.named_by_tests and relative not in stage_text:
+        elif path not in tree.named_by_tests and not runs_script(stage_text, relative):
             found.append(f"{relative}: run by no stage script and no add_test")
     return found
 
@@ -197,7 +214,8 @@ def self_test() -> int:
         "c/c_test.cpp": "",
         "py/tests/test_run.py": "", "py/other/test_lost.py": "",
         "scripts/test": "(cd py && python3 -m pytest -q -p no:cacheprovider tests)\n",
-        "scripts/test.d/50-x": "tests/x/staged_test.sh\n",
+        "scripts/test.d/50-x": ("tests/x/staged_test.sh >log 2>&1 &\n# tests/x/lost_test.sh\n"
+                                "echo \"FAILED: tests/x/lost_test.sh\" >&2\n"),
         "tests/x/staged_test.sh": "", "tests/x/lost_test.sh": "",
         "build/tests/ignored_test.cpp": "",
     }
