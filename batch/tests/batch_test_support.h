@@ -4,6 +4,8 @@
 
 #include <unistd.h>
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -80,5 +82,27 @@ inline std::vector<std::vector<std::string>> csv_rows(const std::string& out) {
 }
 
 inline double number(const std::string& text) { return std::stod(text); }
+
+// A CSV output as rows of named columns.
+class Table {
+public:
+    explicit Table(const std::string& out)
+        : header_(split(out.substr(0, out.find('\n')), ',')), rows_(csv_rows(out)) {}
+
+    std::size_t size() const { return rows_.size(); }
+    const std::string& text(std::size_t row, const char* name) const { return rows_[row][column(name)]; }
+    double at(std::size_t row, const char* name) const { return number(text(row, name)); }
+
+private:
+    std::size_t column(const char* name) const {
+        for (std::size_t i = 0; i < header_.size(); ++i) {
+            if (header_[i] == name) return i;
+        }
+        ADD_FAILURE() << "no column " << name;
+        return 0;
+    }
+    std::vector<std::string> header_;
+    std::vector<std::vector<std::string>> rows_;
+};
 
 }  // namespace sgp4ecef::batch::testing

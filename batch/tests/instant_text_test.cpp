@@ -164,5 +164,47 @@ TEST(InstantSchedule, SeriesWithAFractionMergeToTheNanosecond) {
     EXPECT_EQ(all_instants(schedule, 2), expected);
 }
 
+// The series alone from --from, --to and --step with fractions at either
+// end: every instant from + k step that is not after `to`, and no other.
+TEST(InstantSchedule, SeriesEndsAtTheLastStepNotAfterTheEnd) {
+    const struct {
+        UnixTime from, to;
+        std::int64_t step;
+        std::size_t count;
+        UnixTime last;
+    } cases[] = {
+        {{100}, {230}, 30, 5, {220}},
+        {{100}, {220}, 30, 5, {220}},
+        {{10, 500000000}, {40, 499999999}, 10, 3, {30, 500000000}},
+        {{10, 500000000}, {40, 500000000}, 10, 4, {40, 500000000}},
+        {{10, 500000000}, {40, 500000001}, 10, 4, {40, 500000000}},
+        {{10, 500000000}, {40, 0}, 10, 3, {30, 500000000}},
+        {{10, 0}, {40, 999999999}, 10, 4, {40, 0}},
+        {{10, 999999999}, {40, 0}, 10, 3, {30, 999999999}},
+        {{10, 999999999}, {40, 999999998}, 10, 3, {30, 999999999}},
+        {{10, 999999999}, {41, 0}, 10, 4, {40, 999999999}},
+        {{10, 250000000}, {10, 250000000}, 10, 1, {10, 250000000}},
+        {{10, 250000000}, {11, 0}, 1, 1, {10, 250000000}},
+        {{10, 250000000}, {11, 250000000}, 1, 2, {11, 250000000}},
+        {{10, 250000000}, {12, 0}, 1, 2, {11, 250000000}},
+        {{-5, 500000000}, {0, 0}, 1, 5, {-1, 500000000}},               // -4.5 .. -0.5
+        {{-5, 500000000}, {-1, 499999999}, 2, 2, {-3, 500000000}},      // to -0.500000001
+        {{1710504000, 750000000}, {1710590400, 500000000}, 3600, 24, {1710586800, 750000000}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::to_string(c.from.seconds) + "." + std::to_string(c.from.nanoseconds) + " to " +
+                     std::to_string(c.to.seconds) + "." + std::to_string(c.to.nanoseconds) + " step " +
+                     std::to_string(c.step));
+        const InstantSchedule schedule({}, true, c.from, c.to, c.step);
+        EXPECT_EQ(schedule.size(), c.count);
+        EXPECT_EQ(schedule.first(), c.from);
+        EXPECT_EQ(schedule.last(), c.last);
+        const std::vector<UnixTime> all = all_instants(schedule, 7);
+        ASSERT_EQ(all.size(), c.count);
+        EXPECT_EQ(all.back(), c.last);
+        EXPECT_LE(all.back(), c.to);
+    }
+}
+
 }  // namespace
 }  // namespace sgp4ecef::batch

@@ -31,11 +31,10 @@ TEST(BatchPasses, RowsAreThePassesOfTheSearch) {
     const ScratchFile catalogue(three_lines("LOW", sgp4ecef::testing::kLowOrbit));
     const ProgramRun run = run_batch(with(kWindow, {"--min-elevation", "10", "--frequency", "145.8e6", catalogue.path()}));
     ASSERT_EQ(run.exit_status, 0) << run.err;
-    const auto rows = csv_rows(run.out);  // the data rows
+    const Table rows(run.out);
     ASSERT_GT(rows.size(), 3u);
-    const std::vector<std::string> header = split(run.out.substr(0, run.out.find('\n')), ',');
-    EXPECT_EQ(header.front(), "catalog_number");
-    EXPECT_EQ(header.back(), "status");
+    EXPECT_EQ(run.out.substr(0, run.out.find(',')), "catalog_number");
+    EXPECT_EQ(run.out.substr(run.out.find('\n') - 7, 7), ",status");
 
     sgp4ecef::testing::LineBuffers lines(sgp4ecef::testing::kLowOrbit);
     MeanElements elements{};
@@ -46,25 +45,17 @@ TEST(BatchPasses, RowsAreThePassesOfTheSearch) {
     const observer::SunEphemeris sun(1710504000, 1710676800);
     const observer::PassList list = observer::find_passes(elements, station, 1710504000, 1710676800, options, &sun);
     ASSERT_EQ(rows.size(), list.passes.size());
-    const auto column = [&](const char* name) {
-        for (std::size_t i = 0; i < header.size(); ++i) {
-            if (header[i] == name) return i;
-        }
-        ADD_FAILURE() << name;
-        return std::size_t{0};
-    };
     for (std::size_t i = 0; i < list.passes.size(); ++i) {
-        const std::vector<std::string>& row = rows[i];
         const observer::Pass& p = list.passes[i];
-        EXPECT_NEAR(number(row[column("culmination_elevation_deg")]), p.culmination.look.elevation_deg, 0.0005);
-        EXPECT_NEAR(number(row[column("aos_unix")]), p.aos.seconds + p.aos.fraction, 0.0005);
-        EXPECT_NEAR(number(row[column("los_unix")]), p.los.seconds + p.los.fraction, 0.0005);
+        EXPECT_NEAR(rows.at(i, "culmination_elevation_deg"), p.culmination.look.elevation_deg, 0.0005);
+        EXPECT_NEAR(rows.at(i, "aos_unix"), p.aos.seconds + p.aos.fraction, 0.0005);
+        EXPECT_NEAR(rows.at(i, "los_unix"), p.los.seconds + p.los.fraction, 0.0005);
         // f (1 - rdot / c): at 145.8 MHz the shift is under 3.6 kHz for 7.4 km/s.
-        const double shift = number(row[column("aos_doppler_hz")]);
-        EXPECT_NEAR(number(row[column("aos_frequency_hz")]), 145.8e6 + shift, 0.11);
+        const double shift = rows.at(i, "aos_doppler_hz");
+        EXPECT_NEAR(rows.at(i, "aos_frequency_hz"), 145.8e6 + shift, 0.11);
         EXPECT_GT(shift, 0.0) << "approaching at rise";
-        EXPECT_LT(number(row[column("los_doppler_hz")]), 0.0) << "receding at set";
-        EXPECT_EQ(row[column("status")], "ok");
+        EXPECT_LT(rows.at(i, "los_doppler_hz"), 0.0) << "receding at set";
+        EXPECT_EQ(rows.text(i, "status"), "ok");
     }
 }
 

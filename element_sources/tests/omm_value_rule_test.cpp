@@ -6,11 +6,13 @@
 
 #include <cstring>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "earth_fixed/earth_fixed_state.h"
 #include "element_sources/element_source.h"
 #include "element_sources/omm_values.h"
+#include "element_sources/tests/same_elements.h"
 #include "tests/support/omm_writer.h"
 #include "propagation/propagator.h"
 #include "tests/support/element_sets.h"
@@ -67,6 +69,29 @@ std::vector<OmmFields> messages(int style) {
     return out;
 }
 
+// KVN with the units the standard writes after the values, blanks and all
+// ("MEAN_MOTION = 15.5 [rev/day]"): the unit is not part of the value.
+std::string with_units(const std::string& kvn) {
+    const std::pair<const char*, const char*> units[] = {
+        {"MEAN_MOTION", " [rev/day]"},     {"INCLINATION", " [deg]"},
+        {"RA_OF_ASC_NODE", "\t[deg]"},     {"ARG_OF_PERICENTER", "[deg]"},
+        {"MEAN_ANOMALY", " [deg] "},        {"BSTAR", " [1/ER]"},
+        {"MEAN_MOTION_DOT", " [rev/day**2]"}, {"MEAN_MOTION_DDOT", "  [rev/day**3]"},
+    };
+    std::string out;
+    std::size_t at = 0;
+    while (at < kvn.size()) {
+        const std::size_t end = kvn.find('\n', at);
+        std::string line = kvn.substr(at, end - at);
+        at = end + 1;
+        for (const auto& [key, unit] : units) {
+            if (line.rfind(std::string(key) + " = ", 0) == 0) line += unit;
+        }
+        out += line + "\n";
+    }
+    return out;
+}
+
 struct FormatCase {
     const char* what;
     std::string text;
@@ -85,10 +110,13 @@ std::vector<FormatCase> format_cases() {
         {"XML, scientific notation", testing::as_xml(messages(1)), InputFormat::xml},
         {"KVN", testing::as_kvn(messages(0)), InputFormat::kvn},
         {"KVN, scientific notation", testing::as_kvn(messages(1)), InputFormat::kvn},
+        {"KVN, units on every field that has one", with_units(testing::as_kvn(messages(0))),
+         InputFormat::kvn},
+        {"KVN, units, scientific notation", with_units(testing::as_kvn(messages(1))), InputFormat::kvn},
     };
 }
 
-bool same_bits(double a, double b) { return std::memcmp(&a, &b, sizeof a) == 0; }
+using testing::same_bits;
 
 TEST(OmmValueRule, EveryFormatGivesTheTwoLineSetsValuesBitForBit) {
     for (const FormatCase& format : format_cases()) {
@@ -101,28 +129,8 @@ TEST(OmmValueRule, EveryFormatGivesTheTwoLineSetsValuesBitForBit) {
             SCOPED_TRACE(kSets[i].name);
             const MeanElements want = from_lines(kSets[i]);
             const MeanElements& got = reading.sets[i].elements;
-            EXPECT_EQ(got.catalog_number, want.catalog_number);
-            EXPECT_EQ(got.epoch_year, want.epoch_year);
-            EXPECT_EQ(got.element_set_number, want.element_set_number);
-            EXPECT_EQ(got.revolution_number, want.revolution_number);
-            EXPECT_EQ(got.classification, want.classification);
+            testing::expect_same_elements(got, want);
             EXPECT_STREQ(got.name, kSets[i].name);
-            const double pairs[][2] = {
-                {got.epoch_day_of_year, want.epoch_day_of_year},
-                {got.mean_motion_rev_per_day, want.mean_motion_rev_per_day},
-                {got.eccentricity, want.eccentricity},
-                {got.inclination_deg, want.inclination_deg},
-                {got.raan_deg, want.raan_deg},
-                {got.arg_perigee_deg, want.arg_perigee_deg},
-                {got.mean_anomaly_deg, want.mean_anomaly_deg},
-                {got.bstar_per_earth_radius, want.bstar_per_earth_radius},
-                {got.mean_motion_dot_rev_per_day2, want.mean_motion_dot_rev_per_day2},
-                {got.mean_motion_ddot_rev_per_day3, want.mean_motion_ddot_rev_per_day3},
-            };
-            for (std::size_t k = 0; k < std::size(pairs); ++k) {
-                EXPECT_TRUE(same_bits(pairs[k][0], pairs[k][1]))
-                    << "field " << k << ": " << pairs[k][0] << " vs " << pairs[k][1];
-            }
         }
     }
 }

@@ -56,13 +56,41 @@ def test_events_agree_with_the_look_angles_at_their_instants():
         assert p.culmination in p.maxima
 
 
+def _station_ecef(lat_deg, lon_deg, height_m):
+    """The station's Earth-fixed position on the WGS-84 ellipsoid, m."""
+    a, f = 6378137.0, 1.0 / 298.257223563
+    e2 = f * (2.0 - f)
+    lat, lon = np.radians(lat_deg), np.radians(lon_deg)
+    n = a / np.sqrt(1.0 - e2 * np.sin(lat) ** 2)
+    return np.array([(n + height_m) * np.cos(lat) * np.cos(lon),
+                     (n + height_m) * np.cos(lat) * np.sin(lon),
+                     (n * (1.0 - e2) + height_m) * np.sin(lat)])
+
+
+def _doppler_from_ranges(element_set, time, frequency_hz, station=VIENNA):
+    """-f dr/dt / c with dr/dt the change of the range over the second
+    around `time`, from the states alone."""
+    states, status = element_set.states(np.array([time - 0.5, time + 0.5]))
+    assert np.all(status == 0)
+    before, after = np.linalg.norm(states[:, :3] - _station_ecef(*station), axis=1)
+    return -frequency_hz * (after - before) / 299792458.0
+
+
 def test_numpy_record_and_doppler():
-    passes = _low().passes(VIENNA, MARCH_15, MARCH_15 + DAY, 10.0, frequency=437.8e6)
+    low = _low()
+    passes = low.passes(VIENNA, MARCH_15, MARCH_15 + DAY, 10.0, frequency=437.8e6)
     table = passes.to_numpy()
     assert table.shape == (len(passes),)
     assert np.all(table["aos_doppler_hz"] > 0) and np.all(table["los_doppler_hz"] < 0)
-    shift = -437.8e6 * table["culmination_range_rate_m_s"] / sgp4ecef._passes.SPEED_OF_LIGHT_M_S
-    assert np.allclose(table["culmination_doppler_hz"], shift)
+    # The instants reach the theory as minutes from a Julian date whose
+    # doubles are 4e-5 s apart, so each range may be that of an instant 2e-5 s
+    # off: the difference is 4e-5 |rdot| off the rate (the centred
+    # difference's own error is under 0.02 m/s). A shift of the wrong sign is
+    # kilohertz off.
+    for row, p in zip(table, passes):
+        for which, event in (("aos", p.aos), ("culmination", p.culmination), ("los", p.los)):
+            want = _doppler_from_ranges(low, event.time, 437.8e6)
+            assert row[f"{which}_doppler_hz"] == pytest.approx(want, abs=5e-5 * abs(want) + 0.05), which
     assert np.all(np.abs(table["aos_doppler_hz"]) < 437.8e6 * 8000 / 299792458)
     assert set(table["culmination_illumination"]) <= {"sunlit", "penumbra", "umbra"}
     assert np.array_equal(table["culmination_elevation_deg"],
