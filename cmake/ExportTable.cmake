@@ -12,7 +12,8 @@
 #
 # and the variables SGP4ECEF_EXPORTED_FUNCTIONS (the names),
 # SGP4ECEF_EXPORT_MAP, SGP4ECEF_DLL_DEF, SGP4ECEF_EXPORT_LIST (the three
-# files) and SGP4ECEF_DLL_LAST_ORDINAL. Nothing can be exported on one
+# files), SGP4ECEF_DLL_LAST_ORDINAL and SGP4ECEF_DLL_EXPORT_TEXT (ordinal
+# and name a line, for the Windows zip's README). Nothing can be exported on one
 # platform and not on the other: a function of the header is in all three.
 # One that has no ordinal yet gets the next free one in this build, with a
 # warning, and the check below fails until the table has its line.
@@ -202,9 +203,16 @@ foreach(pair IN LISTS pairs)
     string(APPEND list_text "${name} ${ordinal}\n")
 endforeach()
 list(SORT def_lines)  # the DLL's table in ordinal order
+set(SGP4ECEF_DLL_EXPORT_TEXT "")
 foreach(line IN LISTS def_lines)
     string(SUBSTRING "${line}" 6 -1 line)
     string(APPEND def "    ${line}\n")
+    string(REGEX REPLACE "^(.*) @(.*)$" "\\2" ordinal "${line}")
+    string(REGEX REPLACE "^(.*) @(.*)$" "\\1" name "${line}")
+    string(LENGTH "${ordinal}" digits)
+    math(EXPR padding "4 - ${digits}")
+    string(REPEAT " " ${padding} spaces)
+    string(APPEND SGP4ECEF_DLL_EXPORT_TEXT "  ${spaces}${ordinal}  ${name}\n")
 endforeach()
 string(APPEND map "  local:\n    *;\n};\n")
 
