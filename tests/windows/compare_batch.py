@@ -63,6 +63,9 @@ CASES = [
      DAY + ["--frame", "gcrs", "--eop", "{eop}", "{catalogue}"], None, 0),
     ("a damaged set among good ones: reported, skipped",
      DAY + ["--geodetic"] + PARIS + ["{damaged}"], None, 1),
+    ("passes over Paris for three days, with the Sun",
+     ["--passes", "--from", "2024-03-15T00:00Z", "--to", "2024-03-18T00:00Z"] + PARIS
+     + ["{catalogue}"], None, 0),
     # The catalogue's sets as orbit mean-elements messages, in each of the
     # four forms (the examples beside the catalogue); XML through the
     # cross-built pugixml.
