@@ -29,17 +29,26 @@ def run(command, **settings):
 # The sections whose doubles come through the observer layer (geodesy and
 # look angles by GeographicLib, the shadow's and the pass search's arcsines,
 # arctangents, hypotenuses and cube roots) take those functions from each
-# platform's C library, which differ in the last bits; their doubles may
-# differ by OBSERVER_BOUND relative to the value (absolute below 1), far
-# below the printed precision (six decimals of a metre, milliseconds).
-# Everything else (states in every frame, Earth orientation, the Sun's
-# position, every status, count, flag and text) must be the same bits.
+# platform's C library, which differ in the last bits: their doubles may
+# differ by OBSERVER_ULPS units in the last place, or by OBSERVER_BOUND
+# (metres, seconds, degrees, radians: a pass time refined by another path
+# moves by some 1e-10 s), far below what is printed (six decimals of a
+# metre, milliseconds). Everything else (states in every frame, Earth
+# orientation, the Sun's position, every status, count, flag and text) must
+# be the same bits.
 OBSERVER_SECTIONS = ("geodetic", "look angles", "passes", "sunlight", "geodesy")
-OBSERVER_BOUND = 1e-9
+OBSERVER_ULPS = 4
+OBSERVER_BOUND = 1e-8
 
 
 def as_double(hex_bits):
     return struct.unpack(">d", bytes.fromhex(hex_bits))[0]
+
+
+def ulps_apart(x_bits, y_bits):
+    """Units in the last place between two doubles of one sign."""
+    x, y = (struct.unpack(">q", bytes.fromhex(b))[0] for b in (x_bits, y_bits))
+    return abs(x - y) if (x < 0) == (y < 0) else float("inf")
 
 
 def compare(linux, windows):
@@ -63,9 +72,9 @@ def compare(linux, windows):
                 identical += "=" in x
                 continue
             (x_key, x_bits), (y_key, y_bits) = x.split("=", 1), y.split("=", 1)
-            u, v = as_double(x_bits), as_double(y_bits)
-            difference = abs(u - v) / max(1.0, abs(u))
-            if observer and x_key == y_key and difference <= OBSERVER_BOUND:
+            difference = abs(as_double(x_bits) - as_double(y_bits))
+            if observer and x_key == y_key and (difference <= OBSERVER_BOUND or
+                                                ulps_apart(x_bits, y_bits) <= OBSERVER_ULPS):
                 bounded += 1
                 largest = max(largest, difference)
             else:
@@ -75,8 +84,8 @@ def compare(linux, windows):
             if len(failures) == 5:
                 break
     print("%d lines: %d doubles bit for bit the Linux library's, %d of the observer layer "
-          "within %g of it (the largest difference %.3g)" % (len(linux_lines), identical, bounded,
-                                                            OBSERVER_BOUND, largest))
+          "within %d ulps or %g of it (the largest difference %.3g)" % (
+              len(linux_lines), identical, bounded, OBSERVER_ULPS, OBSERVER_BOUND, largest))
     return failures
 
 
