@@ -1,12 +1,13 @@
 #!/usr/bin/env python3
-"""The exports on frames, Earth orientation, passes, the Sun and geodesy,
-called from a C host on both platforms: exports_host.c built for Linux here
-(with the build host's C compiler, loading the Linux library with dlopen)
-and for Windows by the build (loading sgp4ecef.dll under Wine) must print
-the same bytes, every double as the hexadecimal of its bits.
+"""Every export called from a C host on both platforms: exports_host.c
+built for Linux here (with the build host's C compiler, loading the Linux
+library with dlopen) and for Windows by the build (loading sgp4ecef.dll
+under Wine) must print the same lines, every double as the hexadecimal of
+its bits: the same bits, but for the results of the observer layer, which
+may differ in the last bits (OBSERVER_ULPS and OBSERVER_BOUND below).
 
     compare_exports.py CC HOST_SOURCE INCLUDE_DIRS LINUX_LIBRARY WINE WINDOWS_HOST
-                       EXPORT_LIST CATALOGUE EOP_FILE
+                       EXPORT_LIST EOP_FILE CATALOGUE...
 
 INCLUDE_DIRS is a list separated by ":" (the public header and the version
 header of the build). The Windows host loads sgp4ecef.dll from its own
@@ -90,14 +91,13 @@ def compare(linux, windows):
 
 
 def main():
-    (cc, source, include_dirs, linux_library, wine, windows_host, export_list, catalogue,
-     eop) = sys.argv[1:10]
+    cc, source, include_dirs, linux_library, wine, windows_host = sys.argv[1:7]
+    inputs = sys.argv[7:]  # the export list, the Earth orientation file, the catalogues
     with tempfile.TemporaryDirectory() as work:
         linux_host = os.path.join(work, "exports_host")
         subprocess.run([cc, "-O2", "-ffp-contract=off", "-Wall", "-Wextra", "-Werror"]
                        + ["-I" + d for d in include_dirs.split(":")]
                        + ["-o", linux_host, source, "-ldl"], check=True)
-        inputs = [export_list, catalogue, eop]
         linux = run([linux_host, linux_library] + inputs, SGP4ECEF_VECTOR="off")
         windows = run([wine, windows_host, "sgp4ecef.dll"] + inputs)
     failures = []
