@@ -6,6 +6,10 @@
 #
 #   GeographicLib::GeographicLib  geographiclib (C++, CMake), static
 #   erfa::erfa                    erfa (C, autotools), static
+#   pugixml::pugixml              pugixml (C++, CMake), static: the XML
+#                                 reader of element sources, the same
+#                                 release as libpugixml-dev's on Linux, so
+#                                 that its findings have the same words
 #   CLI11::CLI11                  header only: libcli11-dev's headers, copied
 #                                 (the system include folder is no place for
 #                                 a cross compiler to look)
@@ -23,7 +27,7 @@
 # is not OFF. Included before the vector option is read (CMakeLists.txt).
 
 option(SGP4ECEF_CROSS_BUILT_LIBRARIES
-    "Cross-build GeographicLib and ERFA for Windows from Debian's sources (needs sgp4ecef-batch.exe)" ON)
+    "Cross-build GeographicLib, ERFA and pugixml for Windows from Debian's sources (needs sgp4ecef-batch.exe)" ON)
 # The folder may be shared by several build trees, and by several clones
 # when the environment names one (SGP4ECEF_CROSS_LIBRARIES_DIR): the
 # recipe decides whether what is there can be used.
@@ -98,6 +102,12 @@ sgp4ecef_cross_built_library(GeographicLib::GeographicLib
 sgp4ecef_cross_built_library(erfa::erfa
     SOURCE erfa BUILD autotools LIBRARY erfa
     PARTS src)
+
+# The whole package is the library (its tests are off by default).
+sgp4ecef_cross_built_library(pugixml::pugixml
+    SOURCE pugixml BUILD cmake LIBRARY pugixml
+    PARTS .
+    CONFIGURE_ARGS -DPUGIXML_BUILD_TESTS=OFF)
 
 # CLI11: Debian's headers (libcli11-dev), copied for the cross compiler.
 set(sgp4ecef_cli11_headers /usr/include/CLI)

@@ -10,9 +10,14 @@
 #   sgp4ecef_shared   libsgp4ecef.so (alias sgp4ecef::sgp4ecef), exporting
 #                     exactly the functions of include/sgp4ecef.h
 #
+# The list of exported functions, the version script and the DLL's export
+# table come from the header's declarations (cmake/ExportTable.cmake).
+#
 # The install puts the console program, the shared library, the public header,
 # a CMake package (find_package(sgp4ecef) -> sgp4ecef::sgp4ecef) and a
 # pkg-config file (sgp4ecef.pc) under the prefix.
+
+include(${CMAKE_CURRENT_LIST_DIR}/ExportTable.cmake)
 
 add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/check_elements.cpp
@@ -22,17 +27,17 @@ add_library(sgp4ecef_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/period_instant.cpp
     ${PROJECT_SOURCE_DIR}/exports/states_at.cpp)
 target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_theory sgp4ecef_text)
-# Frames (ERFA) where the frames layer is built; not yet in the Windows DLL,
-# whose export table (windows/sgp4ecef.def) has no frames functions.
-if(TARGET sgp4ecef_frames AND NOT WIN32)
+# Frames (ERFA) where the frames layer is built. (sgp4ecef.exe takes these
+# objects through an archive without their export directives, so nothing of
+# the frames is linked into it.)
+if(TARGET sgp4ecef_frames)
     target_sources(sgp4ecef_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/frames_api.cpp)
     target_link_libraries(sgp4ecef_exports PUBLIC sgp4ecef_frames)
 endif()
 sgp4ecef_set_flags(sgp4ecef_exports)
 
 # The exported pass and geodesy functions (observer layer: GeographicLib,
-# ERFA), in the shared library when the layer is built; the Windows DLL
-# leaves them out.
+# ERFA), in the shared library and the DLL when the layer is built.
 if(TARGET sgp4ecef_observer)
     add_library(sgp4ecef_pass_exports OBJECT ${PROJECT_SOURCE_DIR}/exports/passes_api.cpp
         ${PROJECT_SOURCE_DIR}/exports/geodesy_api.cpp)
@@ -56,7 +61,6 @@ if(NOT WIN32)
     target_compile_options(sgp4ecef_source_exports PRIVATE
         -fvisibility=hidden -fvisibility-inlines-hidden)
 
-    set(SGP4ECEF_EXPORT_MAP ${PROJECT_SOURCE_DIR}/exports/sgp4ecef.map)
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>
         $<TARGET_OBJECTS:sgp4ecef_source_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)

@@ -160,6 +160,8 @@ else()
         list(GET text 0 source)
         list(GET text 1 target)
         file(READ ${PROJECT_SOURCE_DIR}/${source} content)
+        # The README lists the DLL's exports (cmake/ExportTable.cmake).
+        string(REPLACE "@DLL_EXPORTS@\n" "${SGP4ECEF_DLL_EXPORT_TEXT}" content "${content}")
         string(REPLACE "\n" "\r\n" content "${content}")
         file(WRITE ${PROJECT_BINARY_DIR}/packaging/${target} "${content}")
         set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/${source})

@@ -3,7 +3,9 @@
 #   sgp4ecef.exe  the console program, which also exports GenerateXYZByPeriod
 #                 (ordinal 1) and GenerateXYZByTimes (ordinal 2) for programs
 #                 that load it (windows/sgp4ecef_exe.def, windows/self_start.c)
-#   sgp4ecef.dll  the same two exports in a plain DLL (windows/sgp4ecef.def)
+#   sgp4ecef.dll  every function of include/sgp4ecef.h, at the fixed ordinals
+#                 of windows/dll_ordinals.txt (the export table is written
+#                 from the two by cmake/ExportTable.cmake)
 #   sgp4ecef-batch.exe  made by batch/CMakeLists.txt, on the libraries of
 #                 cmake/CrossBuiltLibraries.cmake and windows/posix/fnmatch.c
 #
@@ -55,17 +57,25 @@ set_target_properties(sgp4ecef PROPERTIES
     LINK_DEPENDS ${SGP4ECEF_WINDOWS_DIR}/sgp4ecef_exe.def
     IMPORT_SUFFIX ".exe.a")  # keeps libsgp4ecef.dll.a for the DLL
 
-# The DLL.
+# The DLL: every function of the header, so it needs every layer the
+# exported functions use.
+if(NOT TARGET sgp4ecef_frames OR NOT TARGET sgp4ecef_pass_exports)
+    message(FATAL_ERROR "sgp4ecef.dll exports every function of include/sgp4ecef.h and needs "
+        "the frames and observer layers, hence ERFA and GeographicLib cross-built "
+        "(SGP4ECEF_CROSS_BUILT_LIBRARIES ON)")
+endif()
 add_library(sgp4ecef_dll SHARED
     $<TARGET_OBJECTS:sgp4ecef_exports>
     $<TARGET_OBJECTS:sgp4ecef_source_exports>
-    ${SGP4ECEF_WINDOWS_DIR}/sgp4ecef.def)
-target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text)
+    ${SGP4ECEF_DLL_DEF})
+target_sources(sgp4ecef_dll PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)
+target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text
+    sgp4ecef_frames sgp4ecef_observer)
 set_target_properties(sgp4ecef_dll PROPERTIES
     OUTPUT_NAME sgp4ecef
     PREFIX ""
     IMPORT_PREFIX "lib"
-    LINK_DEPENDS ${SGP4ECEF_WINDOWS_DIR}/sgp4ecef.def)
+    LINK_DEPENDS ${SGP4ECEF_DLL_DEF})
 sgp4ecef_set_flags(sgp4ecef_dll)
 
 option(SGP4ECEF_WINDOWS_TESTS "Build the Windows tests (run under Wine)" ${PROJECT_IS_TOP_LEVEL})

@@ -1,5 +1,6 @@
-// The XML reader of builds without an XML parser (the Windows cross build:
-// Debian has no mingw-w64 build of pugixml): one finding, nothing read.
+// The XML reader of builds without an XML parser (a Windows cross build
+// without its cross-built libraries, SGP4ECEF_CROSS_BUILT_LIBRARIES OFF):
+// one finding, nothing read.
 
 #include "element_sources/element_source.h"
 

@@ -324,7 +324,8 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_instant_from_text(
  * inertial state turned about the pole by the sidereal angle, UTC taken as
  * UT1, no polar motion. These functions give the same states in the theory's
  * own inertial frame (teme), a true ITRF and GCRS, the last two with the
- * Earth orientation data of an IERS file. Exported by libsgp4ecef.so.
+ * Earth orientation data of an IERS file. Exported by libsgp4ecef.so and
+ * sgp4ecef.dll.
  * ------------------------------------------------------------------------ */
 
 enum {
@@ -379,8 +380,8 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
     int32_t accept_predicted, double* output, int32_t* status);
 
 /* ------------------------------------------------------------------------
- * Passes over a station, the Sun and the Earth's shadow (libsgp4ecef.so
- * only: the Windows DLL leaves them out).
+ * Passes over a station, the Sun and the Earth's shadow. Exported by
+ * libsgp4ecef.so and sgp4ecef.dll.
  *
  * A pass is a maximal interval in which the satellite's elevation seen from
  * the station is at or above a threshold. The station is a geodetic point of
@@ -505,8 +506,7 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_sunlight_at(
 /* ------------------------------------------------------------------------
  * Element sources: orbit mean-elements messages (OMM) and whole catalogues
  * in any of the formats element sets are distributed in. Exported by
- * libsgp4ecef.so and sgp4ecef.dll (whose build reads no XML: its reader
- * reports that instead).
+ * libsgp4ecef.so and sgp4ecef.dll.
  * ------------------------------------------------------------------------ */
 
 /* Formats of element-set text. */
@@ -592,9 +592,9 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_read_elements(
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_detect_format(const char* text, int64_t length);
 
 /* ------------------------------------------------------------------------
- * Geodesy of Earth-fixed states (libsgp4ecef.so only: the Windows DLL leaves
- * it out): the geodetic coordinates and look angles sgp4ecef-batch prints
- * with --geodetic and --observer, the same bits.
+ * Geodesy of Earth-fixed states, exported by libsgp4ecef.so and
+ * sgp4ecef.dll: the geodetic coordinates and look angles sgp4ecef-batch
+ * prints with --geodetic and --observer, the same bits.
  * ------------------------------------------------------------------------ */
 
 /*

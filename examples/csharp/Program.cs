@@ -5,6 +5,11 @@
 //   Sgp4EcefExample.exe ELEMENT_FILE --at T...          sgp4ecef_states_at
 //   Sgp4EcefExample.exe --omm KVN_FILE --at T...        the first orbit mean-elements
 //                                                       message of a KVN file
+//   Sgp4EcefExample.exe --passes CATALOGUE LAT,LON,H FROM TO
+//                                                       passes of every set of a
+//                                                       catalogue (any format) over
+//                                                       a station, FROM and TO in
+//                                                       Unix seconds
 //   Sgp4EcefExample.exe --version                       the library's version
 //
 // Each state is printed as one line "t,x,y,z,vx,vy,vz": the instant in Unix
@@ -12,6 +17,13 @@
 // text as fields 3 to 9 of the console program's entries. An instant that
 // fails is reported on standard error with its status; the exit status is 0
 // when every instant was evaluated, 1 when one failed, 2 on a usage error.
+//
+// A pass is printed as one line "catalog_number,aos_unix,aos_azimuth_deg,
+// aos_range_m,culmination_unix,culmination_azimuth_deg,
+// culmination_elevation_deg,culmination_range_m,los_unix,los_azimuth_deg,
+// los_range_m,duration_s": the text of these columns of sgp4ecef-batch
+// --passes (instants to the millisecond, angles and seconds to three
+// decimals, ranges to one).
 
 using System;
 using System.Globalization;
@@ -30,6 +42,10 @@ public static class Program
                 Console.WriteLine(Sgp4Ecef.Version());
                 return 0;
             }
+            if (args.Length == 5 && args[0] == "--passes")
+                return ListPasses(args[1], ParseStation(args[2]),
+                                  long.Parse(args[3], CultureInfo.InvariantCulture),
+                                  long.Parse(args[4], CultureInfo.InvariantCulture));
             if (args.Length >= 4 && args[0] == "--omm" && args[2] == "--at")
                 return Omm(args[1], ParseInstants(args, 3));
             if (args.Length >= 3 && args[1] == "--at")
@@ -48,6 +64,7 @@ public static class Program
         Console.Error.WriteLine("usage: Sgp4EcefExample.exe ELEMENT_FILE START STEP COUNT\n" +
                                 "       Sgp4EcefExample.exe ELEMENT_FILE --at T...\n" +
                                 "       Sgp4EcefExample.exe --omm KVN_FILE --at T...\n" +
+                                "       Sgp4EcefExample.exe --passes CATALOGUE LAT,LON,H FROM TO\n" +
                                 "       Sgp4EcefExample.exe --version");
         return 2;
     }
@@ -152,6 +169,74 @@ public static class Program
         return evaluated == times.Length ? 0 : 1;
     }
 
+    // Every set of a catalogue read by the library (sgp4ecef_read_elements),
+    // its passes over the station above the horizon (sgp4ecef_passes). Exit
+    // status 1 when a set could not be searched through the whole window.
+    static int ListPasses(string catalogue, Sgp4Ecef.Station station, long from, long to)
+    {
+        var options = new Sgp4Ecef.PassOptions { MinElevationDeg = 0.0, TwilightSunElevationDeg = -6.0 };
+        var text = new StringBuilder();
+        int incomplete = 0;
+        foreach (Sgp4Ecef.MeanElements set in Sgp4Ecef.ReadElements(File.ReadAllBytes(catalogue)))
+        {
+            Sgp4Ecef.PassSummary summary;
+            foreach (Sgp4Ecef.Pass pass in Sgp4Ecef.Passes(set, station, from, to, options, out summary))
+            {
+                text.Append(set.CatalogNumber.ToString("D5", CultureInfo.InvariantCulture));
+                AppendEvent(text, pass.Aos, false);
+                AppendEvent(text, pass.Culmination, true);
+                AppendEvent(text, pass.Los, false);
+                text.Append(',').Append(Fixed(pass.DurationS, 3)).Append('\n');
+            }
+            if (summary.Status != Sgp4Ecef.Success)
+            {
+                Console.Error.WriteLine(set.CatalogNumber + ": search stopped at " + summary.FailureSeconds +
+                    ": " + Sgp4Ecef.StatusText(summary.Status));
+                incomplete++;
+            }
+        }
+        Console.Out.Write(text.ToString());
+        return incomplete == 0 ? 0 : 1;
+    }
+
+    // ",unix,azimuth[,elevation],range" of one event.
+    static void AppendEvent(StringBuilder text, Sgp4Ecef.PassEvent e, bool elevation)
+    {
+        text.Append(',').Append(MillisecondInstant(e.Seconds, e.Fraction));
+        text.Append(',').Append(Fixed(e.AzimuthDeg, 3));
+        if (elevation)
+            text.Append(',').Append(Fixed(e.ElevationDeg, 3));
+        text.Append(',').Append(Fixed(e.RangeM, 1));
+    }
+
+    // Unix seconds to the millisecond, the fraction rounded half away from
+    // zero, trailing zeros of the decimals dropped ("1710538017.43",
+    // "1710538018"), as sgp4ecef-batch writes them. Instants after 1970.
+    static string MillisecondInstant(long seconds, double fraction)
+    {
+        long ms = (long)Math.Round(fraction * 1000.0, MidpointRounding.AwayFromZero);
+        if (ms >= 1000)
+        {
+            seconds += 1;
+            ms -= 1000;
+        }
+        string text = seconds.ToString(CultureInfo.InvariantCulture);
+        return ms == 0 ? text : text + "." + ms.ToString("D3", CultureInfo.InvariantCulture).TrimEnd('0');
+    }
+
+    static Sgp4Ecef.Station ParseStation(string text)
+    {
+        string[] parts = text.Split(',');
+        if (parts.Length != 3)
+            throw new FormatException("station: expected LAT,LON,H");
+        return new Sgp4Ecef.Station
+        {
+            LatitudeDeg = double.Parse(parts[0], CultureInfo.InvariantCulture),
+            LongitudeDeg = double.Parse(parts[1], CultureInfo.InvariantCulture),
+            HeightM = double.Parse(parts[2], CultureInfo.InvariantCulture)
+        };
+    }
+
     static double[] NaNs(int length)
     {
         var values = new double[length];
@@ -186,12 +271,15 @@ public static class Program
     }
 
     // The text of C's printf("%f") for a finite double: the exact binary
-    // value rounded to six decimals, ties to even, and a minus sign for
+    // value rounded to six decimals (Fixed: to any number), ties to even, and a minus sign for
     // every negative value, -0.0 and values that round to zero included.
     // ToString("F6") is not that: Mono rounds from 15 significant digits
     // (about one value in 200 of the size of these states then differs in
     // the last decimal) and drops the sign of a negative zero.
-    public static string FixedSix(double value)
+    public static string FixedSix(double value) => Fixed(value, 6);
+
+    // The same with other numbers of decimals (0 to 18).
+    public static string Fixed(double value, int decimals)
     {
         if (double.IsNaN(value))
             return "nan";
@@ -206,20 +294,20 @@ public static class Program
             mantissa |= 1L << 52;
         exponent -= 1075;  // |value| = mantissa * 2^exponent exactly
 
-        BigInteger numerator = new BigInteger(mantissa) * 1000000;
+        BigInteger numerator = new BigInteger(mantissa) * BigInteger.Pow(10, decimals);
         BigInteger denominator = BigInteger.One;
         if (exponent >= 0)
             numerator <<= exponent;
         else
             denominator <<= -exponent;
         BigInteger remainder;
-        BigInteger millionths = BigInteger.DivRem(numerator, denominator, out remainder);
+        BigInteger units = BigInteger.DivRem(numerator, denominator, out remainder);
         int half = (remainder * 2).CompareTo(denominator);
-        if (half > 0 || (half == 0 && !millionths.IsEven))
-            millionths += 1;
+        if (half > 0 || (half == 0 && !units.IsEven))
+            units += 1;
 
-        string digits = millionths.ToString(CultureInfo.InvariantCulture).PadLeft(7, '0');
-        return (bits < 0 ? "-" : "") + digits.Substring(0, digits.Length - 6) + "." +
-               digits.Substring(digits.Length - 6);
+        string digits = units.ToString(CultureInfo.InvariantCulture).PadLeft(decimals + 1, '0');
+        return (bits < 0 ? "-" : "") + digits.Substring(0, digits.Length - decimals) +
+               (decimals > 0 ? "." + digits.Substring(digits.Length - decimals) : "");
     }
 }

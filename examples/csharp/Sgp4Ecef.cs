@@ -119,6 +119,124 @@ public static class Sgp4Ecef
         return sgp4ecef_elements_states_at(ref elements, times, null, times.Length, output, status);
     }
 
+    /// Formats of element-set text (SGP4ECEF_FORMAT_*): the library decides.
+    public const int FormatAutomatic = 0;
+
+    // A whole text of element sets in any format (two-line sets, OMM as CSV,
+    // JSON, XML or KVN). Returns the number of sets (which may exceed the
+    // capacity), or Refused. Findings are not asked for here (null, 0).
+    [DllImport(Library, ExactSpelling = true)]
+    static extern int sgp4ecef_read_elements(byte[] text, long length, int format,
+        [In, Out] MeanElements[] sets, int capacity, IntPtr findings, int findingsCapacity,
+        IntPtr findingsCount);
+
+    /// Every element set of a text (a file's bytes), in text order; sets
+    /// that cannot be read are left out.
+    public static MeanElements[] ReadElements(byte[] text)
+    {
+        int count = sgp4ecef_read_elements(text, text.Length, FormatAutomatic, null, 0,
+                                           IntPtr.Zero, 0, IntPtr.Zero);
+        if (count == Refused)
+            throw new ArgumentException("refused");
+        var sets = new MeanElements[count];
+        if (count > 0)
+            sgp4ecef_read_elements(text, text.Length, FormatAutomatic, sets, count,
+                                   IntPtr.Zero, 0, IntPtr.Zero);
+        return sets;
+    }
+
+    /// A geodetic point of the WGS-84 ellipsoid (sgp4ecef_station).
+    [StructLayout(LayoutKind.Sequential)]
+    public struct Station
+    {
+        public double LatitudeDeg;
+        public double LongitudeDeg;  // east positive
+        public double HeightM;       // above the ellipsoid
+    }
+
+    /// What a pass search looks for (sgp4ecef_pass_options).
+    [StructLayout(LayoutKind.Sequential)]
+    public struct PassOptions
+    {
+        public double MinElevationDeg;          // 0: the horizon
+        public double TwilightSunElevationDeg;  // the station is dark below it (-6: civil)
+        public int Sunlight;                    // non-zero: illumination and sunlit seconds
+        public int Reserved;
+    }
+
+    /// One instant of a pass (sgp4ecef_pass_event): Unix seconds plus a
+    /// fraction, and what the station sees.
+    [StructLayout(LayoutKind.Sequential)]
+    public struct PassEvent
+    {
+        public long Seconds;
+        public double Fraction;
+        public double AzimuthDeg;
+        public double ElevationDeg;
+        public double RangeM;
+        public double RangeRateMS;
+        public int Illumination;
+        public int Reserved;
+    }
+
+    /// One pass (sgp4ecef_pass).
+    [StructLayout(LayoutKind.Sequential)]
+    public struct Pass
+    {
+        public PassEvent Aos;
+        public PassEvent Culmination;
+        public PassEvent Los;
+        public double DurationS;
+        public double SunlitS;
+        public double VisibleS;
+        public double SunElevationDeg;
+        public int Flags;
+        public int MaximaCount;
+        public int FirstMaximum;
+        public int Reserved;
+    }
+
+    /// The counts and the status of a search (sgp4ecef_pass_summary).
+    [StructLayout(LayoutKind.Sequential)]
+    public struct PassSummary
+    {
+        public int Passes;
+        public int Maxima;
+        public int Status;
+        public int Reserved;
+        public long FailureSeconds;
+        public double FailureFraction;
+        public long States;
+    }
+
+    [DllImport(Library, ExactSpelling = true)]
+    static extern int sgp4ecef_passes(ref MeanElements elements, ref Station station,
+        long start, long end, ref PassOptions options, [Out] Pass[] passes, int capacity,
+        [Out] PassEvent[] maxima, int maximaCapacity, out PassSummary summary);
+
+    /// The passes of a set over a station in the window [start, end] (Unix
+    /// seconds, at most 3660 days), in time order; summary tells whether the
+    /// whole window was searched (Status is Success) or why not.
+    public static Pass[] Passes(MeanElements elements, Station station, long start, long end,
+        PassOptions options, out PassSummary summary)
+    {
+        var passes = new Pass[16];
+        for (;;)
+        {
+            int written = sgp4ecef_passes(ref elements, ref station, start, end, ref options,
+                                          passes, passes.Length, null, 0, out summary);
+            if (written == Refused)
+                throw new ArgumentException("refused: a window of 0 to 3660 days and a latitude " +
+                                            "from -90 to 90 are needed");
+            if (summary.Passes <= passes.Length)
+            {
+                Array.Resize(ref passes, written);
+                return passes;
+            }
+            passes = new Pass[summary.Passes];  // all of them on the second call
+        }
+    }
+
     /// A writable, NUL-terminated ASCII copy of an element line.
     public static byte[] Line(string text) => Encoding.ASCII.GetBytes(text + "\0");
 

@@ -1,23 +1,25 @@
 #!/bin/sh
 # Passes when the shared library's dynamic symbol table defines exactly the
 # functions of the public header and nothing else (the linker's version node
-# aside).
+# aside). The list is the one the build writes from the header's
+# SGP4ECEF_API declarations (cmake/ExportTable.cmake), the same list the
+# Windows DLL's check reads.
 #
-#   check_exported_symbols.sh PATH/libsgp4ecef.so
+#   check_exported_symbols.sh PATH/libsgp4ecef.so PATH/exported_functions.txt
 set -eu
 library=$1
+list=$2
 
 defined=$(nm -D --defined-only "$library" | awk '$2 != "A" { print $3 }' | sed 's/@.*//' | sort)
-expected=$(printf '%s\n' GenerateXYZByPeriod GenerateXYZByTimes sgp4ecef_check_elements \
-    sgp4ecef_states_at sgp4ecef_status_text sgp4ecef_version sgp4ecef_elements_from_lines \
-    sgp4ecef_elements_states_at sgp4ecef_earth_orientation_read sgp4ecef_earth_orientation_free \
-    sgp4ecef_elements_states_in_frame sgp4ecef_passes sgp4ecef_elements_sunlight_at \
-    sgp4ecef_instant_from_text sgp4ecef_elements_from_omm sgp4ecef_read_elements \
-    sgp4ecef_detect_format sgp4ecef_geodetic sgp4ecef_look_angles | sort)
+expected=$(cut -d' ' -f1 "$list" | sort)
 
-if [ "$defined" != "$expected" ]; then
+if [ -z "$expected" ] || [ "$defined" != "$expected" ]; then
     echo "exported symbols differ from the functions of the header:" >&2
-    echo "$defined" >&2
+    work=$(mktemp -d)
+    echo "$expected" >"$work/header"
+    echo "$defined" >"$work/library"
+    diff "$work/header" "$work/library" >&2 || true
+    rm -rf "$work"
     exit 1
 fi
 echo "exports: $(echo $defined)"

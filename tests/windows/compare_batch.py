@@ -6,6 +6,9 @@ are the platform's).
 
     compare_batch.py WINE WINDOWS_BATCH LINUX_BATCH CATALOGUE [THREADS...]
 
+The same sets as orbit mean-elements messages are read from the files
+catalogue.csv, .json, .xml and .kvn beside CATALOGUE.
+
 Each case runs with one thread and with eight (or with the THREADS given):
 the rows must not depend on how many threads made them, on either platform. The Linux program evaluates
 one instant at a time (SGP4ECEF_VECTOR=off); the Windows one with the best
@@ -60,7 +63,22 @@ CASES = [
      DAY + ["--frame", "gcrs", "--eop", "{eop}", "{catalogue}"], None, 0),
     ("a damaged set among good ones: reported, skipped",
      DAY + ["--geodetic"] + PARIS + ["{damaged}"], None, 1),
+    ("passes over Paris for three days, with the Sun",
+     ["--passes", "--from", "2024-03-15T00:00Z", "--to", "2024-03-18T00:00Z"] + PARIS
+     + ["{catalogue}"], None, 0),
+    # The catalogue's sets as orbit mean-elements messages, in each of the
+    # four forms (the examples beside the catalogue); XML through the
+    # cross-built pugixml.
+    ("OMM as CSV", DAY + ["--geodetic"] + PARIS + ["{csv}"], None, 0),
+    ("OMM as JSON", DAY + ["--geodetic"] + PARIS + ["{json}"], None, 0),
+    ("OMM as XML", DAY + ["--geodetic"] + PARIS + ["{xml}"], None, 0),
+    ("OMM as KVN", DAY + ["--geodetic"] + PARIS + ["{kvn}"], None, 0),
+    ("OMM as XML on standard input", DAY + ["--input-format", "xml", "-"], "{xml_text}", 0),
+    # pugixml's own words for where and why a text is no XML: the same
+    # release on both platforms.
+    ("XML cut short: the parser's message", DAY + ["{cut_xml}"], None, 1),
 ]
+OMM_FORMS = ("csv", "json", "xml", "kvn")
 
 
 def run(command, stdin_text, work, **settings):
@@ -90,6 +108,15 @@ def main():
                 f.write(text)
         files = {"catalogue": "catalogue.tle", "damaged": "damaged.tle", "eop": "eop.c04",
                  "catalogue_text": catalogue_text}
+        for form in OMM_FORMS:
+            with open(os.path.join(os.path.dirname(catalogue), "catalogue." + form)) as f:
+                files[form + "_text"] = f.read()
+            with open(os.path.join(work, "catalogue." + form), "w") as f:
+                f.write(files[form + "_text"])
+            files[form] = "catalogue." + form
+        with open(os.path.join(work, "cut.xml"), "w") as f:
+            f.write(files["xml_text"][: len(files["xml_text"]) * 2 // 3])
+        files["cut_xml"] = "cut.xml"
         for what, arguments, stdin_text, status in CASES:
             arguments = [a.format(**files) for a in arguments]
             stdin_text = None if stdin_text is None else stdin_text.format(**files)

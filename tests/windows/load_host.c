@@ -210,8 +210,9 @@ static void mark(double *slots, int count) {
     for (int i = 0; i < SLOT * count; ++i) slots[i] = kMarker;
 }
 
-/* The last ordinal of the DLL's exports (windows/sgp4ecef.def). */
-enum { kLastDllOrdinal = 12 };
+/* The last ordinal of the DLL's exports (windows/dll_ordinals.txt), given
+ * by the build. */
+enum { kLastDllOrdinal = SGP4ECEF_DLL_LAST_ORDINAL };
 
 /* Resolves the two functions by name and by ordinal and checks that both
  * ways lead to the same code. */
@@ -222,7 +223,7 @@ static int resolve(HMODULE module, const char *label, PeriodFunction *period,
     FARPROC by_ordinal1 = GetProcAddress(module, MAKEINTRESOURCEA(1));
     FARPROC by_ordinal2 = GetProcAddress(module, MAKEINTRESOURCEA(2));
     /* The DLL goes on with the functions that explain themselves and the
-     * later ones (ordinals 3 to kLastDllOrdinal, windows/sgp4ecef.def); the
+     * later ones (ordinals 3 to kLastDllOrdinal, windows/dll_ordinals.txt); the
      * executable has exactly its two. */
     const int is_dll = strstr(label, ".dll") != NULL;
     FARPROC by_ordinal3 = GetProcAddress(module, MAKEINTRESOURCEA(3));
