@@ -20,6 +20,9 @@ from typing import Iterator, Sequence
 import matplotlib
 
 matplotlib.use("Agg")
+from ._proj import import_pyproj  # noqa: E402
+
+import_pyproj()  # before cartopy imports it: see _proj
 import cartopy  # noqa: E402
 import cartopy.crs as ccrs  # noqa: E402
 import cartopy.feature as cfeature  # noqa: E402

@@ -30,7 +30,6 @@ import numpy as np  # noqa: E402
 
 from ._catalogue import read_catalogue  # noqa: E402
 from ._elements import ElementSet  # noqa: E402
-from ._maps import draw_ground_tracks  # noqa: E402
 from ._parallel import catalogue_states  # noqa: E402
 from ._selection import is_selected, selection_items  # noqa: E402
 from ._times import unix_seconds  # noqa: E402
@@ -71,6 +70,7 @@ def ground_track(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike
     seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
     states, _ = catalogue_states(sets, seconds)
     lat, lon, _ = geodetic(states)
+    from ._maps import draw_ground_tracks  # cartopy: only the maps need it
     tracks = [(_label(s), lon[index], lat[index]) for index, s in enumerate(sets)]
     draw_ground_tracks(tracks, path, title=title or _span_title("Ground track", seconds),
                        dpi=dpi)
