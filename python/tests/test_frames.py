@@ -139,8 +139,9 @@ def finals_line(day: int, flag: str) -> str:
 @pytest.mark.parametrize("flags, last_measured", [
     ("IIIIIPPP", "2024-03-14"),
     ("IIIIIIII", "2024-03-17"),
+    ("IPPPPPPP", "2024-03-10"),
     ("PPPPPPPP", "NaT"),
-], ids=["measured then predicted", "all measured", "all predicted"])
+], ids=["measured then predicted", "all measured", "the first day measured", "all predicted"])
 def test_earth_orientation_says_what_it_covers(flags, last_measured):
     data = sgp4ecef.EarthOrientation.from_text("".join(finals_line(day, flag)
                                                        for day, flag in enumerate(flags)))
