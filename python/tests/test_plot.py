@@ -228,3 +228,16 @@ def test_the_help_names_every_catalogue_format(command):
     words = run.stdout.replace(",", " ").replace(")", " ").replace("(", " ").split()
     for name in ("tle", "csv", "json", "xml", "kvn"):
         assert name in words, run.stdout
+
+
+@pytest.mark.parametrize("suffix", ["tle", "csv", "json", "xml", "kvn"])
+def test_the_sky_command_draws_from_every_catalogue_format(tmp_path, suffix):
+    # What the help promises: the bundled catalogue in each format.
+    catalogue = Path(__file__).resolve().parents[2] / "examples" / f"catalogue.{suffix}"
+    output = tmp_path / "sky.png"
+    run = subprocess.run([sys.executable, "-m", "sgp4ecef.plot", "sky", str(catalogue),
+                          "--station", "48.21,16.37,200", "--start", "2024-03-15T18:00:00",
+                          "--hours", "12", "--min-elevation", "10", "--output", str(output)],
+                         capture_output=True, text=True)
+    assert run.returncode == 0 and run.stderr == "", run.stderr
+    assert output.read_bytes().startswith(PNG_SIGNATURE)
