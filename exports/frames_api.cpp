@@ -62,6 +62,24 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(sgp4ecef_earth_o
     delete data;
 }
 
+SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
+    const sgp4ecef_earth_orientation* data, std::int32_t* first_mjd, std::int32_t* last_mjd,
+    std::int32_t* last_measured_mjd) {
+    if (data == nullptr || first_mjd == nullptr || last_mjd == nullptr ||
+        last_measured_mjd == nullptr || data->table.empty()) {
+        return SGP4ECEF_REFUSED;
+    }
+    const auto& entries = data->table.entries();
+    *first_mjd = entries.front().mjd;
+    *last_mjd = entries.back().mjd;
+    // The last entry that is no prediction, wherever the predictions stand.
+    *last_measured_mjd = entries.front().mjd - 1;
+    for (const auto& entry : entries) {
+        if (!entry.predicted) *last_measured_mjd = entry.mjd;
+    }
+    return 0;
+}
+
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
     const sgp4ecef_mean_elements* elements, const std::int64_t* seconds, const double* fractions,
     std::int32_t count, std::int32_t frame_value, const sgp4ecef_earth_orientation* data,

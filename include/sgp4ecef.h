@@ -359,6 +359,18 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(
     sgp4ecef_earth_orientation* data);
 
 /*
+ * What the data cover, as Modified Julian Dates of days (0h UTC): the first
+ * and the last daily entry, and the last entry that is no prediction (a
+ * measured or final value; first - 1 when every entry is predicted).
+ * Instants from the first day's 0h to the last day's 0h are inside.
+ *
+ * returns 0, or SGP4ECEF_REFUSED, writing nothing, when an argument is NULL.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
+    const sgp4ecef_earth_orientation* data, int32_t* first_mjd, int32_t* last_mjd,
+    int32_t* last_measured_mjd);
+
+/*
  * States of mean elements in a frame, as sgp4ecef_elements_states_at gives
  * them in pef.
  *

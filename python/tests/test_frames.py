@@ -98,3 +98,73 @@ def test_instants_outside_the_data_and_refusals():
         one.states([EPOCH], frame="j2000")
     with pytest.raises(ValueError, match=r"\(text\):"):
         sgp4ecef.EarthOrientation.from_text("hello\nworld\n")
+
+
+@pytest.mark.parametrize("frame", ["teme", "itrf", "gcrs"])
+@pytest.mark.parametrize("threads", [1, 4])
+def test_catalogue_states_in_a_frame_are_each_sets_states(frame, threads):
+    # Every set at once in a frame: the rows of each set's own states, bit
+    # for bit, an instant outside the data failing in every row.
+    sets = [sgp4ecef.ElementSet.from_lines(*lines) for lines in (LOW_ORBIT, GEOSTATIONARY)] * 3
+    data = sgp4ecef.EarthOrientation.from_text(c04_days(0.25))
+    times = np.append(TIMES, EPOCH + 30 * 86400)
+    states, status = sgp4ecef.catalogue_states(sets, times, threads=threads, frame=frame,
+                                               eop=data, accept_predicted=False)
+    for index, s in enumerate(sets):
+        one, codes = s.states(times, frame=frame, eop=data)
+        assert states[index].tobytes() == one.tobytes()
+        assert status[index].tolist() == codes.tolist()
+    assert (status[:, -1] == (0 if frame == "teme" else 14)).all()
+    pef, _ = sgp4ecef.catalogue_states(sets, times)
+    assert not np.array_equal(states[:, 0], pef[:, 0])
+
+
+def test_catalogue_states_refuses_a_frame_without_its_data():
+    sets = [sgp4ecef.ElementSet.from_lines(*LOW_ORBIT)]
+    with pytest.raises(ValueError, match="Earth orientation"):
+        sgp4ecef.catalogue_states(sets, TIMES, frame="itrf")
+    with pytest.raises(ValueError, match="expected one of"):
+        sgp4ecef.catalogue_states(sets, TIMES, frame="ecef")
+
+
+def finals_line(day: int, flag: str) -> str:
+    """One day of a finals2000A file (2024-03-10 + day), its Bulletin A
+    values flagged I (measured) or P (predicted), in the file's columns."""
+    mjd = 60379 + day
+    line = "%2d%2d%2d %8.2f %s %9.6f%9.6f %9.6f%9.6f  %s%10.7f%10.7f" % (
+        24, 3, 10 + day, mjd, flag, 0.1, 0.000031, 0.3, 0.000025, flag, -0.01, 0.0000042)
+    return line + "\n"
+
+
+@pytest.mark.parametrize("flags, last_measured", [
+    ("IIIIIPPP", "2024-03-14"),
+    ("IIIIIIII", "2024-03-17"),
+    ("IPPPPPPP", "2024-03-10"),
+    ("PPPPPPPP", "NaT"),
+], ids=["measured then predicted", "all measured", "the first day measured", "all predicted"])
+def test_earth_orientation_says_what_it_covers(flags, last_measured):
+    data = sgp4ecef.EarthOrientation.from_text("".join(finals_line(day, flag)
+                                                       for day, flag in enumerate(flags)))
+    assert data.first == np.datetime64("2024-03-10")
+    assert data.last == np.datetime64("2024-03-17")
+    assert str(data.last_measured) == last_measured
+    # The span is what the evaluation uses: the first and last 0h are
+    # inside, a second beyond either is not; without predictions, the last
+    # measured day's 0h is the end.
+    one = sgp4ecef.ElementSet.from_lines(*LOW_ORBIT)
+    edges = np.array([data.first, data.last], dtype="datetime64[s]")
+    times = np.concatenate([edges, edges + np.array([-1, 1], dtype="timedelta64[s]")])
+    _, status = one.states(times, frame="itrf", eop=data)
+    assert status.tolist() == [0, 0, 14, 14]
+    if "I" in flags and "P" in flags:
+        end = np.datetime64(last_measured, "s")
+        for accept, expected in ((False, [0, 14]), (True, [0, 0])):
+            _, status = one.states([end, end + 1], frame="itrf", eop=data,
+                                   accept_predicted=accept)
+            assert status.tolist() == expected
+
+
+def test_a_c04_series_is_measured_to_its_last_day():
+    data = sgp4ecef.EarthOrientation.from_text(c04_days(0.0))
+    assert (data.first, data.last, data.last_measured) == (
+        np.datetime64("2024-03-10"), np.datetime64("2024-03-20"), np.datetime64("2024-03-20"))

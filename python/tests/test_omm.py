@@ -13,7 +13,7 @@ import numpy as np
 import pytest
 
 import sgp4ecef
-from conftest import REPOSITORY
+from conftest import EPOCH_1965, REPOSITORY
 
 EXAMPLES = REPOSITORY / "examples"
 TIMES = np.arange(1710460800, 1710460800 + 86400 * 3, 3607, dtype=np.int64)
@@ -116,3 +116,33 @@ def test_a_file_that_is_no_catalogue_is_one_problem(tmp_path):
     (problem,) = catalogue.problems
     assert str(problem) == (f"{path}: no element sets: none of the 355 lines is an element "
                             "line, and the text is no OMM CSV, JSON, XML or KVN (the formats read)")
+
+
+@pytest.mark.parametrize("epoch_text, expected", [
+    ("2024-03-15T12:00:00.000000", "2024-03-15T12:00:00.000000"),
+    ("2024-03-15T12:34:56.789012", "2024-03-15T12:34:56.789012"),
+    ("2023-12-31T23:59:59.999999", "2023-12-31T23:59:59.999999"),
+    ("2024-12-31T00:00:00", "2024-12-31T00:00:00.000000"),
+], ids=["noon", "microseconds", "last microsecond of a year", "leap year's last day"])
+def test_a_message_has_its_epoch_and_shows_number_name_and_epoch(epoch_text, expected):
+    row = json.loads((EXAMPLES / "catalogue.json").read_text())[1]
+    row["EPOCH"] = epoch_text
+    made = sgp4ecef.ElementSet.from_omm(row)
+    assert made.epoch == np.datetime64(expected)
+    assert made.epoch.dtype == np.dtype("datetime64[us]")
+    assert repr(made) == (f"ElementSet(catalog_number=99001, name='LOW ORBIT SAMPLE', "
+                          f"epoch='{expected}')")
+
+
+def test_every_form_of_a_set_has_the_epoch_of_its_lines():
+    # Day 075.5 of 2024 and day 075.0: the sets of every format agree with
+    # the two-line file, and its repr still shows the lines.
+    for suffix in ("tle", "csv", "json", "xml", "kvn"):
+        catalogue = sgp4ecef.read_catalogue(EXAMPLES / f"catalogue.{suffix}")
+        assert [s.epoch for s in catalogue] == [np.datetime64("2024-03-15T00:00"),
+                                                np.datetime64("2024-03-15T12:00")]
+    lines = sgp4ecef.read_catalogue(EXAMPLES / "catalogue.tle")[1]
+    assert repr(lines).startswith("ElementSet(line1='1 99001U 24001A   24075.50000000")
+    assert lines.line1 in repr(lines) and "LOW ORBIT SAMPLE" in repr(lines)
+    # A two-digit year before 57 is of the 20th century's second half: 65 is 1965.
+    assert sgp4ecef.ElementSet.from_lines(*EPOCH_1965).epoch == np.datetime64("1965-04-10T12:00")

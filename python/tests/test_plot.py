@@ -160,3 +160,84 @@ def test_a_missing_map_file_is_an_error_not_a_download():
 def cartopy_downloaders():
     import cartopy
     return cartopy.config["downloaders"]
+
+
+def _dozen_passes():
+    # Six low orbits in planes 25 degrees apart: 21 passes above 10 degrees
+    # over Vienna in one night, many rising in the same part of the sky.
+    sets = []
+    for k in range(6):
+        number = f"{99101 + k:05d}"
+        line1 = with_checksum("1 " + number + LOW_ORBIT[0][7:])
+        line2 = with_checksum("2 " + number + f" {51.64 + 5 * k:8.4f} {100.0 + 25.0 * k:8.4f}"
+                              + LOW_ORBIT[1][25:43] + f"{40.0 * k:8.4f}" + LOW_ORBIT[1][51:])
+        sets.append(sgp4ecef.ElementSet.from_lines(line1, line2, name=f"SAMPLE {'ABCDEF'[k]}"))
+    return sets
+
+
+def test_the_sky_chart_of_many_passes_is_readable(tmp_path):
+    # One colour per set, a legend naming each with its passes, and no two
+    # texts overlapping anywhere on the chart; every pass labelled at its
+    # rise and its culmination unless a label is counted as left out.
+    import matplotlib.pyplot as plt
+    from matplotlib.colors import to_hex
+    sets = _dozen_passes()
+    station, start, end = (48.21, 16.37, 200.0), "2024-03-15T18:00", "2024-03-16T06:00"
+    counts = [len(p) for p in sgp4ecef.catalogue_passes(sets, station, start, end, 10.0)]
+    assert sum(counts) >= 12 and all(counts)
+    figure = plot.sky_figure(sets, station, start, end, min_elevation=10.0)
+    try:
+        figure.canvas.draw()
+        renderer = figure.canvas.get_renderer()
+        axes = figure.axes[0]
+        legend = figure.legends[0]
+        assert [t.get_text() for t in legend.get_texts()][:len(sets)] == [
+            f"{s.name} ({n} pass{'es' if n > 1 else ''})" for s, n in zip(sets, counts)]
+        handles = getattr(legend, "legend_handles", None) or legend.legendHandles  # 3.7 renamed it
+        legend_colours = [to_hex(h.get_color()) for h in handles[:len(sets)]]
+        assert len(set(legend_colours)) == len(sets)
+        # Lines of a pass (more than two points) carry their set's colour.
+        pass_colours = [to_hex(line.get_color()) for line in axes.get_lines()
+                        if len(line.get_xdata()) > 2 and line.get_linestyle() == "-"]
+        assert sorted(pass_colours) == sorted(c for c, n in zip(legend_colours, counts)
+                                              for _ in range(n))
+        texts = [t for t in axes.texts if t.get_text()]
+        left_out = [t.get_text() for t in figure.texts]
+        missing = int(left_out[0].split()[0]) if left_out else 0
+        assert len(texts) + missing == 2 * sum(counts)
+        assert missing <= 2
+        boxes = [t.get_window_extent(renderer) for t in texts + figure.texts
+                 + legend.get_texts() + axes.get_xticklabels() + axes.get_yticklabels()
+                 + [axes.title] if t.get_text()]
+        for i, one in enumerate(boxes):
+            assert figure.bbox.contains(one.x0, one.y0) and figure.bbox.contains(one.x1, one.y1)
+            for other in boxes[i + 1:]:
+                assert not one.overlaps(other), (one, other)
+    finally:
+        plt.close(figure)
+    path = tmp_path / "sky.png"
+    plot.sky(sets, station, start, end, path, min_elevation=10.0)
+    assert path.read_bytes().startswith(PNG_SIGNATURE)
+
+
+@pytest.mark.parametrize("command", [[], ["sky"]], ids=["pictures", "sky"])
+def test_the_help_names_every_catalogue_format(command):
+    run = subprocess.run([sys.executable, "-m", "sgp4ecef.plot", *command, "--help"],
+                         capture_output=True, text=True)
+    assert run.returncode == 0, run.stderr
+    words = run.stdout.replace(",", " ").replace(")", " ").replace("(", " ").split()
+    for name in ("tle", "csv", "json", "xml", "kvn"):
+        assert name in words, run.stdout
+
+
+@pytest.mark.parametrize("suffix", ["tle", "csv", "json", "xml", "kvn"])
+def test_the_sky_command_draws_from_every_catalogue_format(tmp_path, suffix):
+    # What the help promises: the bundled catalogue in each format.
+    catalogue = Path(__file__).resolve().parents[2] / "examples" / f"catalogue.{suffix}"
+    output = tmp_path / "sky.png"
+    run = subprocess.run([sys.executable, "-m", "sgp4ecef.plot", "sky", str(catalogue),
+                          "--station", "48.21,16.37,200", "--start", "2024-03-15T18:00:00",
+                          "--hours", "12", "--min-elevation", "10", "--output", str(output)],
+                         capture_output=True, text=True)
+    assert run.returncode == 0 and run.stderr == "", run.stderr
+    assert output.read_bytes().startswith(PNG_SIGNATURE)

@@ -155,10 +155,35 @@ def test_every_form_of_an_instant_gives_the_same_state(what, instant):
 
 
 @pytest.mark.parametrize("instant", [
-    np.datetime64("NaT"),
     float("nan"),
     float("inf"),
-], ids=["NaT", "NaN", "infinity"])
+], ids=["NaN", "infinity"])
 def test_values_that_are_no_instant_are_refused(instant):
     with pytest.raises(ValueError):
         sgp4ecef.ElementSet.from_lines(*GEOSTATIONARY).states([instant])
+
+
+@pytest.mark.parametrize("unit", ["s", "ms", "ns"])
+def test_a_nat_fails_its_own_slot_only(unit):
+    # A missing instant of a datetime64 column: that slot is NaN with a
+    # status, the others are the states of the instants without it, in the
+    # default frame and in another, for one set and for a catalogue; a
+    # fraction of a second beside it keeps its bits.
+    one = sgp4ecef.ElementSet.from_lines(*GEOSTATIONARY)
+    given = np.array(["2024-03-15T13:00", "NaT", "2024-03-15T13:00:00.250", "NaT"],
+                     dtype=f"datetime64[{unit}]")
+    kept = given[[0, 2]]
+    for frame in ("pef", "teme"):
+        expected, expected_status = one.states(kept, frame=frame)
+        states, status = one.states(given, frame=frame)
+        assert status.tolist() == [0, sgp4ecef.INSTANT_OUTSIDE_CALENDAR, 0,
+                                   sgp4ecef.INSTANT_OUTSIDE_CALENDAR]
+        assert np.isnan(states[[1, 3]]).all()
+        assert states[[0, 2]].tobytes() == expected.tobytes()
+        rows, codes = sgp4ecef.catalogue_states([one, one], given, frame=frame)
+        assert rows[1].tobytes() == states.tobytes() and (codes[0] == status).all()
+    # Only the evaluations take a NaT; a conversion still refuses it.
+    with pytest.raises(ValueError, match="NaT"):
+        sgp4ecef.unix_instants(given)
+    seconds, _ = sgp4ecef.unix_instants(given, keep_nat=True)
+    assert seconds[1] == np.iinfo(np.int64).min

@@ -14,7 +14,7 @@ from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
                         TOO_FAR_FROM_EPOCH, ElementSet, ElementSetWarning, Finding,
                         status_text, version)
 from ._frames import FRAMES, EarthOrientation
-from ._library import LibraryNotFoundError, library_path
+from ._library import LibraryNotFoundError, MissingFunctionError, library_path
 from ._parallel import catalogue_states
 from ._passes import Pass, PassEvent, PassList, Station, catalogue_passes
 from ._times import unix_instants, unix_seconds
@@ -23,7 +23,7 @@ __all__ = [
     "Catalogue", "CatalogueError", "DECAYED", "EarthOrientation", "ElementSet",
     "ElementSetWarning", "FRAMES", "Finding", "Pass", "PassEvent", "PassList", "Station",
     "catalogue_passes",
-    "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "NOT_FINITE", "Problem", "SUCCESS",
+    "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "MissingFunctionError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
     "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
 ]

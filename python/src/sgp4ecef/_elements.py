@@ -253,6 +253,27 @@ class ElementSet:
         return int(self._read_elements().catalog_number)
 
     @property
+    def epoch(self) -> np.datetime64:
+        """The epoch of the elements (UTC) as ``numpy.datetime64`` of unit
+        microsecond: the day of the year of line 1 (or of EPOCH) to the
+        nearest microsecond; NaT when it is not finite."""
+        elements = self._read_elements()
+        day = elements.epoch_day_of_year
+        if not np.isfinite(day):
+            return np.datetime64("NaT", "us")
+        # The day of the year counts from 1.0 at 1 January 00:00; a double
+        # of it resolves far below a microsecond.
+        return (np.datetime64(f"{elements.epoch_year:04d}-01-01", "us")
+                + np.timedelta64(round((day - 1.0) * 86400e6), "us"))
+
+    def __repr__(self) -> str:
+        if self.elements is None:
+            return f"ElementSet(line1={self.line1!r}, line2={self.line2!r}, name={self.name!r})"
+        # A message's set has no lines to show: what identifies it.
+        return (f"ElementSet(catalog_number={self.catalog_number}, name={self.name!r}, "
+                f"epoch='{self.epoch}')")
+
+    @property
     def object_id(self) -> str:
         """The international designator: OBJECT_ID ("1998-067A"), or the
         lines' columns 10-17 ("98067A")."""
@@ -335,13 +356,14 @@ class ElementSet:
         self.__post_init__()
 
     def _evaluate(self, times_address: int, count: int, output_address: int,
-                  status_address: int, fractions_address: int = 0) -> int:
+                  status_address: int, fractions_address: int = 0,
+                  evaluator: Any = None) -> int:
         # count instants at times_address (int64 seconds; with their
         # fractions of a second at fractions_address, float64, when not 0)
         # into output_address (6 doubles each) and status_address (int32
         # each); one C call per 2**31 - 1 instants. ctypes releases the GIL
-        # for each call.
-        call = library().sgp4ecef_elements_states_at
+        # for each call. evaluator: a frame's (frame_evaluator), None for pef.
+        call = evaluator or library().sgp4ecef_elements_states_at
         elements = ctypes.byref(self._read_elements())
         successes = 0
         done = 0
@@ -452,16 +474,17 @@ class ElementSet:
         Raises
         ------
         ValueError
-            A value that is no instant (NaN, NaT, text).
+            A value that is no instant (NaN, infinity, text), an unknown
+            frame, or itrf or gcrs without ``eop``. A NaT (a missing
+            datetime64) is no error: its slot is NaN with the status
+            ``INSTANT_OUTSIDE_CALENDAR``, the others are evaluated.
         """
-        seconds, fractions = unix_instants(times)
+        seconds, fractions = unix_instants(times, keep_nat=True)
         output = np.empty(seconds.shape + (6,), dtype=np.float64)
         status = np.empty(seconds.shape, dtype=np.int32)
-        if frame == "pef":
-            self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
-                           status.ctypes.data, 0 if fractions is None else fractions.ctypes.data)
-        else:
-            from ._frames import evaluate_in_frame
-            evaluate_in_frame(self._read_elements(), seconds, fractions, frame, eop,
-                              accept_predicted, output, status)
+        from ._frames import frame_evaluator
+        evaluator = frame_evaluator(frame, eop, accept_predicted)
+        self._evaluate(seconds.ctypes.data, seconds.size, output.ctypes.data,
+                       status.ctypes.data, 0 if fractions is None else fractions.ctypes.data,
+                       evaluator)
         return output, status

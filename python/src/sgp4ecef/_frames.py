@@ -5,11 +5,11 @@ from __future__ import annotations
 
 import ctypes
 import os
-from typing import Union
+from typing import Any, Callable, Union
 
 import numpy as np
 
-from ._library import library
+from ._library import function
 
 __all__ = ["EarthOrientation", "FRAMES"]
 
@@ -42,7 +42,7 @@ class EarthOrientation:
     def from_text(cls, text: Union[str, bytes], source: str = "(text)") -> "EarthOrientation":
         data = text.encode("latin-1") if isinstance(text, str) else bytes(text)
         error = ctypes.create_string_buffer(256)
-        handle = library().sgp4ecef_earth_orientation_read(data, len(data), error, len(error))
+        handle = function("sgp4ecef_earth_orientation_read")(data, len(data), error, len(error))
         if not handle:
             raise ValueError(f"{source}:{error.value.decode('utf-8', 'replace')}")
         return cls(handle, source)
@@ -61,13 +61,49 @@ class EarthOrientation:
         with open(path, "rb") as file:
             return cls.from_text(file.read(), os.fspath(path))
 
+    def _span(self) -> tuple[int, int, int]:
+        first, last, measured = ctypes.c_int32(), ctypes.c_int32(), ctypes.c_int32()
+        if function("sgp4ecef_earth_orientation_span")(
+                self._handle, ctypes.byref(first), ctypes.byref(last),
+                ctypes.byref(measured)) != 0:
+            raise ValueError(f"{self.source}: the library refused the data")
+        return first.value, last.value, measured.value
+
+    @property
+    def first(self) -> np.datetime64:
+        """The first day of the data (its 0h UTC is the first instant
+        inside), ``numpy.datetime64`` of unit day."""
+        return _day(self._span()[0])
+
+    @property
+    def last(self) -> np.datetime64:
+        """The last day of the data, predictions included (its 0h UTC is the
+        last instant inside)."""
+        return _day(self._span()[1])
+
+    @property
+    def last_measured(self) -> np.datetime64:
+        """The last day whose values are no prediction (measured, or final
+        values of Bulletin B or C04); NaT when every day is predicted. With
+        ``accept_predicted=False`` instants after its 0h fail."""
+        first, _, measured = self._span()
+        return _day(measured) if measured >= first else np.datetime64("NaT", "D")
+
     def __del__(self) -> None:
         handle, self._handle = getattr(self, "_handle", None), None
         if handle:
-            library().sgp4ecef_earth_orientation_free(handle)
+            function("sgp4ecef_earth_orientation_free")(handle)
 
     def __repr__(self) -> str:
         return f"EarthOrientation.read({self.source!r})"
+
+
+# Modified Julian Date 40587 is 1970-01-01.
+_MJD_OF_1970 = 40587
+
+
+def _day(mjd: int) -> np.datetime64:
+    return np.datetime64(mjd - _MJD_OF_1970, "D")
 
 
 def frame_number(frame: str, eop: EarthOrientation | None) -> int:
@@ -79,17 +115,20 @@ def frame_number(frame: str, eop: EarthOrientation | None) -> int:
     return FRAMES[frame]
 
 
-def evaluate_in_frame(elements: ctypes.Structure, seconds: np.ndarray,
-                      fractions: np.ndarray | None, frame: str,
-                      eop: EarthOrientation | None, accept_predicted: bool,
-                      output: np.ndarray, status: np.ndarray) -> int:
-    """States of mean elements in a frame into the caller's arrays."""
+def frame_evaluator(frame: str, eop: EarthOrientation | None, accept_predicted: bool
+                    ) -> Callable[..., int] | None:
+    """A function of the arguments of ``sgp4ecef_elements_states_at`` that
+    evaluates in a frame; None for pef, which that function itself gives."""
     number = frame_number(frame, eop)
-    result = library().sgp4ecef_elements_states_in_frame(
-        ctypes.byref(elements), seconds.ctypes.data,
-        None if fractions is None else fractions.ctypes.data, seconds.size, number,
-        None if eop is None else eop._handle, 1 if accept_predicted else 0,
-        output.ctypes.data, status.ctypes.data)
-    if result < 0:
-        raise ValueError("the library refused the evaluation")
-    return result
+    if frame == "pef":
+        return None
+    call = function("sgp4ecef_elements_states_in_frame")
+    accept = 1 if accept_predicted else 0
+
+    def evaluate(elements: Any, seconds: int, fractions: int | None, count: int, output: int,
+                 status: int) -> int:
+        # eop is held here, so its data lives as long as the evaluator.
+        return call(elements, seconds, fractions, count, number,
+                    None if eop is None else eop._handle, accept, output, status)
+
+    return evaluate

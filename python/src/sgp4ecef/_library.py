@@ -20,9 +20,10 @@ import os
 import sys
 import threading
 from pathlib import Path
+from typing import Any
 
-__all__ = ["CheckFinding", "LibraryNotFoundError", "MeanElements", "SourceFinding", "library",
-           "library_path"]
+__all__ = ["CheckFinding", "LibraryNotFoundError", "MeanElements", "MissingFunctionError",
+           "SourceFinding", "function", "library", "library_path"]
 
 if sys.platform == "win32":
     _FILE_NAMES = ("sgp4ecef.dll",)
@@ -39,6 +40,10 @@ _BUILD_TREES = ("build/default", "build/tests")
 
 class LibraryNotFoundError(OSError):
     """The C library (libsgp4ecef.so, sgp4ecef.dll) was found nowhere."""
+
+
+class MissingFunctionError(RuntimeError):
+    """The loaded C library has no such function (an older or reduced build)."""
 
 
 class CheckFinding(ctypes.Structure):
@@ -102,53 +107,51 @@ def _candidates() -> list[tuple[str, Path | str | None]]:
     return places
 
 
-def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
+def _declarations() -> dict[str, tuple[list, Any]]:
     # The arrays go in as plain addresses (ndarray.ctypes.data): no copy, and
     # no pointer objects to build on every call of a catalogue's thousands.
-    lib.sgp4ecef_states_at.argtypes = [ctypes.c_char_p, ctypes.c_char_p, ctypes.c_void_p,
-                                       ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
-    lib.sgp4ecef_states_at.restype = ctypes.c_int32
-    lib.sgp4ecef_status_text.argtypes = [ctypes.c_int32]
-    lib.sgp4ecef_status_text.restype = ctypes.c_char_p
-    lib.sgp4ecef_version.argtypes = []
-    lib.sgp4ecef_version.restype = ctypes.c_char_p
-    lib.sgp4ecef_check_elements.argtypes = [ctypes.c_char_p, ctypes.c_char_p,
-                                            ctypes.POINTER(CheckFinding), ctypes.c_int32]
-    lib.sgp4ecef_check_elements.restype = ctypes.c_int32
-    lib.sgp4ecef_elements_from_lines.argtypes = [ctypes.c_char_p, ctypes.c_char_p,
-                                                 ctypes.POINTER(MeanElements),
-                                                 ctypes.POINTER(CheckFinding), ctypes.c_int32]
-    lib.sgp4ecef_elements_from_lines.restype = ctypes.c_int32
-    lib.sgp4ecef_elements_states_at.argtypes = [ctypes.POINTER(MeanElements), ctypes.c_void_p,
-                                                ctypes.c_void_p, ctypes.c_int32,
-                                                ctypes.c_void_p, ctypes.c_void_p]
-    lib.sgp4ecef_elements_states_at.restype = ctypes.c_int32
-    lib.sgp4ecef_instant_from_text.argtypes = [ctypes.c_char_p, ctypes.c_int32,
-                                               ctypes.POINTER(ctypes.c_int64),
-                                               ctypes.POINTER(ctypes.c_int32),
-                                               ctypes.c_char_p, ctypes.c_int32]
-    lib.sgp4ecef_instant_from_text.restype = ctypes.c_int32
-    lib.sgp4ecef_earth_orientation_read.argtypes = [ctypes.c_char_p, ctypes.c_int64,
-                                                    ctypes.c_char_p, ctypes.c_int32]
-    lib.sgp4ecef_earth_orientation_read.restype = ctypes.c_void_p
-    lib.sgp4ecef_earth_orientation_free.argtypes = [ctypes.c_void_p]
-    lib.sgp4ecef_earth_orientation_free.restype = None
-    lib.sgp4ecef_elements_states_in_frame.argtypes = [
-        ctypes.POINTER(MeanElements), ctypes.c_void_p, ctypes.c_void_p, ctypes.c_int32,
-        ctypes.c_int32, ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p, ctypes.c_void_p]
-    lib.sgp4ecef_elements_states_in_frame.restype = ctypes.c_int32
-    lib.sgp4ecef_elements_from_omm.argtypes = [ctypes.POINTER(ctypes.c_char_p),
-                                               ctypes.POINTER(ctypes.c_char_p), ctypes.c_int32,
-                                               ctypes.POINTER(MeanElements), ctypes.c_char_p,
-                                               ctypes.c_int32]
-    lib.sgp4ecef_elements_from_omm.restype = ctypes.c_int32
-    lib.sgp4ecef_read_elements.argtypes = [ctypes.c_char_p, ctypes.c_int64, ctypes.c_int32,
-                                           ctypes.POINTER(MeanElements), ctypes.c_int32,
-                                           ctypes.POINTER(SourceFinding), ctypes.c_int32,
-                                           ctypes.POINTER(ctypes.c_int32)]
-    lib.sgp4ecef_read_elements.restype = ctypes.c_int32
-    lib.sgp4ecef_detect_format.argtypes = [ctypes.c_char_p, ctypes.c_int64]
-    lib.sgp4ecef_detect_format.restype = ctypes.c_int32
+    # Functions with structures of other modules (passes, geodesy) are
+    # declared there, on first use.
+    c_char_p, c_int32, c_int64, c_void_p = (ctypes.c_char_p, ctypes.c_int32, ctypes.c_int64,
+                                            ctypes.c_void_p)
+    elements = ctypes.POINTER(MeanElements)
+    findings = ctypes.POINTER(CheckFinding)
+    int32_out = ctypes.POINTER(ctypes.c_int32)
+    return {
+        "sgp4ecef_states_at": ([c_char_p, c_char_p, c_void_p, c_int32, c_void_p, c_void_p],
+                               c_int32),
+        "sgp4ecef_status_text": ([c_int32], c_char_p),
+        "sgp4ecef_version": ([], c_char_p),
+        "sgp4ecef_check_elements": ([c_char_p, c_char_p, findings, c_int32], c_int32),
+        "sgp4ecef_elements_from_lines": ([c_char_p, c_char_p, elements, findings, c_int32],
+                                         c_int32),
+        "sgp4ecef_elements_states_at": ([elements, c_void_p, c_void_p, c_int32, c_void_p,
+                                         c_void_p], c_int32),
+        "sgp4ecef_instant_from_text": ([c_char_p, c_int32, ctypes.POINTER(ctypes.c_int64),
+                                        int32_out, c_char_p, c_int32], c_int32),
+        "sgp4ecef_earth_orientation_read": ([c_char_p, c_int64, c_char_p, c_int32], c_void_p),
+        "sgp4ecef_earth_orientation_free": ([c_void_p], None),
+        "sgp4ecef_earth_orientation_span": ([c_void_p, int32_out, int32_out, int32_out],
+                                            c_int32),
+        "sgp4ecef_elements_states_in_frame": ([elements, c_void_p, c_void_p, c_int32, c_int32,
+                                               c_void_p, c_int32, c_void_p, c_void_p], c_int32),
+        "sgp4ecef_elements_from_omm": ([ctypes.POINTER(c_char_p), ctypes.POINTER(c_char_p),
+                                        c_int32, elements, c_char_p, c_int32], c_int32),
+        "sgp4ecef_read_elements": ([c_char_p, c_int64, c_int32, elements, c_int32,
+                                    ctypes.POINTER(SourceFinding), c_int32, int32_out], c_int32),
+        "sgp4ecef_detect_format": ([c_char_p, c_int64], c_int32),
+    }
+
+
+def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
+    # Only the functions this build of the library has: a library without
+    # some (an older one, or a reduced build) still loads, and a call of a
+    # missing one raises MissingFunctionError naming it (function()).
+    for name, (argtypes, restype) in _declarations().items():
+        found = getattr(lib, name, None)
+        if found is not None:
+            found.argtypes = argtypes
+            found.restype = restype
     return lib
 
 
@@ -193,6 +196,23 @@ def _load() -> tuple[ctypes.CDLL, str]:
 def library() -> ctypes.CDLL:
     """The loaded C library, with argument and result types declared."""
     return (_loaded or _load())[0]
+
+
+def function(name: str) -> Any:
+    """A function of the loaded library, by name.
+
+    Raises
+    ------
+    MissingFunctionError
+        This build of the library does not export it.
+    """
+    found = getattr(library(), name, None)
+    if found is None:
+        raise MissingFunctionError(
+            f"the sgp4ecef library {library_path()} has no function {name} (an older or "
+            "reduced build): build the library of this package's version and set "
+            "SGP4ECEF_LIBRARY to it")
+    return found
 
 
 def library_path() -> str:

@@ -20,6 +20,9 @@ from typing import Iterator, Sequence
 import matplotlib
 
 matplotlib.use("Agg")
+from ._proj import import_pyproj  # noqa: E402
+
+import_pyproj()  # before cartopy imports it: see _proj
 import cartopy  # noqa: E402
 import cartopy.crs as ccrs  # noqa: E402
 import cartopy.feature as cfeature  # noqa: E402
@@ -27,8 +30,8 @@ import matplotlib.pyplot as plt  # noqa: E402
 import numpy as np  # noqa: E402
 from matplotlib.lines import Line2D  # noqa: E402
 
-# Tracks named in the legend at most; the others are counted as "+N more".
-LEGEND_ENTRIES = 20
+from ._sky import LEGEND_ENTRIES  # noqa: E402  tracks named in the legend at most
+
 # Above this many tracks the legend goes beside the map instead of on it.
 LEGEND_INSIDE = 6
 WIDTH_PX = 1600

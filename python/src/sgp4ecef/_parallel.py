@@ -9,14 +9,16 @@ from typing import Any, Sequence
 import numpy as np
 
 from ._elements import ElementSet
+from ._frames import EarthOrientation, frame_evaluator
 from ._times import unix_instants
 
 __all__ = ["catalogue_states"]
 
 
 def catalogue_states(sets: Sequence[ElementSet], times: Any, threads: int | None = None,
-                     out: tuple[np.ndarray, np.ndarray] | None = None,
-                     ) -> tuple[np.ndarray, np.ndarray]:
+                     out: tuple[np.ndarray, np.ndarray] | None = None, *,
+                     frame: str = "pef", eop: EarthOrientation | None = None,
+                     accept_predicted: bool = True) -> tuple[np.ndarray, np.ndarray]:
     """States of every element set at the same instants.
 
     One C call per set writes straight into its row of the result; the calls
@@ -39,16 +41,22 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any, threads: int | None
         C-contiguous and writeable); they are returned. Evaluating day after
         day into the same arrays spares the operating system the clearing
         of fresh memory (a few per cent of a large catalogue's time).
+    frame, eop, accept_predicted
+        The frame of the states and the Earth orientation data of ``itrf``
+        and ``gcrs``, as for :meth:`ElementSet.states`; the result equals
+        that of each set's ``states`` in the frame, bit for bit.
 
     Returns
     -------
     states : numpy.ndarray
         float64, shape (sets, n, 6): x, y, z in m, vx, vy, vz in m/s,
-        Earth-fixed; NaN rows for failed instants.
+        in the frame (Earth-fixed by default); NaN rows for failed instants
+        (a NaT among the instants is one: status INSTANT_OUTSIDE_CALENDAR).
     status : numpy.ndarray
         int32, shape (sets, n): 0 or the reason the row is NaN.
     """
-    seconds, fractions = unix_instants(times)
+    evaluator = frame_evaluator(frame, eop, accept_predicted)
+    seconds, fractions = unix_instants(times, keep_nat=True)
     seconds = np.ascontiguousarray(np.atleast_1d(seconds).reshape(-1))
     if fractions is not None:
         fractions = np.ascontiguousarray(np.atleast_1d(fractions).reshape(-1))
@@ -80,7 +88,8 @@ def catalogue_states(sets: Sequence[ElementSet], times: Any, threads: int | None
         # Set i writes row i of both arrays: 6 n doubles and n codes.
         for index in block:
             sets[index]._evaluate(times_address, count, output_address + 48 * count * index,
-                                  status_address + 4 * count * index, fractions_address)
+                                  status_address + 4 * count * index, fractions_address,
+                                  evaluator)
 
     if workers == 1 or len(sets) <= 1:
         evaluate(range(len(sets)))

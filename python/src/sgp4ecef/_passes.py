@@ -22,7 +22,8 @@ from typing import Any, Sequence
 import numpy as np
 
 from ._elements import ElementSet, status_text
-from ._library import MeanElements, library
+from ._library import MeanElements
+from ._library import function as library_function
 from ._times import unix_instants
 
 __all__ = ["Pass", "PassEvent", "PassList", "Station", "catalogue_passes", "element_set_passes",
@@ -76,7 +77,7 @@ def _passes_function():
     # Declared once, under a lock: a thread that called before the argument
     # types were set would pass 64-bit addresses as C ints.
     global _declared
-    function = library().sgp4ecef_passes
+    function = library_function("sgp4ecef_passes")
     if _declared:
         return function
     with _declaring:

@@ -151,9 +151,22 @@ _UNITS_PER_SECOND = {"ms": 10**3, "us": 10**6, "ns": 10**9, "ps": 10**12, "fs": 
                      "as": 10**18}
 
 
-def _datetime64_instants(values: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
-    if np.isnat(values).any():
-        raise ValueError("NaT is not an instant")
+# The seconds a NaT stands for when it is evaluated: numpy's own tick of NaT,
+# the least int64, which lies outside the library's calendar, so that slot
+# fails with INSTANT_OUTSIDE_CALENDAR and the others are evaluated.
+NAT_SECONDS = np.iinfo(np.int64).min
+
+
+def _datetime64_instants(values: np.ndarray, keep_nat: bool = False
+                         ) -> tuple[np.ndarray, np.ndarray]:
+    missing = np.isnat(values)
+    if missing.any():
+        if not keep_nat:
+            raise ValueError("NaT is not an instant")
+        # The other instants as they are; each NaT a slot of NAT_SECONDS.
+        present = np.where(missing, np.zeros((), dtype=values.dtype), values)
+        seconds, fractions = _datetime64_instants(present)
+        return np.where(missing, NAT_SECONDS, seconds), np.where(missing, 0.0, fractions)
     unit, count = np.datetime_data(values.dtype)
     seconds = values.astype("datetime64[s]").astype(np.int64)  # floor, also before 1970
     if unit not in _UNITS_PER_SECOND:
@@ -168,7 +181,7 @@ def _datetime64_instants(values: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
     return seconds, remainder.astype(np.float64) / float(per_second)
 
 
-def _scalar_instant(value: Any) -> tuple[int, float]:
+def _scalar_instant(value: Any, keep_nat: bool = False) -> tuple[int, float]:
     if isinstance(value, (str, bytes, np.str_, np.bytes_)):
         seconds, nanoseconds = _text_instant(value)
         return seconds, _text_fraction(nanoseconds)
@@ -178,7 +191,7 @@ def _scalar_instant(value: Any) -> tuple[int, float]:
         delta = value - _EPOCH
         return delta.days * 86400 + delta.seconds, delta.microseconds / 1e6
     if isinstance(value, np.datetime64):
-        seconds, fractions = _datetime64_instants(np.asarray(value).reshape(1))
+        seconds, fractions = _datetime64_instants(np.asarray(value).reshape(1), keep_nat)
         return int(seconds[0]), float(fractions[0])
     if isinstance(value, (float, np.floating)):
         return _float_instant(float(value))
@@ -192,7 +205,8 @@ def _float_instant(value: float) -> tuple[int, float]:
     return int(whole), float(value - whole)  # exact: the difference needs no rounding
 
 
-def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
+def unix_instants(times: Any, *, keep_nat: bool = False
+                  ) -> tuple[np.ndarray, np.ndarray | None]:
     """Instants as Unix seconds and fractions of a second.
 
     Parameters
@@ -204,6 +218,11 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
         ``"2024-03-15T12:00"``, ``"@1710504000.25"``: UTC, up to nine
         decimals, refused with the command line's reason as a ValueError); a
         scalar or an array of any shape.
+    keep_nat : bool, default False
+        False: a NaT is refused (ValueError). True: each NaT gives the
+        seconds ``numpy.iinfo(numpy.int64).min`` (numpy's tick of NaT) and
+        the fraction 0, an instant the library fails with
+        ``INSTANT_OUTSIDE_CALENDAR``.
 
     Returns
     -------
@@ -223,7 +242,7 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
         array = np.asarray(times)
         kind = array.dtype.kind
         if kind == "M":
-            seconds_array, fractions = _datetime64_instants(array)
+            seconds_array, fractions = _datetime64_instants(array, keep_nat)
         elif kind == "f":
             if not np.isfinite(array).all():
                 raise ValueError("an instant is NaN or infinite")
@@ -231,7 +250,7 @@ def unix_instants(times: Any) -> tuple[np.ndarray, np.ndarray | None]:
             seconds_array = whole.astype(np.int64)
             fractions = (array - whole).astype(np.float64)
         elif kind in "OUS":
-            pairs = [_scalar_instant(value) for value in array.ravel()]
+            pairs = [_scalar_instant(value, keep_nat) for value in array.ravel()]
             seconds_array = np.asarray([p[0] for p in pairs], dtype=np.int64).reshape(array.shape)
             fractions = np.asarray([p[1] for p in pairs], dtype=np.float64).reshape(array.shape)
         else:

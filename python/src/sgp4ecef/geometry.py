@@ -16,7 +16,7 @@ from typing import Any
 
 import numpy as np
 
-from ._library import library
+from ._library import function
 
 __all__ = ["geodetic", "look_angles", "observer_position"]
 
@@ -32,30 +32,24 @@ class _Station(ctypes.Structure):
 
 
 _declaring = threading.Lock()
-_declared = False
+_declared: set[str] = set()
+_ARGUMENTS = {
+    "sgp4ecef_geodetic": [ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p],
+    "sgp4ecef_look_angles": [ctypes.POINTER(_Station), ctypes.c_void_p, ctypes.c_int32,
+                             ctypes.c_void_p],
+}
 
 
-def _functions() -> tuple[Any, Any]:
+def _function(name: str) -> Any:
     # Declared once, under a lock: a thread that called before the argument
     # types were set would pass 64-bit addresses as C ints.
-    global _declared
-    lib = library()
-    try:
-        geodetic_function = lib.sgp4ecef_geodetic
-        look_function = lib.sgp4ecef_look_angles
-    except AttributeError:
-        raise RuntimeError("this build of the sgp4ecef library has no geodesy "
-                           "(sgp4ecef_geodetic): it comes with the observer layer "
-                           "(GeographicLib) of libsgp4ecef.so") from None
-    if not _declared:
+    found = function(name)
+    if name not in _declared:
         with _declaring:
-            geodetic_function.argtypes = [ctypes.c_void_p, ctypes.c_int32, ctypes.c_void_p]
-            geodetic_function.restype = ctypes.c_int32
-            look_function.argtypes = [ctypes.POINTER(_Station), ctypes.c_void_p,
-                                      ctypes.c_int32, ctypes.c_void_p]
-            look_function.restype = ctypes.c_int32
-            _declared = True
-    return geodetic_function, look_function
+            found.argtypes = _ARGUMENTS[name]
+            found.restype = ctypes.c_int32
+            _declared.add(name)
+    return found
 
 
 # The C functions take at most 2^31 - 1 states a call.
@@ -106,8 +100,7 @@ def geodetic(states: Any) -> tuple[np.ndarray, np.ndarray, np.ndarray]:
     array = np.asarray(states, dtype=np.float64)
     flat = _as_states(array, positions_allowed=True)
     out = np.empty((len(flat), 3), dtype=np.float64)
-    function, _ = _functions()
-    _each_chunk(function, flat, out)
+    _each_chunk(_function("sgp4ecef_geodetic"), flat, out)
     shape = array.shape[:-1]
     return (out[:, 0].reshape(shape), out[:, 1].reshape(shape), out[:, 2].reshape(shape))
 
@@ -167,7 +160,6 @@ def look_angles(states: Any, observer_lat_deg: float, observer_lon_deg: float,
                          f"{observer_height_m}): the latitude must be within -90 .. 90 "
                          "and every coordinate finite")
     out = np.empty((len(flat), 4), dtype=np.float64)
-    _, function = _functions()
-    _each_chunk(function, flat, out, ctypes.byref(station))
+    _each_chunk(_function("sgp4ecef_look_angles"), flat, out, ctypes.byref(station))
     shape = array.shape[:-1]
     return tuple(out[:, k].reshape(shape) for k in range(4))  # type: ignore[return-value]

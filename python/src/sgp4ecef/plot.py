@@ -30,13 +30,13 @@ import numpy as np  # noqa: E402
 
 from ._catalogue import read_catalogue  # noqa: E402
 from ._elements import ElementSet  # noqa: E402
-from ._maps import draw_ground_tracks  # noqa: E402
 from ._parallel import catalogue_states  # noqa: E402
 from ._selection import is_selected, selection_items  # noqa: E402
+from ._sky import draw_sky  # noqa: E402
 from ._times import unix_seconds  # noqa: E402
 from .geometry import geodetic  # noqa: E402
 
-__all__ = ["ground_track", "height_speed", "main", "sky"]
+__all__ = ["ground_track", "height_speed", "main", "sky", "sky_figure"]
 
 
 def _label(s: ElementSet) -> str:
@@ -71,6 +71,7 @@ def ground_track(sets: Sequence[ElementSet], times: Any, path: str | os.PathLike
     seconds = np.atleast_1d(unix_seconds(times)).reshape(-1)
     states, _ = catalogue_states(sets, seconds)
     lat, lon, _ = geodetic(states)
+    from ._maps import draw_ground_tracks  # cartopy: only the maps need it
     tracks = [(_label(s), lon[index], lat[index]) for index, s in enumerate(sets)]
     draw_ground_tracks(tracks, path, title=title or _span_title("Ground track", seconds),
                        dpi=dpi)
@@ -113,8 +114,13 @@ def sky(sets: Sequence[ElementSet], station: Any, start: Any, end: Any,
 
     Azimuth runs clockwise from north at the top; the zenith is the centre
     and the horizon the rim (radius 90 - elevation). Each pass is a line
-    from its rise (a dot, labelled with the set and the UTC time) to its set
-    (an arrow head), with its culmination's time beside its highest point.
+    from its rise (a dot, labelled with its UTC time) to its set (an arrow
+    head), with its culmination's time and elevation beside its highest
+    point. Each set has its colour (and, past 20 sets, a line style) and an
+    entry in the legend beside the chart with its number of passes (the
+    first 20 sets, "+N more"). A label stands where it overlaps no other
+    text; one that fits nowhere near its point is left out, and their
+    number is written under the legend.
 
     Parameters
     ----------
@@ -136,60 +142,41 @@ def sky(sets: Sequence[ElementSet], station: Any, start: Any, end: Any,
     str
         The path written.
     """
-    from ._passes import Station, catalogue_passes
-    from .geometry import look_angles
-
-    where = Station.of(station)
-    lists = catalogue_passes(sets, where, start, end, min_elevation)
-    figure = plt.figure(figsize=(7.5, 7.5))
-    axes = figure.add_subplot(projection="polar")
-    axes.set_theta_zero_location("N")
-    axes.set_theta_direction(-1)
-    axes.set_rlim(0, 90)
-    axes.set_rticks([0, 30, 60, 90])
-    axes.set_yticklabels(["90°", "60°", "30°", "0°"])
-    axes.set_xticks(np.radians(np.arange(0, 360, 45)))
-    axes.set_xticklabels(["N", "NE", "E", "SE", "S", "SW", "W", "NW"])
-    if min_elevation > 0.0:
-        circle = np.linspace(0.0, 2.0 * np.pi, 361)
-        axes.plot(circle, np.full_like(circle, 90.0 - min_elevation), "--", color="0.6",
-                  linewidth=0.8)
-    drawn = 0
-    for s, passes in zip(sets, lists):
-        for p in passes:
-            if visible_only and not p.visible:
-                continue
-            times = np.linspace(p.aos.time, p.los.time, max(2, int(p.duration_s // 5) + 2))
-            states, _ = s.states(times)
-            azimuth, elevation, _, _ = look_angles(states, where.latitude_deg,
-                                                   where.longitude_deg, where.height_m)
-            theta, radius = np.radians(azimuth), 90.0 - np.clip(elevation, -1.0, 90.0)
-            line, = axes.plot(theta, radius, linewidth=1.4)
-            color = line.get_color()
-            axes.plot(theta[0], radius[0], "o", color=color, markersize=4)
-            axes.annotate("", xy=(theta[-1], radius[-1]), xytext=(theta[-2], radius[-2]),
-                          arrowprops=dict(arrowstyle="->", color=color, lw=1.4))
-            axes.annotate(f"{_label(s)} {_clock(p.aos.time)}", (theta[0], radius[0]),
-                          fontsize=7, color=color, xytext=(3, 3), textcoords="offset points")
-            top = p.culmination
-            axes.annotate(f"{_clock(top.time)} {top.elevation_deg:.0f}°",
-                          (np.radians(top.azimuth_deg), 90.0 - top.elevation_deg),
-                          fontsize=6, color=color, xytext=(3, -8), textcoords="offset points")
-            drawn += 1
-    first, last = (int(unix_seconds(start)), int(unix_seconds(end)))
-    axes.set_title(title or f"Passes over {where.latitude_deg:.2f}°, {where.longitude_deg:.2f}°, "
-                            f"{_utc(first)} to {_utc(last)}"
-                            + (f", above {min_elevation:g}°" if min_elevation else "")
-                            + ("" if drawn else " (none)"), fontsize=9)
-    figure.tight_layout()
+    figure = sky_figure(sets, station, start, end, min_elevation=min_elevation,
+                        visible_only=visible_only, title=title)
     figure.savefig(path, dpi=dpi)
     plt.close(figure)
     return os.fspath(path)
 
 
-def _clock(second: float) -> str:
-    moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(seconds=round(second))
-    return moment.strftime("%H:%M")
+def sky_figure(sets: Sequence[ElementSet], station: Any, start: Any, end: Any, *,
+               min_elevation: float = 0.0, visible_only: bool = False,
+               title: str | None = None) -> Any:
+    """The chart of :func:`sky` as a matplotlib ``Figure``, not yet saved
+    (close it with ``matplotlib.pyplot.close`` when done)."""
+    from ._passes import Station, catalogue_passes
+    from .geometry import look_angles
+
+    where = Station.of(station)
+    lists = catalogue_passes(sets, where, start, end, min_elevation)
+
+    def look(s: ElementSet, times: np.ndarray) -> tuple[np.ndarray, np.ndarray]:
+        states, _ = s.states(times)
+        azimuth, elevation, _, _ = look_angles(states, where.latitude_deg,
+                                               where.longitude_deg, where.height_m)
+        return azimuth, elevation
+
+    first, last = (int(unix_seconds(start)), int(unix_seconds(end)))
+    return draw_sky(sets, lists, look, min_elevation, visible_only,
+                    title or f"Passes over {where.latitude_deg:.2f}°, "
+                             f"{where.longitude_deg:.2f}°, {_utc(first)} to {_utc(last)}"
+                    + (f", above {min_elevation:g}°" if min_elevation else ""))
+
+
+_CATALOGUE_HELP = ("catalogue file in any format sgp4ecef-batch reads, told from its first "
+                   "bytes: tle (two- or three-line element sets), or orbit mean-elements "
+                   "messages in csv (a header of keywords), json (an array of objects, or "
+                   "one), xml (CCSDS NDM/XML) or kvn (KEYWORD = value lines)")
 
 
 def _sky_main(argv: Sequence[str]) -> int:
@@ -198,7 +185,7 @@ def _sky_main(argv: Sequence[str]) -> int:
         description="The passes of element sets over a station on a polar sky chart.",
         epilog="example: python3 -m sgp4ecef.plot sky examples.tle --station 48.21,16.37,200 "
                "--start 2024-03-15T18:00:00 --hours 12 --min-elevation 10 --output sky.png")
-    parser.add_argument("catalogue", help="two- or three-line element file")
+    parser.add_argument("catalogue", help=_CATALOGUE_HELP)
     parser.add_argument("--station", required=True, metavar="LAT,LON,H",
                         help="geodetic latitude, longitude (deg) and height (m)")
     parser.add_argument("--start", required=True, type=_instant,
@@ -270,7 +257,7 @@ def main(argv: Sequence[str] | None = None) -> int:
                     "'python3 -m sgp4ecef.plot sky --help').",
         epilog="example: python3 -m sgp4ecef.plot examples.tle --start 2024-03-15T12:00:00 "
                "--minutes 180 --ground-track track.png --profile profile.svg")
-    parser.add_argument("catalogue", help="two- or three-line element file")
+    parser.add_argument("catalogue", help=_CATALOGUE_HELP)
     parser.add_argument("--start", required=True, type=_instant,
                         help="first instant: ISO date and time (UTC unless it says) "
                              "or Unix seconds")
