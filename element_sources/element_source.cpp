@@ -3,6 +3,7 @@
 #include "element_sources/element_source.h"
 
 #include <cstring>
+#include <vector>
 
 #include "element_sources/omm_record.h"
 
@@ -60,7 +61,45 @@ bool has_element_like_line(std::string_view text) {
     return false;
 }
 
+// The words of a header line split at `separator`, each without blanks and
+// quotes around it.
+std::vector<std::string_view> header_words(std::string_view line, char separator) {
+    std::vector<std::string_view> words;
+    for (;;) {
+        const std::size_t end = line.find(separator);
+        std::string_view word = line.substr(0, end);
+        while (!word.empty() && is_blank(word.front())) word.remove_prefix(1);
+        while (!word.empty() && is_blank(word.back())) word.remove_suffix(1);
+        if (word.size() >= 2 && word.front() == '"' && word.back() == '"') {
+            word = word.substr(1, word.size() - 2);
+        }
+        words.push_back(word);
+        if (end == std::string_view::npos) return words;
+        line.remove_prefix(end + 1);
+    }
+}
+
+// A header of OMM columns separated by `separator`: one of its words is
+// NORAD_CAT_ID or CCSDS_OMM_VERS (first, last, anywhere, or the only word
+// when the separator is a comma), and no word holds '=' (a KVN line).
+bool is_header_separated_by(std::string_view line, char separator) {
+    if (line.find('=') != std::string_view::npos) return false;
+    const std::vector<std::string_view> words = header_words(line, separator);
+    if (words.size() < 2 && separator != ',') return false;
+    for (const std::string_view word : words) {
+        if (word == "NORAD_CAT_ID" || word == "CCSDS_OMM_VERS") return true;
+    }
+    return false;
+}
+
 }  // namespace
+
+char csv_header_separator(std::string_view line) {
+    for (const char separator : {',', ';', '\t', '|'}) {
+        if (is_header_separated_by(line, separator)) return separator;
+    }
+    return '\0';
+}
 
 bool input_format_from_name(std::string_view name, InputFormat& format) {
     if (name == "auto") {
@@ -91,14 +130,15 @@ InputFormat detect_input_format(std::string_view text) {
     const char c = text[first];
     if (c == '[' || c == '{') return InputFormat::json;
     if (c == '<') return InputFormat::xml;
-    const std::string_view line = first_line(text.substr(first));
+    std::string_view line = first_line(text.substr(first));
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    // A header of columns first: the public catalogues' full CSV starts
+    // with CCSDS_OMM_VERS, the word that also starts a KVN message. A header
+    // separated by ';' or a tab is CSV too, which its reader refuses by name.
+    if (csv_header_separator(line) != '\0') return InputFormat::csv;
     const bool comment = line.substr(0, 8) == "COMMENT " || line.substr(0, 8) == "COMMENT\t";
-    if (line.find("CCSDS_OMM_VERS") != std::string_view::npos || comment ||
-        looks_like_kvn_line(line)) {
+    if (line.substr(0, 14) == "CCSDS_OMM_VERS" || comment || looks_like_kvn_line(line)) {
         return InputFormat::kvn;
-    }
-    if (line.find("NORAD_CAT_ID") != std::string_view::npos && line.find(',') != std::string_view::npos) {
-        return InputFormat::csv;
     }
     return InputFormat::two_line;
 }
