@@ -3,7 +3,9 @@
 // messages) at calendar times, in the formats of batch/formats/.
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -39,6 +41,7 @@ using namespace sgp4ecef::batch;
 constexpr int kExitSuccess = 0;
 constexpr int kExitPartial = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitWriteFailed = 3;
 
 void message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
@@ -50,6 +53,16 @@ void message(const std::string& text) {
 int usage_error(const std::string& what) {
     message("sgp4ecef-batch: " + what + "\nRun with --help for more information.");
     return kExitUsage;
+}
+
+// A write to standard output failed: said with the system's reason (the
+// errno of the failed write, made on this thread), exit status 3. The
+// output stops where the failure was: nothing that closes it is written.
+int write_failed(int error, const char* what = "the output") {
+    message(std::string("sgp4ecef-batch: error writing ") + what + ": " +
+            (error != 0 ? std::strerror(error) : "unknown reason") +
+            "; the output is incomplete");
+    return kExitWriteFailed;
 }
 
 // What the catalogues held: sets read (before the selection) and selected
@@ -293,17 +306,16 @@ int run(int argc, char** argv) {
         pass_settings.search.twilight_sun_elevation_deg = options.twilight_deg;
         pass_settings.visible_only = options.visible_only;
         pass_settings.threads = options.threads;
+        errno = 0;
         const PassRunTotals totals = run_passes(sets, pass_settings, stdout);
-        std::fflush(stdout);
+        if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+            return write_failed(errno);
+        }
         if (totals.sets_stopped_early != 0) {
             message("sgp4ecef-batch: " + std::to_string(totals.sets_stopped_early) +
                     (totals.sets_stopped_early == 1 ? " set" : " sets") +
                     " could not be evaluated to the end of the window (a row with the reason ends each)");
             status = kExitPartial;
-        }
-        if (std::ferror(stdout)) {
-            message("sgp4ecef-batch: error writing the output");
-            return kExitPartial;
         }
         return status;
     }
@@ -337,17 +349,22 @@ int run(int argc, char** argv) {
     // Every set at every instant is a row, unless rows are left out.
     const std::uint64_t rows = rows_known ? most_rows : 0;
     const std::string header = settings.format->counted_header(settings.columns, rows);
+    const bool progress_shown = Progress::is_terminal(stderr);
+    errno = 0;
     std::fwrite(header.data(), 1, header.size(), stdout);
-    const RunTotals totals =
-        run_sets(sets, schedule, settings, stdout, stderr, Progress::is_terminal(stderr));
+    const RunTotals totals = run_sets(sets, schedule, settings, stdout, stderr, progress_shown);
+    if (std::ferror(stdout)) {
+        return write_failed(errno);
+    }
     const std::string end = settings.format->end(settings.columns);
     std::fwrite(end.data(), 1, end.size(), stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0) {
+        return write_failed(errno);
+    }
     if (output_start &&
         !rewrite_at(stdout, *output_start,
                     settings.format->counted_header(settings.columns, totals.rows))) {
-        message("sgp4ecef-batch: error writing the number of rows into the header");
-        return kExitPartial;
+        return write_failed(errno, "the number of rows into the header");
     }
     if (settings.format->header_counts_rows() && !output_start && totals.rows != rows) {
         message("sgp4ecef-batch: internal error: " + std::to_string(totals.rows) +
@@ -361,10 +378,6 @@ int run(int argc, char** argv) {
                 (options.skip_failed || settings.format->draws_tracks() ? " (left out)"
                                                                         : " (rows with the reason)"));
         status = kExitPartial;
-    }
-    if (std::ferror(stdout)) {
-        message("sgp4ecef-batch: error writing the output");
-        return kExitPartial;
     }
     return status;
 }

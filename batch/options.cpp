@@ -35,7 +35,7 @@ fields catalog_number, epoch_unix, time_unix, time_ns, status and state, the
 six numbers x..vz as the evaluation gives them; np.load(f)["state"] is the
 (rows, 6) array; with --skip-failed or --min-elevation to a file only);
 messages on standard error. Exit status: 0 success, 1 some sets or instants
-failed or were skipped, 2 usage error.
+failed or were skipped, 2 usage error, 3 the output could not be written.
 
 Examples:
   printf '%s\n' 'LOW ORBIT' \
@@ -183,7 +183,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
         ->type_name("pef|teme|itrf|gcrs");
     app.add_option("--eop", options.eop_file,
-                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for itrf, gcrs")
+                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for --frame "
+                   "itrf or gcrs")
         ->type_name("FILE");
     app.add_flag("--no-predicted", texts.no_predicted,
                  "Refuse the predicted part of the Earth orientation file");
@@ -200,7 +201,7 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
         ->type_name("DEG");
     app.add_flag("--passes", options.passes,
                  "One row per pass over the --observer from --from to --to, at or above "
-                 "--min-elevation (default 0)");
+                 "--min-elevation (default 0), in the pef frame");
     app.add_option("--frequency", texts.frequency,
                    "Add doppler_hz (with --passes: frequency and shift at AOS, culmination, LOS)")
         ->type_name("HZ");
@@ -382,6 +383,16 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (app.count("--eop") > 0 && options.eop_file.empty()) {
         return "--eop needs a file name";
+    }
+    // Passes are searched in the pseudo-Earth-fixed frame: an Earth
+    // orientation file would go unused, and silently is wrong.
+    if (options.passes && *frame != frames::Frame::kPef) {
+        return "--passes searches passes in the pef frame: leave out --frame " + texts.frame +
+               (options.eop_file.empty() ? std::string() : " and --eop");
+    }
+    if (!options.eop_file.empty() && !frames::needs_earth_orientation(*frame)) {
+        return "--eop FILE goes with --frame itrf or gcrs (--frame " + texts.frame +
+               " uses no Earth orientation data)";
     }
     const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
     if (!earth_fixed && (options.geodetic || options.has_observer)) {
