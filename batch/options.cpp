@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -26,8 +27,8 @@ constexpr unsigned kMostThreads = 1024;  // --threads
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
-left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
-@1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
+left out; a space may stand for the T), 2026-12-14T12:00:00.25Z (up to nine
+decimals), @1700000000, @1700000000.25 (Unix seconds) or now (the clock). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
 Output: CSV (or JSON Lines) on standard output, one row per set and instant,
 or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
 instants left out), or a NumPy .npy file (npy: one record per row with the
@@ -80,10 +81,13 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
         }
         rest.remove_prefix(comma + 1);
     }
-    if (parts.size() != 3 || !read_number(parts[0], options.observer_lat_deg) ||
+    // The height may be left out: 0 m, on the ellipsoid.
+    options.observer_height_m = 0.0;
+    if ((parts.size() != 2 && parts.size() != 3) || !read_number(parts[0], options.observer_lat_deg) ||
         !read_number(parts[1], options.observer_lon_deg) ||
-        !read_number(parts[2], options.observer_height_m)) {
-        error = "--observer \"" + text + "\": expected LAT,LON,H (degrees, degrees, metres), e.g. 48.21,16.37,200";
+        (parts.size() == 3 && !read_number(parts[2], options.observer_height_m))) {
+        error = "--observer \"" + text + "\": expected LAT,LON[,H] (degrees, degrees, metres; H "
+                "0 when left out), e.g. 48.21,16.37,200";
         return false;
     }
     if (std::fabs(options.observer_lat_deg) > 90.0) {
@@ -117,6 +121,15 @@ std::string format_choices(const char* separator) {
 
 bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
                          std::string& error) {
+    if (text == "now") {
+        // The system clock, which counts Unix time, to its nanosecond.
+        const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+        const std::int64_t seconds = ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
+        value = UnixTime{seconds, static_cast<std::uint32_t>(ns - seconds * 1000000000)};
+        return true;
+    }
     const ParsedSeconds parsed = parse_instant(text);
     if (!parsed.ok) {
         error = std::string(option) + " \"" + text + "\": " + parsed.error;
@@ -194,8 +207,9 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_flag("--object-id", options.object_id,
                  "Add object_id after name: OBJECT_ID, or the two-line designator");
     app.add_option("--observer", texts.observer,
-                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
-        ->type_name("LAT,LON,H");
+                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station "
+                   "(H in metres, 0 when left out)")
+        ->type_name("LAT,LON[,H]");
     app.add_option("--min-elevation", texts.min_elevation,
                    "Keep rows at or above this elevation (needs --observer)")
         ->type_name("DEG");
@@ -327,7 +341,7 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (options.passes) {
         if (!options.has_observer) {
-            return "--passes needs --observer LAT,LON,H";
+            return "--passes needs --observer LAT,LON[,H]";
         }
         if (options.geodetic) {
             return "--geodetic gives per-instant columns; --passes gives one row per pass";

@@ -11,6 +11,8 @@ namespace sgp4ecef::element_sources {
 
 namespace {
 
+void read_omm_json_or_lines(std::string_view text, SourceReading& reading);
+
 struct FormatEntry {
     InputFormat format;
     const char* name;
@@ -20,7 +22,7 @@ struct FormatEntry {
 constexpr FormatEntry kFormats[] = {
     {InputFormat::two_line, "tle", read_two_line_text},
     {InputFormat::csv, "csv", read_omm_csv},
-    {InputFormat::json, "json", read_omm_json},
+    {InputFormat::json, "json", read_omm_json_or_lines},
     {InputFormat::xml, "xml", read_omm_xml},
     {InputFormat::kvn, "kvn", read_omm_kvn},
 };
@@ -59,6 +61,80 @@ bool has_element_like_line(std::string_view text) {
         at = end + 1;
     }
     return false;
+}
+
+// A line without the blanks around it.
+std::string_view stripped(std::string_view line) {
+    while (!line.empty() && is_blank(line.front())) line.remove_prefix(1);
+    while (!line.empty() && is_blank(line.back())) line.remove_suffix(1);
+    return line;
+}
+
+// JSON Lines: a first line that is one whole object ('{' to '}') and more
+// lines after it.
+bool is_json_lines(std::string_view text) {
+    std::size_t at = 0;
+    while (at < text.size() && is_blank(text[at])) ++at;
+    const std::size_t end = text.find('\n', at);
+    if (end == std::string_view::npos) return false;
+    const std::string_view line = stripped(text.substr(at, end - at));
+    return line.size() >= 2 && line.front() == '{' && line.back() == '}' &&
+           !stripped(text.substr(end)).empty();
+}
+
+// "record 1" of a finding of one line read alone, as record `record` of
+// the whole text.
+std::string renumbered(const std::string& message, std::size_t record) {
+    static constexpr std::string_view kFirst = "record 1";
+    std::string out;
+    std::size_t from = 0;
+    for (std::size_t at = message.find(kFirst); at != std::string::npos; at = message.find(kFirst, from)) {
+        const std::size_t after = at + kFirst.size();
+        const bool whole = after == message.size() || message[after] < '0' || message[after] > '9';
+        out.append(message, from, at - from);
+        out += whole ? "record " + std::to_string(record) : std::string(kFirst);
+        from = after;
+    }
+    out.append(message, from, std::string::npos);
+    return out;
+}
+
+// OMM as JSON Lines (one object a line, as the batch program writes its
+// rows): each line read as a JSON text of one record, numbered and placed
+// in the whole text. Blank lines are no records.
+void read_omm_json_lines(std::string_view text, SourceReading& reading) {
+    std::size_t line_number = 0;
+    std::size_t record = 0;
+    SourceReading one;
+    for (std::size_t at = 0; at < text.size();) {
+        std::size_t end = text.find('\n', at);
+        if (end == std::string_view::npos) end = text.size();
+        const std::string_view line = stripped(text.substr(at, end - at));
+        at = end + 1;
+        ++line_number;
+        if (line.empty()) continue;
+        ++record;
+        one.sets.clear();
+        one.findings.clear();
+        read_omm_json(line, one);
+        for (SourcedElements& set : one.sets) {
+            set.line = line_number;
+            set.record = record;
+            reading.sets.push_back(std::move(set));
+        }
+        for (SourceFinding& finding : one.findings) {
+            reading.findings.push_back(
+                {line_number, renumbered(finding.message, record), record});
+        }
+    }
+}
+
+void read_omm_json_or_lines(std::string_view text, SourceReading& reading) {
+    if (is_json_lines(text)) {
+        read_omm_json_lines(text, reading);
+    } else {
+        read_omm_json(text, reading);
+    }
 }
 
 // The words of a header line split at `separator`, each without blanks and

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -178,6 +182,91 @@ TEST(BatchNewUser, BrokenXmlRecordIsNamedAndNotEvaluated) {
                            "(OBJECT_NAME \"GEO\"), where it is, is not read; 1 record after it not read"),
               std::string::npos)
         << run.err;
+}
+
+// What spreadsheets and data-frame libraries write: EPOCH with a space for
+// the 'T', rows of bare commas below the data; JSON Lines; --at with a
+// space. Each gives the rows of the two-line sets.
+TEST(BatchNewUser, SpreadsheetCsvJsonLinesAndSpacedInstantsAreRead) {
+    std::vector<OmmFields> messages = two_messages();
+    for (OmmFields& m : messages) {
+        for (auto& [key, value] : m) {
+            if (key == "EPOCH") {
+                value[10] = ' ';
+                if (value.back() == 'Z') value.pop_back();
+            }
+        }
+    }
+    std::string csv = sgp4ecef::testing::as_csv(messages);
+    csv += std::string(16, ',') + "\r\n" + std::string(16, ',') + "\r\n";
+    std::string json = sgp4ecef::testing::as_json(two_messages(), false);
+    // The array's records one a line, brackets and separating commas left out.
+    std::string json_lines;
+    for (const std::string& line : split(json, '\n')) {
+        std::string record = line;
+        while (!record.empty() && (record.back() == ',' || record.back() == ' ')) record.pop_back();
+        while (!record.empty() && record.front() == ' ') record.erase(0, 1);
+        if (!record.empty() && record != "[" && record != "]") json_lines += record + "\n";
+    }
+    const ScratchFile tle(two_line_text());
+    const ScratchFile spreadsheet(csv);
+    const ScratchFile lines(json_lines);
+    const ProgramRun want = run_batch({"--at", kNoon, tle.path()});
+    ASSERT_EQ(want.exit_status, 0) << want.err;
+    ASSERT_EQ(rows_of(want.out).size(), 2u);
+    for (const std::string& file : {spreadsheet.path(), lines.path()}) {
+        SCOPED_TRACE(file);
+        const ProgramRun got = run_batch({"--at", "2024-03-15 12:00:00", file});
+        EXPECT_EQ(got.exit_status, 0) << got.err;
+        EXPECT_EQ(got.err, "");
+        EXPECT_EQ(rows_of(got.out), rows_of(want.out));
+    }
+}
+
+TEST(BatchNewUser, AtNowObserverWithoutHeightAndPassTimesWithThreeDecimals) {
+    const ScratchFile catalogue(two_line_text());
+    const auto before = std::chrono::system_clock::now();
+    const ProgramRun now = run_batch({"--at", "now", catalogue.path()});
+    const auto after = std::chrono::system_clock::now();
+    ASSERT_EQ(now.exit_status, 0) << now.err;
+    const std::vector<std::vector<std::string>> rows = csv_rows(now.out);
+    ASSERT_EQ(rows.size(), 2u);
+    const double at = number(rows[0][4]);  // time_unix
+    EXPECT_GE(at, std::chrono::duration<double>(before.time_since_epoch()).count() - 1e-3);
+    EXPECT_LE(at, std::chrono::duration<double>(after.time_since_epoch()).count() + 1e-3);
+
+    const ProgramRun flat = run_batch({"--at", kNoon, "--observer", "48.2,16.4", catalogue.path()});
+    const ProgramRun zero = run_batch({"--at", kNoon, "--observer", "48.2,16.4,0", catalogue.path()});
+    EXPECT_EQ(flat.exit_status, 0) << flat.err;
+    EXPECT_EQ(flat.out, zero.out);
+
+    for (const char* format : {"csv", "jsonl"}) {
+        SCOPED_TRACE(format);
+        const ProgramRun passes = run_batch({"--passes", "--observer", "48.2,16.4", "--from",
+                                             "2024-03-15T00:00Z", "--to", "2024-03-17T00:00Z",
+                                             "--format", format, catalogue.path()});
+        ASSERT_EQ(passes.exit_status, 0) << passes.err;
+        // Every time: seconds, a point and three digits, then Z, or a
+        // separator for the Unix seconds.
+        const std::regex utc("\"?\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z\"?");
+        const std::regex unix_time("\\d{10}\\.\\d{3}");
+        std::size_t times = 0;
+        for (const std::string& row : rows_of(passes.out)) {
+            for (std::string field : split(row, ',')) {
+                const std::size_t colon = field.rfind("\":");
+                if (colon != std::string::npos) field = field.substr(colon + 2);
+                while (!field.empty() && (field.back() == '}' || field.back() == ']')) field.pop_back();
+                if (field.find("T") != std::string::npos && field.find("Z") != std::string::npos) {
+                    EXPECT_TRUE(std::regex_match(field, utc)) << field;
+                    ++times;
+                } else if (field.size() >= 10 && field.substr(0, 4) == "1710") {
+                    EXPECT_TRUE(std::regex_match(field, unix_time)) << field;
+                    ++times;
+                }
+            }
+        }
+        EXPECT_GT(times, 60u);
+    }
 }
 
 }  // namespace

@@ -189,5 +189,63 @@ TEST(FormatDetection, RowsOfBareCommasAreNoRecords) {
     EXPECT_EQ(reading.sets[2].line, 6u);
 }
 
+// JSON Lines: the array's records one a line, without the brackets and
+// commas between them.
+std::string as_json_lines(const std::vector<OmmFields>& messages, const char* line_end) {
+    const std::string json = testing::as_json(messages, false);
+    std::string text;
+    std::vector<std::string> lines(1);
+    for (const char c : json) {
+        if (c == '\n') lines.emplace_back(); else lines.back() += c;
+    }
+    for (std::string line : lines) {
+        while (!line.empty() && (line.back() == ',' || line.back() == ' ')) line.pop_back();
+        while (!line.empty() && line.front() == ' ') line.erase(0, 1);
+        if (line.empty() || line == "[" || line == "]") continue;
+        text += line + line_end;
+    }
+    return text;
+}
+
+TEST(FormatDetection, JsonLinesAreReadOneRecordALine) {
+    std::vector<OmmFields> messages = three_messages();
+    const std::string plain = as_json_lines(messages, "\n");
+    const SourceReading reading = read_element_source(plain, InputFormat::automatic);
+    EXPECT_EQ(reading.format, InputFormat::json);
+    ASSERT_EQ(reading.sets.size(), 3u);
+    EXPECT_TRUE(reading.findings.empty()) << reading.findings.front().message;
+    const SourceReading array = read_element_source(testing::as_json(messages, false), InputFormat::automatic);
+    ASSERT_EQ(array.sets.size(), 3u);
+    for (std::size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(reading.sets[i].record, i + 1);
+        EXPECT_EQ(reading.sets[i].line, i + 1);
+        EXPECT_EQ(std::memcmp(&reading.sets[i].elements, &array.sets[i].elements,
+                              sizeof array.sets[i].elements),
+                  0);
+    }
+    std::vector<std::string> c_messages;
+    EXPECT_EQ(read_through_c(plain, c_messages).size(), 3u);
+
+    // CR LF and blank lines; the second record refused for its field, by
+    // its number and line; a line cut short in the third.
+    messages[1].emplace_back("MEAN_MOTION", "15.0");
+    std::string text = "\r\n" + as_json_lines(messages, "\r\n\r\n");
+    text.erase(text.rfind('}'));
+    const SourceReading bad = read_element_source(text, InputFormat::automatic);
+    ASSERT_EQ(bad.sets.size(), 1u);
+    EXPECT_EQ(bad.sets[0].name, "LOW");
+    EXPECT_EQ(bad.sets[0].line, 2u);
+    ASSERT_EQ(bad.findings.size(), 2u);
+    EXPECT_EQ(bad.findings[0].line, 4u);
+    EXPECT_EQ(bad.findings[0].record, 2u);
+    EXPECT_NE(bad.findings[0].message.find("record 2 (OBJECT_NAME \"DECAYING\"): MEAN_MOTION is given more than once"),
+              std::string::npos)
+        << bad.findings[0].message;
+    EXPECT_EQ(bad.findings[1].line, 6u);
+    EXPECT_EQ(bad.findings[1].record, 3u);
+    EXPECT_NE(bad.findings[1].message.find("record 3 is incomplete and not read"), std::string::npos)
+        << bad.findings[1].message;
+}
+
 }  // namespace
 }  // namespace sgp4ecef::element_sources
