@@ -26,6 +26,7 @@
 #include "batch/progress.h"
 #include "batch/rewritable_output.h"
 #include "batch/formats/row_format.h"
+#include "frames/earth_orientation.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
 #include "batch/selection.h"
@@ -33,6 +34,7 @@
 #include "element_sources/two_line_catalogue.h"
 #include "propagation/element_check.h"
 #include "propagation/propagator.h"
+#include "text/instant_text.h"
 
 namespace {
 
@@ -198,6 +200,40 @@ std::string no_sets_message(const std::vector<std::string>& files, const SetCoun
         return "sgp4ecef-batch: no element set selected";
     }
     return "sgp4ecef-batch: no element set left to evaluate (every selected set was skipped)";
+}
+
+// Why instants failed for want of Earth orientation data: the file's span
+// (first and last day, last measured day) and which of the run's instants
+// lay past it or drew on predictions that --no-predicted refuses; "" when
+// none did.
+std::string earth_orientation_refusals(const sgp4ecef::frames::EarthOrientationTable& table,
+                                       const std::string& file, const InstantSchedule& schedule,
+                                       bool accept_predicted) {
+    if (schedule.empty()) return {};
+    const sgp4ecef::frames::EarthOrientationSpan span = table.span();
+    const auto midnight = [](std::int32_t mjd) {
+        return sgp4ecef::UnixTime{(static_cast<std::int64_t>(mjd) - 40587) * 86400, 0};
+    };
+    const sgp4ecef::UnixTime first = midnight(span.first_mjd);
+    const sgp4ecef::UnixTime last = midnight(span.last_mjd);
+    const sgp4ecef::UnixTime measured = midnight(span.last_measured_mjd);
+    std::string why;
+    const auto add = [&why](const std::string& part) { why += (why.empty() ? "" : "; ") + part; };
+    if (schedule.first() < first) {
+        add("instants before " + sgp4ecef::instant_text(first) + " are before its first day");
+    }
+    if (schedule.last() > last) {
+        add("instants after " + sgp4ecef::instant_text(last) + " are past its last day");
+    }
+    if (!accept_predicted && span.last_measured_mjd < span.last_mjd && schedule.last() > measured) {
+        add(span.last_measured_mjd < span.first_mjd
+                ? std::string("every day of it is a prediction, which --no-predicted refuses")
+                : "instants after " + sgp4ecef::instant_text(measured) +
+                      " draw on its predictions, which --no-predicted refuses");
+    }
+    if (why.empty()) return {};
+    return "sgp4ecef-batch: " + file + " covers " + sgp4ecef::frames::describe_span(span) + ": " +
+           why + " (status \"no Earth orientation data for this instant\")";
 }
 
 // Runs of more rows than this say how many before they start (a bound when
@@ -377,6 +413,11 @@ int run(int argc, char** argv) {
                 (totals.sets_with_failures == 1 ? " set" : " sets") +
                 (options.skip_failed || settings.format->draws_tracks() ? " (left out)"
                                                                         : " (rows with the reason)"));
+        if (settings.earth_orientation.table != nullptr) {
+            const std::string why = earth_orientation_refusals(
+                earth_orientation, options.eop_file, schedule, options.accept_predicted);
+            if (!why.empty()) message(why);
+        }
         status = kExitPartial;
     }
     return status;

@@ -62,6 +62,19 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(sgp4ecef_earth_o
     delete data;
 }
 
+SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
+    const sgp4ecef_earth_orientation* data, std::int32_t* first_mjd, std::int32_t* last_mjd,
+    std::int32_t* last_measured_mjd) {
+    if (data == nullptr || first_mjd == nullptr || last_mjd == nullptr || last_measured_mjd == nullptr) {
+        return SGP4ECEF_REFUSED;
+    }
+    const sgp4ecef::frames::EarthOrientationSpan span = data->table.span();
+    *first_mjd = span.first_mjd;
+    *last_mjd = span.last_mjd;
+    *last_measured_mjd = span.last_measured_mjd;
+    return 0;
+}
+
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_elements_states_in_frame(
     const sgp4ecef_mean_elements* elements, const std::int64_t* seconds, const double* fractions,
     std::int32_t count, std::int32_t frame_value, const sgp4ecef_earth_orientation* data,

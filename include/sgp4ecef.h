@@ -358,6 +358,19 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(
     sgp4ecef_earth_orientation* data);
 
 /*
+ * The days the data cover, as Modified Julian Dates of their 0h UTC: the
+ * first and the last entry, and the last entry that is no prediction
+ * (Bulletin A flag P); before first when every entry is one. Instants after
+ * the last 0h or before the first fail with SGP4ECEF_NO_EARTH_ORIENTATION_DATA,
+ * as do instants after last_measured's 0h when predictions are refused.
+ *
+ * returns 0, or SGP4ECEF_REFUSED, writing nothing, when a pointer is NULL.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
+    const sgp4ecef_earth_orientation* data, int32_t* first_mjd, int32_t* last_mjd,
+    int32_t* last_measured_mjd);
+
+/*
  * States of mean elements in a frame, as sgp4ecef_elements_states_at gives
  * them in pef.
  *

@@ -184,6 +184,60 @@ TEST(BatchNewUser, BrokenXmlRecordIsNamedAndNotEvaluated) {
         << run.err;
 }
 
+// Instants refused for want of Earth orientation data: the row's status as
+// before, and one message that names the file's span (first, last and last
+// measured day) and says which instants lay past it or drew on refused
+// predictions.
+TEST(BatchNewUser, EarthOrientationRefusalsNameTheFilesSpan) {
+    const ScratchFile catalogue(two_line_text());
+    // finals2000A: 2024-03-13 .. 2024-03-17 (MJD 60382 ..), measured to the
+    // 15th, predicted after.
+    std::string finals;
+    for (int d = 0; d < 5; ++d) {
+        const char flag = d <= 2 ? 'I' : 'P';
+        finals += frames::fixtures::finals_line({24, 3, 13 + d, 60382 + d, flag, 0.01, 0.3, flag, -0.01});
+    }
+    const ScratchFile eop(finals);
+    const std::string span = "sgp4ecef-batch: " + eop.path() +
+                             " covers 2024-03-13 to 2024-03-17, measured to 2024-03-15 (predictions after): ";
+    const std::string status = " (status \"no Earth orientation data for this instant\")\n";
+    struct Case {
+        const char* what;
+        std::vector<std::string> words;
+        std::string said;  // the message's last line; "" for none
+    };
+    const Case kCases[] = {
+        {"inside, predictions taken", {"--at", "2024-03-16T12:00Z"}, ""},
+        {"past the last day", {"--at", "2024-03-14T00:00Z", "--at", "2024-03-17T00:00:01Z"},
+         span + "instants after 2024-03-17T00:00:00Z are past its last day" + status},
+        {"before the first day", {"--at", "2024-03-12T23:59Z"},
+         span + "instants before 2024-03-13T00:00:00Z are before its first day" + status},
+        {"a refused prediction", {"--no-predicted", "--at", "2024-03-15T06:00Z"},
+         span + "instants after 2024-03-15T00:00:00Z draw on its predictions, which --no-predicted "
+                "refuses" + status},
+        {"both", {"--no-predicted", "--from", "2024-03-12T00:00Z", "--to", "2024-03-18T00:00Z", "--step", "1d"},
+         span + "instants before 2024-03-13T00:00:00Z are before its first day; instants after "
+                "2024-03-17T00:00:00Z are past its last day; instants after 2024-03-15T00:00:00Z "
+                "draw on its predictions, which --no-predicted refuses" + status},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        std::vector<std::string> words = {"--frame", "itrf", "--eop", eop.path()};
+        words.insert(words.end(), c.words.begin(), c.words.end());
+        words.push_back(catalogue.path());
+        const ProgramRun run = run_batch(words);
+        if (c.said.empty()) {
+            EXPECT_EQ(run.exit_status, 0) << run.err;
+            EXPECT_EQ(run.err, "");
+            continue;
+        }
+        EXPECT_EQ(run.exit_status, 1);
+        ASSERT_GE(run.err.size(), c.said.size()) << run.err;
+        EXPECT_EQ(run.err.substr(run.err.size() - c.said.size()), c.said) << run.err;
+        EXPECT_NE(run.out.find("no Earth orientation data for this instant"), std::string::npos);
+    }
+}
+
 // What spreadsheets and data-frame libraries write: EPOCH with a space for
 // the 'T', rows of bare commas below the data; JSON Lines; --at with a
 // space. Each gives the rows of the two-line sets.
