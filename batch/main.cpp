@@ -342,6 +342,7 @@ int run(int argc, char** argv) {
         pass_settings.search.twilight_sun_elevation_deg = options.twilight_deg;
         pass_settings.visible_only = options.visible_only;
         pass_settings.threads = options.threads;
+        pass_settings.progress = Progress::is_terminal(stderr) ? stderr : nullptr;
         errno = 0;
         const PassRunTotals totals = run_passes(sets, pass_settings, stdout);
         if (std::ferror(stdout) || std::fflush(stdout) != 0) {

@@ -238,6 +238,37 @@ TEST(BatchNewUser, EarthOrientationRefusalsNameTheFilesSpan) {
     }
 }
 
+// A long --passes run on a terminal draws the progress bar of the sets, as
+// the rows' runs do, and takes it off the line at the end; the rows are
+// those of the same run without a terminal. (script(1) gives the program a
+// terminal for standard error; standard output goes to a file.)
+TEST(BatchNewUser, LongPassRunsShowProgressOnATerminal) {
+    std::string text;
+    for (int i = 0; i < 400; ++i) text += three_lines("LOW " + std::to_string(i), kLowOrbit);
+    const ScratchFile catalogue(text);
+    const ScratchFile rows("");
+    const std::vector<std::string> words = {"--passes", "--threads", "1", "--observer", "48.2,16.4",
+                                            "--from", "2024-03-15T00:00Z", "--to", "2024-03-25T00:00Z",
+                                            catalogue.path()};
+    std::string command = "exec " + std::string(SGP4ECEF_BATCH_EXECUTABLE);
+    for (const std::string& word : words) command += " '" + word + "'";
+    command += " > '" + rows.path() + "'";
+    const ProgramRun terminal =
+        sgp4ecef::testing::run_program_at("/usr/bin/script", {"script", "-qec", command, "/dev/null"});
+    ASSERT_EQ(terminal.exit_status, 0) << terminal.out;
+    EXPECT_NE(terminal.out.find("/400  "), std::string::npos) << terminal.out;
+    EXPECT_NE(terminal.out.find("\r["), std::string::npos) << terminal.out;
+    EXPECT_EQ(terminal.out.substr(terminal.out.size() - 4), "\r\033[K") << terminal.out;
+
+    const ProgramRun plain = run_batch(words);
+    ASSERT_EQ(plain.exit_status, 0) << plain.err;
+    EXPECT_EQ(plain.err, "");
+    std::ifstream in(rows.path(), std::ios::binary);
+    const std::string written((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_EQ(written, plain.out);
+    EXPECT_GT(rows_of(plain.out).size(), 400u * 20u);
+}
+
 // What spreadsheets and data-frame libraries write: EPOCH with a space for
 // the 'T', rows of bare commas below the data; JSON Lines; --at with a
 // space. Each gives the rows of the two-line sets.
