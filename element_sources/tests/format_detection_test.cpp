@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "element_sources/element_source.h"
+#include "element_sources/tests/three_messages.h"
 #include "sgp4ecef.h"
 #include "tests/support/element_sets.h"
 #include "tests/support/omm_writer.h"
@@ -19,14 +20,7 @@ namespace {
 
 using testing::OmmFields;
 
-std::vector<OmmFields> three_messages() {
-    return {
-        testing::omm_fields_from_lines(testing::kLowOrbit.line1, testing::kLowOrbit.line2, "LOW", 0),
-        testing::omm_fields_from_lines(testing::kDecaying.line1, testing::kDecaying.line2, "DECAYING", 0),
-        testing::omm_fields_from_lines(testing::kGeostationary.line1, testing::kGeostationary.line2,
-                                       "GEO", 0),
-    };
-}
+std::vector<OmmFields> three_messages() { return element_sources::three_messages("DECAYING"); }
 
 // The full "general perturbations" CSV of a public catalogue: header data
 // and columns that are no OMM keyword around the elements, CCSDS_OMM_VERS

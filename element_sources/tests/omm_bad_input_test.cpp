@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "element_sources/element_source.h"
+#include "element_sources/tests/three_messages.h"
 #include "tests/support/omm_writer.h"
 #include "tests/support/element_sets.h"
 
@@ -18,14 +19,7 @@ namespace {
 using testing::OmmFields;
 
 // Three good messages; the tests spoil the second, named "BAD".
-std::vector<OmmFields> three_messages() {
-    return {
-        testing::omm_fields_from_lines(testing::kLowOrbit.line1, testing::kLowOrbit.line2, "LOW", 0),
-        testing::omm_fields_from_lines(testing::kDecaying.line1, testing::kDecaying.line2, "BAD", 0),
-        testing::omm_fields_from_lines(testing::kGeostationary.line1, testing::kGeostationary.line2,
-                                       "GEO", 0),
-    };
-}
+std::vector<OmmFields> three_messages() { return element_sources::three_messages("BAD"); }
 
 void set_field(OmmFields& m, const std::string& key, const std::string& value) {
     for (auto& [k, v] : m) {
