@@ -284,15 +284,7 @@ TEST(BatchNewUser, SpreadsheetCsvJsonLinesAndSpacedInstantsAreRead) {
     }
     std::string csv = sgp4ecef::testing::as_csv(messages);
     csv += std::string(16, ',') + "\r\n" + std::string(16, ',') + "\r\n";
-    std::string json = sgp4ecef::testing::as_json(two_messages(), false);
-    // The array's records one a line, brackets and separating commas left out.
-    std::string json_lines;
-    for (const std::string& line : split(json, '\n')) {
-        std::string record = line;
-        while (!record.empty() && (record.back() == ',' || record.back() == ' ')) record.pop_back();
-        while (!record.empty() && record.front() == ' ') record.erase(0, 1);
-        if (!record.empty() && record != "[" && record != "]") json_lines += record + "\n";
-    }
+    const std::string json_lines = sgp4ecef::testing::as_json_lines(two_messages(), false);
     const ScratchFile tle(two_line_text());
     const ScratchFile spreadsheet(csv);
     const ScratchFile lines(json_lines);

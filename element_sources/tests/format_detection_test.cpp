@@ -183,27 +183,9 @@ TEST(FormatDetection, RowsOfBareCommasAreNoRecords) {
     EXPECT_EQ(reading.sets[2].line, 6u);
 }
 
-// JSON Lines: the array's records one a line, without the brackets and
-// commas between them.
-std::string as_json_lines(const std::vector<OmmFields>& messages, const char* line_end) {
-    const std::string json = testing::as_json(messages, false);
-    std::string text;
-    std::vector<std::string> lines(1);
-    for (const char c : json) {
-        if (c == '\n') lines.emplace_back(); else lines.back() += c;
-    }
-    for (std::string line : lines) {
-        while (!line.empty() && (line.back() == ',' || line.back() == ' ')) line.pop_back();
-        while (!line.empty() && line.front() == ' ') line.erase(0, 1);
-        if (line.empty() || line == "[" || line == "]") continue;
-        text += line + line_end;
-    }
-    return text;
-}
-
 TEST(FormatDetection, JsonLinesAreReadOneRecordALine) {
     std::vector<OmmFields> messages = three_messages();
-    const std::string plain = as_json_lines(messages, "\n");
+    const std::string plain = testing::as_json_lines(messages, false);
     const SourceReading reading = read_element_source(plain, InputFormat::automatic);
     EXPECT_EQ(reading.format, InputFormat::json);
     ASSERT_EQ(reading.sets.size(), 3u);
@@ -223,7 +205,7 @@ TEST(FormatDetection, JsonLinesAreReadOneRecordALine) {
     // CR LF and blank lines; the second record refused for its field, by
     // its number and line; a line cut short in the third.
     messages[1].emplace_back("MEAN_MOTION", "15.0");
-    std::string text = "\r\n" + as_json_lines(messages, "\r\n\r\n");
+    std::string text = "\r\n" + testing::as_json_lines(messages, false, "\r\n\r\n");
     text.erase(text.rfind('}'));
     const SourceReading bad = read_element_source(text, InputFormat::automatic);
     ASSERT_EQ(bad.sets.size(), 1u);
