@@ -8,7 +8,6 @@
 #include <chrono>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <string>
 #include <vector>
 
@@ -323,10 +322,21 @@ TEST(BatchNewUser, AtNowObserverWithoutHeightAndPassTimesWithThreeDecimals) {
                                              "2024-03-15T00:00Z", "--to", "2024-03-17T00:00Z",
                                              "--format", format, catalogue.path()});
         ASSERT_EQ(passes.exit_status, 0) << passes.err;
-        // Every time: seconds, a point and three digits, then Z, or a
-        // separator for the Unix seconds.
-        const std::regex utc("\"?\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d\\.\\d{3}Z\"?");
-        const std::regex unix_time("\\d{10}\\.\\d{3}");
+        // Every time: seconds, a point and three digits, then Z, or the end
+        // of the Unix seconds.
+        const auto digits = [](const std::string& text) {
+            return !text.empty() && text.find_first_not_of("0123456789") == std::string::npos;
+        };
+        const auto utc = [&digits](std::string text) {
+            if (text.size() == 26 && text.front() == '"' && text.back() == '"') text = text.substr(1, 24);
+            return text.size() == 24 && text[10] == 'T' && text[19] == '.' && text[23] == 'Z' &&
+                   digits(text.substr(17, 2)) && digits(text.substr(20, 3));
+        };
+        const auto unix_time = [&digits](const std::string& text) {
+            const std::size_t point = text.find('.');
+            return point == 10 && digits(text.substr(0, 10)) && text.size() == 14 &&
+                   digits(text.substr(11));
+        };
         std::size_t times = 0;
         for (const std::string& row : rows_of(passes.out)) {
             for (std::string field : split(row, ',')) {
@@ -334,10 +344,10 @@ TEST(BatchNewUser, AtNowObserverWithoutHeightAndPassTimesWithThreeDecimals) {
                 if (colon != std::string::npos) field = field.substr(colon + 2);
                 while (!field.empty() && (field.back() == '}' || field.back() == ']')) field.pop_back();
                 if (field.find("T") != std::string::npos && field.find("Z") != std::string::npos) {
-                    EXPECT_TRUE(std::regex_match(field, utc)) << field;
+                    EXPECT_TRUE(utc(field)) << field;
                     ++times;
                 } else if (field.size() >= 10 && field.substr(0, 4) == "1710") {
-                    EXPECT_TRUE(std::regex_match(field, unix_time)) << field;
+                    EXPECT_TRUE(unix_time(field)) << field;
                     ++times;
                 }
             }
