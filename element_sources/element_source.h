@@ -5,7 +5,8 @@
 //
 //   two_line  two-line and three-line sets (two_line_catalogue.h)
 //   csv       OMM rows under a header of keywords (omm_csv_reader.cpp)
-//   json      an array of flat OMM objects, or one (omm_json_reader.cpp)
+//   json      an array of flat OMM objects, or one (omm_json_reader.cpp), or
+//             JSON Lines: one a line (element_source.cpp reads each line alone)
 //   xml       CCSDS NDM/XML: one <omm>, or an <ndm> of them (omm_xml_reader.cpp)
 //   kvn       OMM "KEY = value" lines, message after message (omm_kvn_reader.cpp)
 //

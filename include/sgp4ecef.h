@@ -527,7 +527,7 @@ enum {
     SGP4ECEF_FORMAT_AUTOMATIC = 0, /* decided from the first non-blank bytes */
     SGP4ECEF_FORMAT_TLE = 1,       /* two-line or three-line sets */
     SGP4ECEF_FORMAT_CSV = 2,       /* OMM rows under a header of keywords */
-    SGP4ECEF_FORMAT_JSON = 3,      /* an array of flat OMM objects, or one */
+    SGP4ECEF_FORMAT_JSON = 3,      /* an array of flat OMM objects, one, or one a line */
     SGP4ECEF_FORMAT_XML = 4,       /* CCSDS NDM/XML: <omm>, or <ndm> of them */
     SGP4ECEF_FORMAT_KVN = 5        /* OMM "KEYWORD = value" lines */
 };
