@@ -3,7 +3,9 @@
 // messages) at calendar times, in the formats of batch/formats/.
 
 #include <cstdint>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <optional>
@@ -24,6 +26,7 @@
 #include "batch/progress.h"
 #include "batch/rewritable_output.h"
 #include "batch/formats/row_format.h"
+#include "frames/earth_orientation.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
 #include "batch/selection.h"
@@ -31,6 +34,7 @@
 #include "element_sources/two_line_catalogue.h"
 #include "propagation/element_check.h"
 #include "propagation/propagator.h"
+#include "text/instant_text.h"
 
 namespace {
 
@@ -39,6 +43,7 @@ using namespace sgp4ecef::batch;
 constexpr int kExitSuccess = 0;
 constexpr int kExitPartial = 1;
 constexpr int kExitUsage = 2;
+constexpr int kExitWriteFailed = 3;
 
 void message(const std::string& text) {
     std::fputs(text.c_str(), stderr);
@@ -50,6 +55,16 @@ void message(const std::string& text) {
 int usage_error(const std::string& what) {
     message("sgp4ecef-batch: " + what + "\nRun with --help for more information.");
     return kExitUsage;
+}
+
+// A write to standard output failed: said with the system's reason (the
+// errno of the failed write, made on this thread), exit status 3. The
+// output stops where the failure was: nothing that closes it is written.
+int write_failed(int error, const char* what = "the output") {
+    message(std::string("sgp4ecef-batch: error writing ") + what + ": " +
+            (error != 0 ? std::strerror(error) : "unknown reason") +
+            "; the output is incomplete");
+    return kExitWriteFailed;
 }
 
 // What the catalogues held: sets read (before the selection) and selected
@@ -187,6 +202,40 @@ std::string no_sets_message(const std::vector<std::string>& files, const SetCoun
     return "sgp4ecef-batch: no element set left to evaluate (every selected set was skipped)";
 }
 
+// Why instants failed for want of Earth orientation data: the file's span
+// (first and last day, last measured day) and which of the run's instants
+// lay past it or drew on predictions that --no-predicted refuses; "" when
+// none did.
+std::string earth_orientation_refusals(const sgp4ecef::frames::EarthOrientationTable& table,
+                                       const std::string& file, const InstantSchedule& schedule,
+                                       bool accept_predicted) {
+    if (schedule.empty()) return {};
+    const sgp4ecef::frames::EarthOrientationSpan span = table.span();
+    const auto midnight = [](std::int32_t mjd) {
+        return sgp4ecef::UnixTime{(static_cast<std::int64_t>(mjd) - 40587) * 86400, 0};
+    };
+    const sgp4ecef::UnixTime first = midnight(span.first_mjd);
+    const sgp4ecef::UnixTime last = midnight(span.last_mjd);
+    const sgp4ecef::UnixTime measured = midnight(span.last_measured_mjd);
+    std::string why;
+    const auto add = [&why](const std::string& part) { why += (why.empty() ? "" : "; ") + part; };
+    if (schedule.first() < first) {
+        add("instants before " + sgp4ecef::instant_text(first) + " are before its first day");
+    }
+    if (schedule.last() > last) {
+        add("instants after " + sgp4ecef::instant_text(last) + " are past its last day");
+    }
+    if (!accept_predicted && span.last_measured_mjd < span.last_mjd && schedule.last() > measured) {
+        add(span.last_measured_mjd < span.first_mjd
+                ? std::string("every day of it is a prediction, which --no-predicted refuses")
+                : "instants after " + sgp4ecef::instant_text(measured) +
+                      " draw on its predictions, which --no-predicted refuses");
+    }
+    if (why.empty()) return {};
+    return "sgp4ecef-batch: " + file + " covers " + sgp4ecef::frames::describe_span(span) + ": " +
+           why + " (status \"no Earth orientation data for this instant\")";
+}
+
 // Runs of more rows than this say how many before they start (a bound when
 // --skip-failed or --min-elevation may leave rows out).
 constexpr std::uint64_t kRowsWorthAnnouncing = 100'000'000;
@@ -293,17 +342,17 @@ int run(int argc, char** argv) {
         pass_settings.search.twilight_sun_elevation_deg = options.twilight_deg;
         pass_settings.visible_only = options.visible_only;
         pass_settings.threads = options.threads;
+        pass_settings.progress = Progress::is_terminal(stderr) ? stderr : nullptr;
+        errno = 0;
         const PassRunTotals totals = run_passes(sets, pass_settings, stdout);
-        std::fflush(stdout);
+        if (std::ferror(stdout) || std::fflush(stdout) != 0) {
+            return write_failed(errno);
+        }
         if (totals.sets_stopped_early != 0) {
             message("sgp4ecef-batch: " + std::to_string(totals.sets_stopped_early) +
                     (totals.sets_stopped_early == 1 ? " set" : " sets") +
                     " could not be evaluated to the end of the window (a row with the reason ends each)");
             status = kExitPartial;
-        }
-        if (std::ferror(stdout)) {
-            message("sgp4ecef-batch: error writing the output");
-            return kExitPartial;
         }
         return status;
     }
@@ -337,17 +386,22 @@ int run(int argc, char** argv) {
     // Every set at every instant is a row, unless rows are left out.
     const std::uint64_t rows = rows_known ? most_rows : 0;
     const std::string header = settings.format->counted_header(settings.columns, rows);
+    const bool progress_shown = Progress::is_terminal(stderr);
+    errno = 0;
     std::fwrite(header.data(), 1, header.size(), stdout);
-    const RunTotals totals =
-        run_sets(sets, schedule, settings, stdout, stderr, Progress::is_terminal(stderr));
+    const RunTotals totals = run_sets(sets, schedule, settings, stdout, stderr, progress_shown);
+    if (std::ferror(stdout)) {
+        return write_failed(errno);
+    }
     const std::string end = settings.format->end(settings.columns);
     std::fwrite(end.data(), 1, end.size(), stdout);
-    std::fflush(stdout);
+    if (std::fflush(stdout) != 0) {
+        return write_failed(errno);
+    }
     if (output_start &&
         !rewrite_at(stdout, *output_start,
                     settings.format->counted_header(settings.columns, totals.rows))) {
-        message("sgp4ecef-batch: error writing the number of rows into the header");
-        return kExitPartial;
+        return write_failed(errno, "the number of rows into the header");
     }
     if (settings.format->header_counts_rows() && !output_start && totals.rows != rows) {
         message("sgp4ecef-batch: internal error: " + std::to_string(totals.rows) +
@@ -360,11 +414,12 @@ int run(int argc, char** argv) {
                 (totals.sets_with_failures == 1 ? " set" : " sets") +
                 (options.skip_failed || settings.format->draws_tracks() ? " (left out)"
                                                                         : " (rows with the reason)"));
+        if (settings.earth_orientation.table != nullptr) {
+            const std::string why = earth_orientation_refusals(
+                earth_orientation, options.eop_file, schedule, options.accept_predicted);
+            if (!why.empty()) message(why);
+        }
         status = kExitPartial;
-    }
-    if (std::ferror(stdout)) {
-        message("sgp4ecef-batch: error writing the output");
-        return kExitPartial;
     }
     return status;
 }

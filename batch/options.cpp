@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <cmath>
 #include <fstream>
 #include <iostream>
@@ -26,8 +27,8 @@ constexpr unsigned kMostThreads = 1024;  // --threads
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
-left out), 2026-12-14T12:00:00.25Z (up to nine decimals) or @1700000000,
-@1700000000.25 (Unix seconds). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
+left out; a space may stand for the T), 2026-12-14T12:00:00.25Z (up to nine
+decimals), @1700000000, @1700000000.25 (Unix seconds) or now (the clock). Steps (S): whole seconds, 60, 30s, 10m, 1h, 1d.
 Output: CSV (or JSON Lines) on standard output, one row per set and instant,
 or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
 instants left out), or a NumPy .npy file (npy: one record per row with the
@@ -35,7 +36,7 @@ fields catalog_number, epoch_unix, time_unix, time_ns, status and state, the
 six numbers x..vz as the evaluation gives them; np.load(f)["state"] is the
 (rows, 6) array; with --skip-failed or --min-elevation to a file only);
 messages on standard error. Exit status: 0 success, 1 some sets or instants
-failed or were skipped, 2 usage error.
+failed or were skipped, 2 usage error, 3 the output could not be written.
 
 Examples:
   printf '%s\n' 'LOW ORBIT' \
@@ -80,10 +81,13 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
         }
         rest.remove_prefix(comma + 1);
     }
-    if (parts.size() != 3 || !read_number(parts[0], options.observer_lat_deg) ||
+    // The height may be left out: 0 m, on the ellipsoid.
+    options.observer_height_m = 0.0;
+    if ((parts.size() != 2 && parts.size() != 3) || !read_number(parts[0], options.observer_lat_deg) ||
         !read_number(parts[1], options.observer_lon_deg) ||
-        !read_number(parts[2], options.observer_height_m)) {
-        error = "--observer \"" + text + "\": expected LAT,LON,H (degrees, degrees, metres), e.g. 48.21,16.37,200";
+        (parts.size() == 3 && !read_number(parts[2], options.observer_height_m))) {
+        error = "--observer \"" + text + "\": expected LAT,LON[,H] (degrees, degrees, metres; H "
+                "0 when left out), e.g. 48.21,16.37,200";
         return false;
     }
     if (std::fabs(options.observer_lat_deg) > 90.0) {
@@ -117,6 +121,15 @@ std::string format_choices(const char* separator) {
 
 bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
                          std::string& error) {
+    if (text == "now") {
+        // The system clock, which counts Unix time, to its nanosecond.
+        const std::int64_t ns = std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                    std::chrono::system_clock::now().time_since_epoch())
+                                    .count();
+        const std::int64_t seconds = ns / 1000000000 - (ns % 1000000000 < 0 ? 1 : 0);
+        value = UnixTime{seconds, static_cast<std::uint32_t>(ns - seconds * 1000000000)};
+        return true;
+    }
     const ParsedSeconds parsed = parse_instant(text);
     if (!parsed.ok) {
         error = std::string(option) + " \"" + text + "\": " + parsed.error;
@@ -183,7 +196,8 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
         ->type_name("pef|teme|itrf|gcrs");
     app.add_option("--eop", options.eop_file,
-                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for itrf, gcrs")
+                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for --frame "
+                   "itrf or gcrs")
         ->type_name("FILE");
     app.add_flag("--no-predicted", texts.no_predicted,
                  "Refuse the predicted part of the Earth orientation file");
@@ -193,14 +207,15 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_flag("--object-id", options.object_id,
                  "Add object_id after name: OBJECT_ID, or the two-line designator");
     app.add_option("--observer", texts.observer,
-                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station")
-        ->type_name("LAT,LON,H");
+                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station "
+                   "(H in metres, 0 when left out)")
+        ->type_name("LAT,LON[,H]");
     app.add_option("--min-elevation", texts.min_elevation,
                    "Keep rows at or above this elevation (needs --observer)")
         ->type_name("DEG");
     app.add_flag("--passes", options.passes,
                  "One row per pass over the --observer from --from to --to, at or above "
-                 "--min-elevation (default 0)");
+                 "--min-elevation (default 0), in the pef frame");
     app.add_option("--frequency", texts.frequency,
                    "Add doppler_hz (with --passes: frequency and shift at AOS, culmination, LOS)")
         ->type_name("HZ");
@@ -326,7 +341,7 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (options.passes) {
         if (!options.has_observer) {
-            return "--passes needs --observer LAT,LON,H";
+            return "--passes needs --observer LAT,LON[,H]";
         }
         if (options.geodetic) {
             return "--geodetic gives per-instant columns; --passes gives one row per pass";
@@ -382,6 +397,16 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (app.count("--eop") > 0 && options.eop_file.empty()) {
         return "--eop needs a file name";
+    }
+    // Passes are searched in the pseudo-Earth-fixed frame: an Earth
+    // orientation file would go unused, and silently is wrong.
+    if (options.passes && *frame != frames::Frame::kPef) {
+        return "--passes searches passes in the pef frame: leave out --frame " + texts.frame +
+               (options.eop_file.empty() ? std::string() : " and --eop");
+    }
+    if (!options.eop_file.empty() && !frames::needs_earth_orientation(*frame)) {
+        return "--eop FILE goes with --frame itrf or gcrs (--frame " + texts.frame +
+               " uses no Earth orientation data)";
     }
     const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
     if (!earth_fixed && (options.geodetic || options.has_observer)) {

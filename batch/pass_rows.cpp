@@ -3,6 +3,7 @@
 #include "batch/formats/csv_text.h"
 #include "batch/formats/json_text.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 
@@ -57,12 +58,30 @@ std::string fixed(double value, int decimals) {
     return out;
 }
 
+// A time text with exactly three decimals (the millisecond), so that the
+// times of a column line up: ".75" and "" padded to ".750" and ".000",
+// before the 'Z' of a UTC text.
+std::string three_decimals(std::string text) {
+    const bool utc = !text.empty() && text.back() == 'Z';
+    if (utc) text.pop_back();
+    const std::size_t point = text.find('.');
+    if (point == std::string::npos) {
+        text += ".000";
+    } else {
+        text.append(3 - std::min<std::size_t>(3, text.size() - point - 1), '0');
+    }
+    if (utc) text += 'Z';
+    return text;
+}
+
 void time_columns(std::vector<Column>& c, const char* utc_key, const char* unix_key,
                   std::int64_t seconds, double fraction) {
     const UnixTime t = millisecond_time(seconds, fraction);
-    c.push_back({utc_key, instant_text(t), false});
+    c.push_back({utc_key, three_decimals(instant_text(t)), false});
     char buffer[kInstantTextCapacity];
-    c.push_back({unix_key, std::string(buffer, format_unix_seconds(t.seconds, t.nanoseconds, buffer)), true});
+    c.push_back({unix_key,
+                 three_decimals(std::string(buffer, format_unix_seconds(t.seconds, t.nanoseconds, buffer))),
+                 true});
 }
 
 std::vector<Column> pass_columns(const PassColumns& columns, const observer::Pass& p) {

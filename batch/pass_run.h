@@ -3,7 +3,8 @@
 // in a window, on several threads, written in set order (the same bytes for
 // any thread count). Sets are searched in groups; each set's rows go to its
 // own buffer and a group's buffers are written in order before the next
-// group starts, so memory holds one group's rows.
+// group starts, so memory holds one group's rows. A long run draws a
+// progress bar of the sets searched, as the rows' runs do.
 
 #include <cstdint>
 #include <cstdio>
@@ -26,6 +27,7 @@ struct PassRunSettings {
     observer::PassOptions search;
     bool visible_only = false;           // passes with visible_s > 0 only
     unsigned threads = 1;
+    std::FILE* progress = nullptr;       // where a progress bar of the sets is drawn; null: none
 };
 
 struct PassRunTotals {

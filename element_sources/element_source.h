@@ -5,7 +5,8 @@
 //
 //   two_line  two-line and three-line sets (two_line_catalogue.h)
 //   csv       OMM rows under a header of keywords (omm_csv_reader.cpp)
-//   json      an array of flat OMM objects, or one (omm_json_reader.cpp)
+//   json      an array of flat OMM objects, or one (omm_json_reader.cpp), or
+//             JSON Lines: one a line (element_source.cpp reads each line alone)
 //   xml       CCSDS NDM/XML: one <omm>, or an <ndm> of them (omm_xml_reader.cpp)
 //   kvn       OMM "KEY = value" lines, message after message (omm_kvn_reader.cpp)
 //
@@ -30,10 +31,15 @@ bool input_format_from_name(std::string_view name, InputFormat& format);
 const char* input_format_name(InputFormat format);
 
 // The format of a text from its first non-blank bytes (after a UTF-8 byte
-// order mark): '[' or '{' JSON, '<' XML, a first line naming NORAD_CAT_ID
-// among comma-separated words CSV, CCSDS_OMM_VERS, COMMENT or "KEYWORD =" KVN,
-// anything else two-line.
+// order mark): '[' or '{' JSON, '<' XML, a first line of columns one of which
+// is NORAD_CAT_ID or CCSDS_OMM_VERS CSV (the CSV reader refuses a header
+// separated by ';', a tab or '|' by name), a line starting CCSDS_OMM_VERS,
+// COMMENT or "KEYWORD =" KVN, anything else two-line.
 InputFormat detect_input_format(std::string_view text);
+
+// The separator of a header line of OMM columns (',', ';', '\t' or '|'), or
+// '\0' when the line is no such header.
+char csv_header_separator(std::string_view line);
 
 // One set read.
 struct SourcedElements {

@@ -42,6 +42,17 @@ void read_omm_csv(std::string_view text, SourceReading& reading) {
         }
     }
     if (!names_catalogue_number) {
+        std::string line;
+        for (const std::string& key : header) line += (line.empty() ? "" : ",") + key;
+        const char separator = csv_header_separator(line);
+        if (separator != ',' && separator != '\0') {
+            const std::string shown = separator == '\t' ? std::string("a tab") : "\"" + std::string(1, separator) + "\"";
+            reading.findings.push_back(
+                {records.line(), "the CSV header separates its columns by " + shown +
+                                     ": OMM CSV is read with columns separated by \",\" (save the "
+                                     "file as comma-separated); no row is read"});
+            return;
+        }
         reading.findings.push_back(
             {records.line(), "the first line is no OMM CSV header (it names no NORAD_CAT_ID column)"});
         return;
@@ -60,6 +71,13 @@ void read_omm_csv(std::string_view text, SourceReading& reading) {
 
     std::size_t record = 0;
     while (records.next(row)) {
+        // A row of bare separators (what a spreadsheet leaves below its
+        // data) is no record.
+        bool bare = !records.unterminated_quote();
+        for (const std::string& field : row) {
+            bare = bare && field.find_first_not_of(" \t") == std::string::npos;
+        }
+        if (bare) continue;
         ++record;
         const std::size_t line = records.line();
         for (std::size_t k = 0; k < fields.size(); ++k) {

@@ -204,12 +204,16 @@ std::string epoch_value(std::string_view text, std::int32_t& year_out, double& d
     const std::string not_a_date = "is not a date";
     int year = 0;
     if (!fixed_digits(text, 0, 4, year) || text.size() < 5 || text[4] != '-') return not_a_date;
-    // Calendar date "-MM-DD" or day of the year "-DDD", then 'T'.
+    // Calendar date "-MM-DD" or day of the year "-DDD", then 'T' (or one
+    // space, as spreadsheets and data-frame libraries write the time).
+    const auto time_follows = [&text](std::size_t at) {
+        return at < text.size() && (text[at] == 'T' || text[at] == ' ');
+    };
     int day = 0;
     std::size_t at = 5;
     int month = 0;
     int month_day = 0;
-    if (at + 3 < text.size() && text[at + 3] == 'T' && fixed_digits(text, at, 3, day)) {
+    if (time_follows(at + 3) && fixed_digits(text, at, 3, day)) {
         if (day < 1 || day > days_in_year(year)) return not_a_date;
         at += 3;
     } else {
@@ -224,12 +228,12 @@ std::string epoch_value(std::string_view text, std::int32_t& year_out, double& d
         at += 5;
     }
     if (year < 1900) return "is before 1900";
-    // The time of day: "Thh:mm:ss", or just the date (midnight).
+    // The time of day: "Thh:mm:ss" (or " hh:mm:ss"), or just the date (midnight).
     int hour = 0;
     int minute = 0;
     int second = 0;
     std::int64_t microseconds = 0;
-    if (at < text.size() && text[at] == 'T') {
+    if (time_follows(at)) {
         if (!fixed_digits(text, at + 1, 2, hour) || at + 3 >= text.size() || text[at + 3] != ':' ||
             !fixed_digits(text, at + 4, 2, minute) || at + 6 >= text.size() ||
             text[at + 6] != ':' || !fixed_digits(text, at + 7, 2, second)) {

@@ -80,6 +80,34 @@ void find_messages(const pugi::xml_node& document, std::vector<pugi::xml_node>& 
     }
 }
 
+// The <omm> start and end tags (any namespace prefix) in text[from, to):
+// a message begun there and not closed, or the messages a fault keeps from
+// being read.
+struct MessageTags {
+    std::size_t starts = 0;
+    std::size_t ends = 0;
+};
+
+MessageTags message_tags(std::string_view text, std::size_t from, std::size_t to) {
+    MessageTags tags;
+    to = std::min(to, text.size());
+    for (std::size_t at = text.find('<', from); at < to; at = text.find('<', at + 1)) {
+        const bool end_tag = at + 1 < text.size() && text[at + 1] == '/';
+        std::size_t name_end = at + (end_tag ? 2 : 1);
+        const std::size_t name_start = name_end;
+        while (name_end < text.size() && text[name_end] != '>' && text[name_end] != '/' &&
+               text[name_end] != ' ' && text[name_end] != '\t' && text[name_end] != '\r' &&
+               text[name_end] != '\n' && text[name_end] != '<') {
+            ++name_end;
+        }
+        std::string_view name = text.substr(name_start, name_end - name_start);
+        const std::size_t colon = name.find(':');
+        if (colon != std::string_view::npos) name.remove_prefix(colon + 1);
+        if (name == "omm") ++(end_tag ? tags.ends : tags.starts);
+    }
+    return tags;
+}
+
 }  // namespace
 
 void read_omm_xml(std::string_view text, SourceReading& reading) {
@@ -92,6 +120,16 @@ void read_omm_xml(std::string_view text, SourceReading& reading) {
 
     std::vector<pugi::xml_node> messages;
     find_messages(document, messages);
+    // A fault in the text stops the parse: the message it falls in (begun
+    // and not closed before it) is broken, and is refused whole, never
+    // read from what came before the fault.
+    const std::size_t fault = result ? text.size() : static_cast<std::size_t>(std::max<std::ptrdiff_t>(result.offset, 0));
+    const std::size_t last_start =
+        messages.empty() ? 0 : static_cast<std::size_t>(std::max<std::ptrdiff_t>(messages.back().offset_debug(), 0));
+    // (A node's offset is that of its name, after the '<'.)
+    const MessageTags since_last = message_tags(text, last_start == 0 ? 0 : last_start - 1, fault);
+    const bool broken_last = !result && !messages.empty() && since_last.starts > since_last.ends;
+    std::string broken_label;
     std::size_t record = 0;
     std::vector<OmmKeyValue> fields;
     for (const pugi::xml_node& message : messages) {
@@ -100,6 +138,10 @@ void read_omm_xml(std::string_view text, SourceReading& reading) {
         collect_fields(message, fields);
         const std::size_t line = lines.line_of(message.offset_debug());
         const std::string label = record_label(record, fields);
+        if (broken_last && record == messages.size()) {
+            broken_label = label;
+            break;
+        }
         OmmOutcome outcome = read_omm_fields(fields);
         if (!outcome.problem.empty()) {
             reading.findings.push_back({line, label + ": " + outcome.problem, record});
@@ -114,11 +156,19 @@ void read_omm_xml(std::string_view text, SourceReading& reading) {
         reading.sets.push_back(std::move(set));
     }
     if (!result) {
-        // What was parsed before the fault was read above; the message in
-        // progress there, if any, was refused for what it lacks.
-        reading.findings.push_back(
-            {lines.line_of(result.offset),
-             std::string("the XML text is malformed or cut short: ") + result.description()});
+        // The messages closed before the fault were read above.
+        // The messages begun after the broken one (or after the fault when
+        // it falls between messages) are not read.
+        const std::size_t after =
+            message_tags(text, broken_label.empty() ? fault : last_start + 1, text.size()).starts;
+        std::string what = std::string("the XML text is malformed or cut short (") +
+                           result.description() + ")";
+        if (!broken_label.empty()) what += "; " + broken_label + ", where it is, is not read";
+        what += after == 0 ? std::string("; no record after it")
+                           : "; " + std::to_string(after) + (after == 1 ? " record" : " records") +
+                                 " after it not read";
+        reading.findings.push_back({lines.line_of(result.offset), what,
+                                    broken_label.empty() ? 0 : messages.size()});
     } else if (messages.empty()) {
         reading.findings.push_back({0, "the XML text holds no <omm> message"});
     }

@@ -65,18 +65,14 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(sgp4ecef_earth_o
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
     const sgp4ecef_earth_orientation* data, std::int32_t* first_mjd, std::int32_t* last_mjd,
     std::int32_t* last_measured_mjd) {
-    if (data == nullptr || first_mjd == nullptr || last_mjd == nullptr ||
-        last_measured_mjd == nullptr || data->table.empty()) {
+    if (data == nullptr || first_mjd == nullptr || last_mjd == nullptr || last_measured_mjd == nullptr ||
+        data->table.empty()) {
         return SGP4ECEF_REFUSED;
     }
-    const auto& entries = data->table.entries();
-    *first_mjd = entries.front().mjd;
-    *last_mjd = entries.back().mjd;
-    // The last entry that is no prediction, wherever the predictions stand.
-    *last_measured_mjd = entries.front().mjd - 1;
-    for (const auto& entry : entries) {
-        if (!entry.predicted) *last_measured_mjd = entry.mjd;
-    }
+    const sgp4ecef::frames::EarthOrientationSpan span = data->table.span();
+    *first_mjd = span.first_mjd;
+    *last_mjd = span.last_mjd;
+    *last_measured_mjd = span.last_measured_mjd;
     return 0;
 }
 

@@ -2,9 +2,11 @@
 
 #include "frames/earth_orientation.h"
 
+#include <erfa.h>
 #include <erfam.h>
 
 #include <cmath>
+#include <cstdio>
 #include <utility>
 
 namespace sgp4ecef::frames {
@@ -18,6 +20,10 @@ constexpr double kLeapSecondThreshold = 0.5;
 
 EarthOrientationTable::EarthOrientationTable(std::vector<EarthOrientationEntry> entries)
     : entries_(std::move(entries)) {
+    last_measured_mjd_ = entries_.empty() ? -1 : entries_.front().mjd - 1;
+    for (const EarthOrientationEntry& entry : entries_) {
+        if (!entry.predicted) last_measured_mjd_ = entry.mjd;
+    }
     leap_after_.assign(entries_.size(), 0);
     for (std::size_t i = 0; i + 1 < entries_.size(); ++i) {
         const double jump = entries_[i + 1].ut1_minus_utc - entries_[i].ut1_minus_utc;
@@ -25,6 +31,35 @@ EarthOrientationTable::EarthOrientationTable(std::vector<EarthOrientationEntry> 
             leap_after_[i] = static_cast<int>(std::lround(jump));
         }
     }
+}
+
+EarthOrientationSpan EarthOrientationTable::span() const {
+    if (entries_.empty()) return {};
+    return {entries_.front().mjd, entries_.back().mjd, last_measured_mjd_};
+}
+
+namespace {
+
+// "2024-03-10": the civil date of a Modified Julian Date.
+std::string mjd_date(std::int32_t mjd) {
+    int year = 0;
+    int month = 0;
+    int day = 0;
+    double fraction = 0.0;
+    if (eraJd2cal(kMjdOrigin, mjd, &year, &month, &day, &fraction) != 0) return "MJD " + std::to_string(mjd);
+    char text[32];
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d", year, month, day);
+    return text;
+}
+
+}  // namespace
+
+std::string describe_span(const EarthOrientationSpan& span) {
+    if (span.last_mjd < span.first_mjd) return "no days";
+    std::string text = mjd_date(span.first_mjd) + " to " + mjd_date(span.last_mjd);
+    if (span.last_measured_mjd >= span.last_mjd) return text + ", all measured";
+    if (span.last_measured_mjd < span.first_mjd) return text + ", all predicted";
+    return text + ", measured to " + mjd_date(span.last_measured_mjd) + " (predictions after)";
 }
 
 bool EarthOrientationTable::values_at(double jd, double jf, const EarthOrientationOptions& options,

@@ -4,6 +4,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace sgp4ecef::frames {
@@ -39,6 +40,14 @@ struct EarthOrientationOptions {
     bool accept_predicted = true;  // false: an instant that draws on a prediction fails
 };
 
+// The days a table covers, as Modified Julian Dates of their 0h UTC.
+struct EarthOrientationSpan {
+    std::int32_t first_mjd = 0;
+    std::int32_t last_mjd = -1;          // before first_mjd for an empty table
+    std::int32_t last_measured_mjd = -1; // the last entry that is no prediction;
+                                         // before first_mjd when every entry is one
+};
+
 // Daily entries, consecutive days in increasing order.
 //
 // Between two entries each value is interpolated linearly in time (UTC).
@@ -60,6 +69,7 @@ public:
 
     const std::vector<EarthOrientationEntry>& entries() const { return entries_; }
     bool empty() const { return entries_.empty(); }
+    EarthOrientationSpan span() const;
 
     // Leap seconds between entry i and entry i + 1 (+1 for an inserted
     // second, -1 for a removed one, 0 on a day without), for i < size - 1.
@@ -80,7 +90,12 @@ public:
 
 private:
     std::vector<EarthOrientationEntry> entries_;
+    std::int32_t last_measured_mjd_ = -1;
     std::vector<int> leap_after_;
 };
+
+// The span in words, for messages: "2024-03-10 to 2024-03-20, measured to
+// 2024-03-15 (predictions after)", "..., all measured" or "no days".
+std::string describe_span(const EarthOrientationSpan& span);
 
 }  // namespace sgp4ecef::frames

@@ -4,26 +4,36 @@
 
 namespace sgp4ecef::frames {
 
-// UT1 as one Julian date, in the form the sidereal angle takes it.
+// UT1 as a Julian date in two parts, as ERFA takes its dates.
 //
 // jd, jf          UTC Julian date, day part and fraction, days
 // ut1_minus_utc   s
-// returns jd + (jf + ut1_minus_utc / 86400), days
-//
-// The offset (at most 0.9 s, 1e-5 day) joins the fraction first, where the
-// sum rounds to 2^-53 day (1e-11 s), and the single rounding of the whole
-// date (2^-31 day, 40 us, near 2.45e6) comes last, as it does for UTC. A
-// zero offset is skipped, so that the date is jd + jf exactly as the
-// pseudo-Earth-fixed frame forms it.
-double ut1_julian_date(double jd, double jf, double ut1_minus_utc);
+// ut1_jd, ut1_jf  written: jd and jf + ut1_minus_utc / 86400 (the fraction
+//                 rounds to 2^-53 day, 1e-11 s); for a zero offset jd + jf
+//                 and 0, the one double the pseudo-Earth-fixed frame turns
+//                 by, so that a table of zeros gives that frame's bits
+void ut1_julian_date(double jd, double jf, double ut1_minus_utc, double& ut1_jd, double& ut1_jf);
 
 // Sidereal angle of the pseudo-Earth-fixed rotation: (g + g) pi with
 // g = sidereal_time_iau2006(julian_date), the expression of
 // earth_fixed_state_at.
 //
-// julian_date  days (UTC for pef, UT1 for itrf and gcrs)
+// julian_date  days (UTC for pef)
 // returns rad, not reduced to one turn
 double sidereal_angle(double julian_date);
+
+// The same expression at a date in two parts, the whole turns left out.
+//
+// day, fraction  Julian date day part (a whole number and a half) and
+//                fraction of a day, days (UT1 for itrf and gcrs)
+// returns rad in [0, 2 pi); sidereal_angle(day) when fraction is 0
+//
+// One double of the date near 2.46e6 days resolves 2^-31 day (40 us): the
+// Earth turns 1.5e-9 rad in half of it, 6 cm at geostationary distance. In
+// two parts the whole days and the whole turns of the Earth rotation angle
+// (the day count times one turn a day) drop out exactly, and what remains
+// (tens of turns) rounds to 1e-14 turn: 3 um at geostationary distance.
+double sidereal_angle(double day, double fraction);
 
 // TT as a two-part Julian date (ERFA eraUtctai, then eraTaitt: TAI-UTC from
 // ERFA's table of leap seconds, TT = TAI + 32.184 s).

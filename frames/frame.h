@@ -75,8 +75,10 @@ struct InstantOrientation {
     double jd = 0.0;           // the instant, UTC Julian date day part, days
     double jf = 0.0;           // and fraction
     EarthOrientationValues eop{};  // values used; zeros for teme and pef
-    double ut1_jd = 0.0;       // UT1 Julian date of the sidereal angle, one double, days
-    double theta = 0.0;        // sidereal angle, rad, not reduced (pef: at UTC)
+    double ut1_jd = 0.0;       // UT1 Julian date of the sidereal angle, day part, days
+    double ut1_jf = 0.0;       // and fraction (pef, and a zero UT1-UTC: 0, the date one double)
+    double theta = 0.0;        // sidereal angle, rad (pef: at UTC, not reduced; itrf,
+                               // gcrs: reduced to [0, 2 pi) unless ut1_jf is 0)
     bool polar_motion = false;     // w is not the identity
     double w[3][3] = {};           // polar-motion matrix W, TIRS -> ITRS
     double teme_to_gcrs[3][3] = {};  // gcrs: the whole rotation, applied to r and v

@@ -11,9 +11,8 @@
 //   r_gcrs = C^T R3(theta - ERA) r_teme,   v_gcrs = C^T R3(theta - ERA) v_teme.
 // W cancels exactly (the same W both ways), and so does the transport term
 // (the same omega both ways). The Earth rotation angle is taken at the same
-// one-double UT1 date as theta, so that theta - ERA is the accumulated
-// precession in right ascension alone and the 40 us rounding of that date
-// does not turn the inertial state.
+// two-part UT1 date as theta, so that theta - ERA is the accumulated
+// precession in right ascension alone.
 //
 // Not applied: the observed celestial pole offsets dX, dY of the files
 // (below 1 mas: 0.2 m at geostationary distance), and the slow rotation of
@@ -41,11 +40,11 @@ bool prepare(InstantOrientation& out) {
     }
     double c[3][3];
     eraC2i06a(tt1, tt2, c);
-    const double era = eraEra00(out.ut1_jd, 0.0);
+    const double era = eraEra00(out.ut1_jd, out.ut1_jf);
 
     // cos and sin of theta - ERA from those of each angle: theta is not
-    // reduced (about 6e4 rad), so its difference with ERA would round to
-    // 7e-12 rad; the products round to 1e-16.
+    // reduced for a zero UT1-UTC (about 6e4 rad), so its difference with
+    // ERA would round to 7e-12 rad; the products round to 1e-16.
     const math::SineCosine t = math::sin_cos(out.theta);
     const math::SineCosine e = math::sin_cos(era);
     const double cos_a = t.cos * e.cos + t.sin * e.sin;

@@ -9,8 +9,8 @@
 namespace sgp4ecef::frames {
 
 bool prepare_itrf(InstantOrientation& out) {
-    out.ut1_jd = ut1_julian_date(out.jd, out.jf, out.eop.ut1_minus_utc);
-    out.theta = sidereal_angle(out.ut1_jd);
+    ut1_julian_date(out.jd, out.jf, out.eop.ut1_minus_utc, out.ut1_jd, out.ut1_jf);
+    out.theta = sidereal_angle(out.ut1_jd, out.ut1_jf);
     out.polar_motion = polar_motion_matrix(out.eop.xp, out.eop.yp, out.jd, out.jf, out.w);
     return true;
 }

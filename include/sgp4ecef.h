@@ -359,12 +359,14 @@ SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_earth_orientation_free(
     sgp4ecef_earth_orientation* data);
 
 /*
- * What the data cover, as Modified Julian Dates of days (0h UTC): the first
- * and the last daily entry, and the last entry that is no prediction (a
- * measured or final value; first - 1 when every entry is predicted).
- * Instants from the first day's 0h to the last day's 0h are inside.
+ * The days the data cover, as Modified Julian Dates of their 0h UTC: the
+ * first and the last entry, and the last entry that is no prediction
+ * (Bulletin A flag P); before first when every entry is one. Instants after
+ * the last 0h or before the first fail with SGP4ECEF_NO_EARTH_ORIENTATION_DATA,
+ * as do instants after last_measured's 0h when predictions are refused.
  *
- * returns 0, or SGP4ECEF_REFUSED, writing nothing, when an argument is NULL.
+ * returns 0, or SGP4ECEF_REFUSED, writing nothing, when a pointer is NULL
+ * or the data hold no day.
  */
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_earth_orientation_span(
     const sgp4ecef_earth_orientation* data, int32_t* first_mjd, int32_t* last_mjd,
@@ -526,7 +528,7 @@ enum {
     SGP4ECEF_FORMAT_AUTOMATIC = 0, /* decided from the first non-blank bytes */
     SGP4ECEF_FORMAT_TLE = 1,       /* two-line or three-line sets */
     SGP4ECEF_FORMAT_CSV = 2,       /* OMM rows under a header of keywords */
-    SGP4ECEF_FORMAT_JSON = 3,      /* an array of flat OMM objects, or one */
+    SGP4ECEF_FORMAT_JSON = 3,      /* an array of flat OMM objects, one, or one a line */
     SGP4ECEF_FORMAT_XML = 4,       /* CCSDS NDM/XML: <omm>, or <ndm> of them */
     SGP4ECEF_FORMAT_KVN = 5        /* OMM "KEYWORD = value" lines */
 };

@@ -127,7 +127,8 @@ const CommandCase kCommandCases[] = {
     {{"--at", kNoon, "--format", "kml", "--frame", "teme"}, 2,
      "--format kml draws tracks on the Earth: it needs an Earth-fixed frame"},
     {{"--at", kNoon, "--observer", "95,0,0"}, 2, "latitude"},
-    {{"--at", kNoon, "--observer", "1,2"}, 2, "expected LAT,LON,H"},
+    {{"--at", kNoon, "--observer", "1"}, 2, "expected LAT,LON[,H]"},  // "1,2": the height 0 m
+    {{"--at", kNoon, "--observer", "1,2,3,4"}, 2, "expected LAT,LON[,H]"},
     {{"--at", kNoon, "--threads", "0"}, 2, "--threads"},
     {{"--at", kNoon, "--bogus"}, 2, "--bogus"},
     {{"--at", kNoon, "--times", "/nonexistent/times"}, 2, "/nonexistent/times: cannot open: No such file or directory"},

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "element_sources/element_source.h"
+#include "element_sources/tests/three_messages.h"
 #include "tests/support/omm_writer.h"
 #include "tests/support/element_sets.h"
 
@@ -18,14 +19,7 @@ namespace {
 using testing::OmmFields;
 
 // Three good messages; the tests spoil the second, named "BAD".
-std::vector<OmmFields> three_messages() {
-    return {
-        testing::omm_fields_from_lines(testing::kLowOrbit.line1, testing::kLowOrbit.line2, "LOW", 0),
-        testing::omm_fields_from_lines(testing::kDecaying.line1, testing::kDecaying.line2, "BAD", 0),
-        testing::omm_fields_from_lines(testing::kGeostationary.line1, testing::kGeostationary.line2,
-                                       "GEO", 0),
-    };
-}
+std::vector<OmmFields> three_messages() { return element_sources::three_messages("BAD"); }
 
 void set_field(OmmFields& m, const std::string& key, const std::string& value) {
     for (auto& [k, v] : m) {
@@ -217,7 +211,7 @@ std::vector<TextCase> text_cases() {
         {"JSON cut short in the third record", json.substr(0, json.find("GEO") + 10), 2,
          "the JSON text is malformed or cut short at byte", 0},
         {"XML cut short in the third message", xml.substr(0, xml.find("GEO") + 10), 2,
-         "record 3 (OBJECT_NAME \"GEO\"): EPOCH is missing", 0},
+         "record 3 (OBJECT_NAME \"GEO\"), where it is, is not read; no record after it", 0},
         {"JSON with a byte order mark", "\xef\xbb\xbf" + json, 3, "", 0},
         {"CSV with a byte order mark", "\xef\xbb\xbf" + csv, 3, "", 0},
         {"XML with a byte order mark", "\xef\xbb\xbf" + xml, 3, "", 0},
@@ -268,6 +262,47 @@ TEST(OmmBadInput, TextsThatAreBrokenOrHostileGiveClearFindings) {
                     << f.message;
             }
         }
+    }
+}
+
+// A fault in XML stops the parse: the message it breaks is never read
+// from its first half, and the finding names it and counts the messages
+// after it that were not read.
+TEST(OmmBadInput, BrokenXmlMessageIsNotReadAndTheRestIsCounted) {
+    const std::string xml = testing::as_xml(three_messages());
+    const auto without = [&xml](const std::string& tag, std::size_t after) {
+        std::string text = xml;
+        text.erase(text.find(tag, xml.find(after == 2 ? "BAD" : "LOW")), tag.size());
+        return text;
+    };
+    struct XmlCase {
+        const char* what;
+        std::string text;
+        std::vector<std::string> names;  // of the sets read
+        const char* finding;
+    };
+    const XmlCase kCases[] = {
+        {"</meanElements> missing in the second", without("</meanElements>", 2), {"LOW"},
+         "record 2 (OBJECT_NAME \"BAD\"), where it is, is not read; 1 record after it not read"},
+        {"</omm> missing in the second", without("</omm>", 2), {"LOW"},
+         "record 2 (OBJECT_NAME \"BAD\"), where it is, is not read; 1 record after it not read"},
+        {"</EPOCH> missing in the first", without("</EPOCH>", 1), {},
+         "record 1 (OBJECT_NAME \"LOW\"), where it is, is not read; 2 records after it not read"},
+        {"cut short in the third", xml.substr(0, xml.find("GEO") + 10), {"LOW", "BAD"},
+         "record 3 (OBJECT_NAME \"GEO\"), where it is, is not read; no record after it"},
+    };
+    for (const XmlCase& c : kCases) {
+        SCOPED_TRACE(c.what);
+        const SourceReading reading = read_element_source(c.text, InputFormat::automatic);
+        std::vector<std::string> names;
+        for (const SourcedElements& set : reading.sets) names.push_back(set.name);
+        EXPECT_EQ(names, c.names);
+        ASSERT_EQ(reading.findings.size(), 1u) << reading.findings.front().message;
+        EXPECT_NE(reading.findings[0].message.find(c.finding), std::string::npos)
+            << reading.findings[0].message;
+        EXPECT_NE(reading.findings[0].message.find("the XML text is malformed or cut short ("),
+                  std::string::npos);
+        EXPECT_EQ(reading.findings[0].record, names.size() + 1);
     }
 }
 

@@ -188,6 +188,16 @@ TEST(OmmValueRule, SpellingsOfOneNumberGiveOneDouble) {
     }
 }
 
+TEST(OmmValueRule, EpochsThatAreNoDateAreRefused) {
+    // One space between date and time, nothing else in its place.
+    for (const char* text : {"2026-05-13  10:11:17", "2026-05-13_10:11:17", "2026-05-13 ",
+                             "2026-05-13 10:11", "2026-05-13T 10:11:17"}) {
+        std::int32_t year = 0;
+        double day = 0.0;
+        EXPECT_EQ(epoch_value(text, year, day), "is not a date") << text;
+    }
+}
+
 TEST(OmmValueRule, EpochDecimalsPastTheMicrosecondRoundToTheNearest) {
     struct EpochCase {
         const char* text;
@@ -207,6 +217,10 @@ TEST(OmmValueRule, EpochDecimalsPastTheMicrosecondRoundToTheNearest) {
         {"2026-05-13T10:11:17.5283535", 2026, 133, 36677528354},      // tie: to even
         {"2024-12-31T23:59:59.9999996", 2025, 1, 0},                  // into the next year
         {"2024-02-29T00:00:00", 2024, 60, 0},                         // leap day
+        // A space for the 'T', as spreadsheets and data-frame libraries write it.
+        {"2026-05-13 10:11:17.528352", 2026, 133, 36677528352},
+        {"2026-05-13 10:11:17", 2026, 133, 36677000000},
+        {"2026-133 10:11:17.5", 2026, 133, 36677500000},
     };
     for (const EpochCase& c : kEpochs) {
         std::int32_t year = 0;

@@ -273,6 +273,43 @@ TEST(ManyInstants, ElementsStatesInFrameIsOneEvaluationAtATime) {
     }
     sgp4ecef_earth_orientation_free(data);
 }
+
+// The span of the data: a C04 series is measured to its end; a finals file
+// with predictions says where they start; NULL is refused.
+TEST(ManyInstants, EarthOrientationSpanNamesTheFirstLastAndLastMeasuredDays) {
+    namespace fixtures = sgp4ecef::frames::fixtures;
+    std::string finals;
+    for (int d = 0; d < 5; ++d) {
+        const char flag = d <= 1 ? 'I' : 'P';
+        finals += fixtures::finals_line({24, 3, 13 + d, 60382 + d, flag, 0.01, 0.3, flag, -0.01});
+    }
+    struct Case {
+        const char* what;
+        std::string text;
+        std::int32_t first, last, last_measured;
+    };
+    const Case kCases[] = {
+        {"C04", eop_text(), 60382, 60386, 60386},
+        {"finals with predictions", finals, 60382, 60386, 60383},
+    };
+    for (const Case& c : kCases) {
+        SCOPED_TRACE(c.what);
+        char error[200];
+        sgp4ecef_earth_orientation* data = sgp4ecef_earth_orientation_read(
+            c.text.data(), static_cast<std::int64_t>(c.text.size()), error, sizeof error);
+        ASSERT_NE(data, nullptr) << error;
+        std::int32_t first = 0, last = 0, last_measured = 0;
+        ASSERT_EQ(sgp4ecef_earth_orientation_span(data, &first, &last, &last_measured), 0);
+        EXPECT_EQ(first, c.first);
+        EXPECT_EQ(last, c.last);
+        EXPECT_EQ(last_measured, c.last_measured);
+        EXPECT_EQ(sgp4ecef_earth_orientation_span(data, &first, nullptr, &last_measured),
+                  SGP4ECEF_REFUSED);
+        sgp4ecef_earth_orientation_free(data);
+    }
+    std::int32_t a = 0, b = 0, c = 0;
+    EXPECT_EQ(sgp4ecef_earth_orientation_span(nullptr, &a, &b, &c), SGP4ECEF_REFUSED);
+}
 #endif
 
 }  // namespace

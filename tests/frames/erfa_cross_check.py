@@ -12,7 +12,11 @@ routines through Debian's python3-erfa:
 
 The sidereal angle is ERFA's eraGmst06 with UT1 for both dates (the
 precession polynomial in UT1, as the frames' pseudo-Earth-fixed rotation
-writes it), at the same one-double UT1 date the program turns by.
+writes it), at the exact UT1 instant: the date in two parts, UTC's day and
+its fraction plus UT1-UTC (one double of the date would resolve 40 us, 6 cm
+at geostationary distance). A UT1-UTC of exactly zero is the one-double
+date of the pseudo-Earth-fixed frame, whose bits a table of zeros keeps.
+The states are low, 12-hour, geostationary and higher.
 
 Tolerances: positions 1 mm, velocities 1 um/s, UT1-UTC 1e-9 s, the pole
 1e-15 rad.
@@ -65,10 +69,10 @@ def eop_at(table, jd, jf):
 
 
 def reference(jd, jf, dut1, xp, yp, r_teme, v_teme):
-    ut1 = jd + jf if dut1 == 0.0 else jd + (jf + dut1 / DAY)
+    ut1a, ut1b = (jd + jf, 0.0) if dut1 == 0.0 else (jd, jf + dut1 / DAY)
     tai1, tai2 = erfa.utctai(jd, jf)
     tt1, tt2 = erfa.taitt(tai1, tai2)
-    gst = erfa.gmst06(ut1, 0.0, ut1, 0.0)
+    gst = erfa.gmst06(ut1a, ut1b, ut1a, ut1b)
     rot = erfa.rz(gst, np.eye(3))
     omega = np.array([0.0, 0.0, OMEGA])
     r_pef = rot @ r_teme
@@ -76,7 +80,7 @@ def reference(jd, jf, dut1, xp, yp, r_teme, v_teme):
     w = erfa.pom00(xp, yp, erfa.sp00(tt1, tt2))
     r_itrf = w @ r_pef * 1000.0
     v_itrf = w @ v_pef * 1000.0
-    c2t = erfa.c2t06a(tt1, tt2, ut1, 0.0, xp, yp)
+    c2t = erfa.c2t06a(tt1, tt2, ut1a, ut1b, xp, yp)
     r_gcrs = c2t.T @ r_itrf
     v_gcrs = c2t.T @ (v_itrf + w @ np.cross(omega, w.T @ r_itrf))
     return r_itrf, v_itrf, r_gcrs, v_gcrs

@@ -15,6 +15,7 @@
 #include "earth_fixed/earth_fixed_state.h"
 #include "earth_fixed/utc_calendar.h"
 #include "frames/earth_orientation_reader.h"
+#include "frames/earth_rotation.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
 #include "tests/frames/eop_fixtures.h"
@@ -275,9 +276,13 @@ TEST(Frames, ItrfDiffersFromPefByTheTurnOfUt1MinusUtcAndTheTiltOfThePole) {
     InstantOrientation itrf;
     ASSERT_EQ(orient(Frame::kPef, jd, jf, {}, pef), FrameStatus::kSuccess);
     ASSERT_EQ(orient(Frame::kItrf, jd, jf, {&turn, {}}, itrf), FrameStatus::kSuccess);
-    // The UT1 date is one double: the offset lands on a grid of 2^-31 day
-    // (40 us), so the turn is 0.9 s within 20 us.
-    const double angle = itrf.theta - pef.theta;
+    // pef's UTC date is one double, on a grid of 2^-31 day (40 us), and
+    // itrf's angle is reduced to one turn: the turn is 0.9 s within 20 us.
+    // (The difference in long double: pef's unreduced angle, about 6e4 rad,
+    // is exact there, and the turns come off to 1e-14 rad.)
+    const double angle = static_cast<double>(std::remainder(
+        static_cast<long double>(itrf.theta) - static_cast<long double>(pef.theta),
+        2.0L * std::acos(-1.0L)));
     EXPECT_NEAR(angle, 0.9 * kEarthRotationRate, 20e-6 * kEarthRotationRate);
     struct Case {
         const char* what;
@@ -323,6 +328,30 @@ TEST(Frames, ItrfDiffersFromPefByTheTurnOfUt1MinusUtcAndTheTiltOfThePole) {
         }
         EXPECT_LE(moved, 102.3) << c.what;
     }
+}
+
+// The sidereal angle of a two-part date is the one-double expression's
+// where one double holds the date exactly (fractions of few bits), to that
+// expression's own rounding (its angle is tens of thousands of radians),
+// before and after J2000; and between such dates it follows the Earth's
+// turn smoothly, where the one-double date jumps by 40 us steps.
+TEST(Frames, SiderealAngleOfATwoPartDate) {
+    const double kDays[] = {2433282.5, 2451544.5, 2451545.5, 2460384.5, 2469807.5};
+    const double kFractions[] = {0.125, 0.25, 0.5, 0.75, 0.9990234375};
+    for (const double day : kDays) {
+        for (const double fraction : kFractions) {
+            const double one = sidereal_angle(day + fraction);
+            const double two = sidereal_angle(day, fraction);
+            EXPECT_GE(two, 0.0);
+            EXPECT_LT(two, 2.0 * kPi);
+            EXPECT_NEAR(std::remainder(two - one, 2.0 * kPi), 0.0, 3e-11) << day << " " << fraction;
+        }
+    }
+    EXPECT_EQ(sidereal_angle(2460384.5, 0.0), sidereal_angle(2460384.5));
+    // 1 us apart: 1e-6 s of the Earth's sidereal rate, to 1e-13 rad.
+    const double a = sidereal_angle(2460384.5, 0.4);
+    const double b = sidereal_angle(2460384.5, 0.4 + 1e-6 / 86400.0);
+    EXPECT_NEAR(std::remainder(b - a, 2.0 * kPi), 1e-6 * kEarthRotationRate, 1e-13);
 }
 
 TEST(Frames, FailsOnAStateThatIsNotFinite) {

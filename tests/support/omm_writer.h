@@ -174,6 +174,17 @@ inline std::string as_json(const std::vector<OmmFields>& messages, bool numbers_
     return out + "\n]\n";
 }
 
+// JSON Lines: the records of as_json, one a line, each ended by `line_end`.
+inline std::string as_json_lines(const std::vector<OmmFields>& messages, bool numbers_as_strings,
+                                 const std::string& line_end = "\n") {
+    std::string out;
+    for (const OmmFields& m : messages) {
+        const std::string one = as_json({m}, numbers_as_strings);  // "[\n {...}\n]\n"
+        out += one.substr(3, one.size() - 6) + line_end;
+    }
+    return out;
+}
+
 inline std::string xml_escaped(const std::string& text) {
     std::string out;
     for (const char c : text) {
