@@ -4,7 +4,12 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "batch/tests/batch_test_support.h"
 
@@ -267,6 +272,76 @@ TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {
     const ProgramRun refused = run_batch({"--times", bad.path(), catalogue.path()});
     EXPECT_EQ(refused.exit_status, 2);
     EXPECT_NE(refused.err.find(bad.path() + ":2: "), std::string::npos) << refused.err;
+}
+
+// Runs the program through the shell with standard output a regular file
+// (`shell` around it: "{ printf HEAD; PROGRAM; s=$?; printf TAIL; exit $s; } > FILE"),
+// and gives its exit status; PROGRAM becomes the quoted program and
+// arguments, FILE the output file.
+int run_batch_into_file(const std::vector<std::string>& arguments, std::string shell,
+                        const std::string& file) {
+    std::string program = std::string("'") + SGP4ECEF_BATCH_EXECUTABLE + "'";
+    for (const std::string& a : arguments) program += " '" + a + "'";
+    shell.replace(shell.find("PROGRAM"), 7, program + " 2>/dev/null");
+    shell.replace(shell.find("FILE"), 4, "'" + file + "'");
+    const int status = std::system(shell.c_str());  // /bin/sh -c
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// npy rows have one size, so that into a regular file each unit of work is
+// written at its own place by its own thread: the file holds the bytes a
+// pipe gets, for short schedules (several sets a unit) and long ones (a set
+// cut into chunks), failed instants among them, one thread or eight, and
+// from where the file stood when the program began; a write that fails is
+// reported.
+TEST(BatchProgram, NpyWrittenInPlaceIntoAFileIsWhatAPipeGets) {
+    std::string catalogue_text;
+    for (int i = 0; i < 4; ++i) {
+        catalogue_text += three_lines("LOW " + std::to_string(i), kLowOrbit) +
+                          three_lines("DEC " + std::to_string(i), kDecayingLowPerigee) +
+                          three_lines("ECC " + std::to_string(i), kEccentric12Hour);
+    }
+    const ScratchFile catalogue(catalogue_text);
+    const ScratchFile output("");
+    const std::vector<std::vector<std::string>> schedules = {
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "10m"},
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-22T00:00Z", "--step", "60",
+         "--geodetic", "--observer", "48.21,16.37,200", "--frequency", "437.8e6"},
+    };
+    for (const std::vector<std::string>& schedule : schedules) {
+        for (const char* threads : {"1", "8"}) {
+            std::vector<std::string> arguments = schedule;
+            arguments.insert(arguments.end(),
+                             {"--format", "npy", "--threads", threads, catalogue.path()});
+            const ProgramRun piped = run_batch(arguments);
+            EXPECT_EQ(piped.exit_status, 1);  // the decaying sets fail
+            EXPECT_GT(piped.out.size(), 100000u);
+            EXPECT_EQ(run_batch_into_file(arguments, "PROGRAM > FILE", output.path()), 1);
+            EXPECT_TRUE(file_bytes(output.path()) == piped.out) << threads << " threads";
+            EXPECT_EQ(run_batch_into_file(arguments, "{ printf HEAD; PROGRAM; s=$?; printf TAIL; exit $s; } > FILE",
+                                          output.path()),
+                      1);
+            EXPECT_TRUE(file_bytes(output.path()) == "HEAD" + piped.out + "TAIL")
+                << threads << " threads, after other bytes";
+        }
+    }
+    // A file that may not grow beyond 64 KiB (the signal ignored, so that the
+    // write fails instead): sets that all evaluate, exit status 1 all the same.
+    const ScratchFile low(three_lines("LOW 1", kLowOrbit) + three_lines("LOW 2", kLowOrbit));
+    const std::vector<std::string> arguments = {
+        "--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "60",
+        "--format", "npy", "--threads", "8", low.path()};
+    EXPECT_EQ(run_batch_into_file(arguments, "PROGRAM > FILE", output.path()), 0);
+    EXPECT_EQ(file_bytes(output.path()).size(), 2u * 1441u * 80u + 256u);
+    EXPECT_EQ(run_batch_into_file(arguments, "trap '' XFSZ; ulimit -f 64; PROGRAM > FILE",
+                                  output.path()),
+              1);
+    EXPECT_LE(file_bytes(output.path()).size(), 65536u);
 }
 
 TEST(BatchProgram, OutputIsByteIdenticalForOneAndEightThreads) {
