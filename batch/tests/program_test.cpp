@@ -7,6 +7,7 @@
 #include <sys/wait.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -416,6 +417,32 @@ TEST(BatchProgram, QuotesNamesInCsvAndSelectsByNumberAndGlob) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1], "GEO");
     EXPECT_EQ(rows[1][1], "ECCENTRIC");
+}
+
+// doppler_hz against the physics, not the formula: the received frequency
+// is higher (the shift positive) while the range shrinks, and the shift is
+// -f/c times the range's rate, taken here as the centred difference of the
+// printed ranges 10 s apart (within 2 %, far from the culmination).
+TEST(BatchProgram, DopplerShiftIsPositiveWhileTheSatelliteApproaches) {
+    const ScratchFile catalogue(three_lines("LOW", kLowOrbit));
+    const double frequency = 437.8e6;
+    const ProgramRun run = run_batch({"--from", "2024-03-15T12:00Z", "--to", "2024-03-16T12:00Z",
+                                      "--step", "10s", "--observer", "40,-100,0", "--frequency",
+                                      "437.8e6", catalogue.path()});
+    ASSERT_EQ(run.exit_status, 0);
+    const auto rows = csv_rows(run.out);
+    ASSERT_EQ(rows.size(), 8641u);
+    int approaching = 0;
+    int receding = 0;
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+        const double rate = (number(rows[i + 1][13]) - number(rows[i - 1][13])) / 20.0;  // range_m
+        const double shift = number(rows[i][15]);                                       // doppler_hz
+        if (std::fabs(rate) < 1000.0) continue;  // near the culmination or the far side
+        EXPECT_NEAR(shift, -frequency * rate / 299792458.0, 0.02 * std::fabs(shift)) << i;
+        (shift > 0.0 ? approaching : receding) += 1;
+    }
+    EXPECT_GT(approaching, 1000);
+    EXPECT_GT(receding, 1000);
 }
 
 TEST(BatchProgram, KeepsRowsAtOrAboveTheMinimumElevation) {
