@@ -362,7 +362,7 @@ int run(int argc, char** argv) {
                                                                         : " (rows with the reason)"));
         status = kExitPartial;
     }
-    if (std::ferror(stdout) || totals.output_failed) {
+    if (std::ferror(stdout)) {
         message("sgp4ecef-batch: error writing the output");
         return kExitPartial;
     }

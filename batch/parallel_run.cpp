@@ -9,7 +9,6 @@
 #include <thread>
 
 #include "batch/progress.h"
-#include "batch/rewritable_output.h"
 #include "batch/row_record.h"
 #include "frames/frame_state.h"
 #include "propagation/propagator.h"
@@ -71,8 +70,6 @@ void warn_about_epoch_distance(const SetToRun& set, std::int64_t epoch, const Un
 struct Unit {
     std::size_t first_item = 0;
     std::size_t end_item = 0;
-    std::uint64_t first_row = 0;         // rows of the units before, when every instant is a row
-    std::uint64_t planned_rows = 0;      // items x instants
     int passes = 1;
     std::vector<UnixTime> own_instants;  // when it covers one chunk of a long schedule
     const std::vector<UnixTime>* instants = nullptr;
@@ -133,7 +130,6 @@ public:
             unit->instants = &all_instants_;
             unit->orientations = &all_orientations_;
             next_item_ = unit->end_item;
-            count_rows(*unit);
             return unit;
         }
         if (!chunk_cursor_) {
@@ -156,18 +152,10 @@ public:
         } else {
             unit->after = ahead_.front();
         }
-        count_rows(*unit);
         return unit;
     }
 
 private:
-    void count_rows(Unit& unit) {
-        unit.first_row = rows_planned_;
-        unit.planned_rows = (unit.end_item - unit.first_item) * unit.instants->size();
-        rows_planned_ += unit.planned_rows;
-    }
-
-    std::uint64_t rows_planned_ = 0;
     std::size_t item_count_;
     int passes_;
     const InstantSchedule& schedule_;
@@ -223,43 +211,6 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
     }
 }
 
-// Rows that the workers write straight into the output file, each unit at
-// its own place: when every instant of every set makes one row of one size
-// (npy without --skip-failed, --min-elevation) and the output is a regular
-// file. The copies into the file then run on every thread, not on the one
-// that keeps the order.
-struct InPlaceRows {
-    std::FILE* out = nullptr;
-    std::int64_t start = 0;      // where the first row goes
-    std::size_t row_bytes = 0;
-
-    std::int64_t place_of(std::uint64_t row) const {
-        return start + static_cast<std::int64_t>(row * row_bytes);
-    }
-
-    // Writes the unit's rows at their place and empties its buffer.
-    void write(Unit& unit) const {
-        if (unit.rows.size() != unit.planned_rows * row_bytes ||
-            !write_in_place(out, place_of(unit.first_row), unit.rows)) {
-            unit.totals.output_failed = true;
-        }
-        unit.rows.clear();
-    }
-};
-
-std::optional<InPlaceRows> in_place_rows(const RunSettings& settings, std::FILE* out) {
-    const std::size_t row_bytes = settings.format->fixed_row_bytes(settings.columns);
-    if (row_bytes == 0 || settings.skip_failed || settings.min_elevation_deg ||
-        settings.format->draws_tracks() || !writes_in_place()) {
-        return std::nullopt;
-    }
-    const std::optional<std::int64_t> start = rewritable_position(out);
-    if (!start) {
-        return std::nullopt;
-    }
-    return InPlaceRows{out, *start, row_bytes};
-}
-
 // Writes finished units in order: rows to the output, messages between the
 // progress bar's redraws, and the totals. Across the chunks of a set it
 // finishes what a track format left open: the one warning of the set, and
@@ -286,7 +237,6 @@ public:
         write_rows(unit);
         totals_.rows += unit.totals.rows;
         totals_.failed_instants += unit.totals.failed_instants;
-        totals_.output_failed = totals_.output_failed || unit.totals.output_failed;
         if (unit.totals.sets_with_failures != 0) {
             if (short_schedule_) {
                 totals_.sets_with_failures += unit.totals.sets_with_failures;
@@ -586,20 +536,8 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
                           static_cast<std::uint64_t>(settings.format->passes(settings.columns)));
     UnitWriter writer(out, err, progress, planner.short_schedule(), sets.size());
     std::vector<std::string> spare_buffers;
-    const std::optional<InPlaceRows> in_place = in_place_rows(settings, out);
     const auto work = [&](Unit& unit) {
         work_on(unit, sets, settings, first_instant, last_instant);
-        if (in_place) {
-            in_place->write(unit);
-        }
-    };
-    // After rows written in place, the output goes on where they end.
-    const auto finish = [&] {
-        RunTotals totals = writer.totals();
-        if (in_place && !move_to(out, in_place->place_of(totals.rows))) {
-            totals.output_failed = true;
-        }
-        return totals;
     };
 
     if (settings.threads <= 1) {
@@ -608,7 +546,7 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
             work(*unit);
             writer.write(*unit, spare_buffers);
         }
-        return finish();
+        return writer.totals();
     }
 
     // A bounded window of units in flight, written in order as each finishes.
@@ -624,7 +562,7 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
         writer.write(*in_flight.front(), spare_buffers);
         in_flight.pop_front();
     }
-    return finish();
+    return writer.totals();
 }
 
 }  // namespace sgp4ecef::batch

@@ -50,7 +50,6 @@ struct RunTotals {
     std::uint64_t rows = 0;              // rows written
     std::uint64_t failed_instants = 0;   // evaluations that failed
     std::uint64_t sets_with_failures = 0;
-    bool output_failed = false;          // rows written in place could not be written
 };
 
 // Evaluates and writes. Messages (one warning per set evaluated more than 30

@@ -59,37 +59,4 @@ bool rewrite_at(std::FILE* out, std::int64_t position, std::string_view bytes) {
            std::fflush(out) == 0 && seek(out, 0, SEEK_END);
 }
 
-bool writes_in_place() {
-#ifdef _WIN32
-    return false;
-#else
-    return true;
-#endif
-}
-
-bool write_in_place(std::FILE* out, std::int64_t position, std::string_view bytes) {
-#ifdef _WIN32
-    (void)out;
-    (void)position;
-    (void)bytes;
-    return false;
-#else
-    const int descriptor = fileno(out);
-    while (!bytes.empty()) {
-        const ssize_t written =
-            pwrite(descriptor, bytes.data(), bytes.size(), static_cast<off_t>(position));
-        if (written <= 0) {
-            return false;
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        position += written;
-    }
-    return true;
-#endif
-}
-
-bool move_to(std::FILE* out, std::int64_t position) {
-    return std::fflush(out) == 0 && seek(out, position, SEEK_SET);
-}
-
 }  // namespace sgp4ecef::batch

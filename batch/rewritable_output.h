@@ -21,17 +21,4 @@ std::optional<std::int64_t> rewritable_position(std::FILE* out);
 // there, and goes back to the end. False when a step fails.
 bool rewrite_at(std::FILE* out, std::int64_t position, std::string_view bytes);
 
-// Whether several threads can write parts of one file at their own places
-// (write_in_place): POSIX's pwrite; not on Windows.
-bool writes_in_place();
-
-// Writes `bytes` at `position` of the file under `out` without moving its
-// position or touching its buffer; several threads may at once. False when
-// the write fails.
-bool write_in_place(std::FILE* out, std::int64_t position, std::string_view bytes);
-
-// Moves `out` (whose buffer holds nothing pending) to `position`: after
-// write_in_place, where the parts end.
-bool move_to(std::FILE* out, std::int64_t position);
-
 }  // namespace sgp4ecef::batch

@@ -115,9 +115,6 @@ public:
     std::string end(const RowColumns&) const override { return {}; }
 
     bool header_counts_rows() const override { return true; }
-    std::size_t fixed_row_bytes(const RowColumns& columns) const override {
-        return kKeyBytes + 8 * number_count(columns);
-    }
     bool writes_binary() const override { return true; }
     bool writes_text_columns() const override { return false; }
 

@@ -112,14 +112,6 @@ public:
     }
     virtual bool header_counts_rows() const { return false; }
 
-    // The size of every row, failed or not, when all have one (npy's
-    // records), so that a row's place in the output follows from its
-    // number; 0 when rows vary.
-    virtual std::size_t fixed_row_bytes(const RowColumns& columns) const {
-        (void)columns;
-        return 0;
-    }
-
     // Binary output (never written to a terminal), and whether the rows can
     // hold text columns (--object-id).
     virtual bool writes_binary() const { return false; }

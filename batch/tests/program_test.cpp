@@ -294,13 +294,12 @@ std::string file_bytes(const std::string& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// npy rows have one size, so that into a regular file each unit of work is
-// written at its own place by its own thread: the file holds the bytes a
-// pipe gets, for short schedules (several sets a unit) and long ones (a set
-// cut into chunks), failed instants among them, one thread or eight, and
-// from where the file stood when the program began; a write that fails is
-// reported.
-TEST(BatchProgram, NpyWrittenInPlaceIntoAFileIsWhatAPipeGets) {
+// npy into a regular file holds the bytes a pipe gets (the rows written in
+// order as their units finish), for short schedules (several sets a unit)
+// and long ones (a set cut into chunks), failed instants among them, one
+// thread or eight, and from where the file stood when the program began; a
+// write that fails is reported.
+TEST(BatchProgram, NpyIntoAFileIsWhatAPipeGets) {
     std::string catalogue_text;
     for (int i = 0; i < 4; ++i) {
         catalogue_text += three_lines("LOW " + std::to_string(i), kLowOrbit) +
