@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "batch/progress.h"
+#include "batch/row_record.h"
 #include "frames/frame_state.h"
 #include "propagation/propagator.h"
 
@@ -418,17 +419,15 @@ private:
 // below --min-elevation. Evaluated on a copy of the record, so that the
 // stretch's own evaluations start from the same record as without it.
 std::optional<GeodeticPosition> drawn_position(SatelliteRecord record, const UnixTime& time,
-                                               const RunSettings& settings) {
+                                               const RunSettings& settings,
+                                               const RowRecordContent& content) {
     EvaluationStatus status{};
     const EarthFixedState state = state_in_frame(record, time, settings, status);
-    if (!state.success) {
+    RowRecord row{time, &state, status};
+    if (!state.success || !complete_row_record(row, content)) {
         return std::nullopt;
     }
-    if (settings.observer && settings.min_elevation_deg &&
-        settings.observer->look_at(state).elevation_deg < *settings.min_elevation_deg) {
-        return std::nullopt;
-    }
-    return geodetic_position(state.x, state.y, state.z);
+    return row.geodetic;
 }
 
 }  // namespace
@@ -450,63 +449,58 @@ StretchOutcome evaluate_set(const SetToRun& set, const UnixTime* instants, std::
     const SetIdentity identity{set.catalog, set.name, epoch, set.object_id};
     // A track format writes through its stretch writer; a row format through
     // the set's leading columns.
+    // Tracks are drawn in geodetic coordinates whatever the columns.
+    const RowRecordContent content{columns, settings.observer ? &*settings.observer : nullptr,
+                                   columns.geodetic || format.draws_tracks(),
+                                   settings.min_elevation_deg};
     std::unique_ptr<SetRows> track;
     std::string prefix;
     if (format.draws_tracks()) {
         SetStretch stretch{place.set_index, place.pass, place.begins_set, place.ends_set,
                            first_instant, last_instant, std::nullopt, false};
         if (place.before) {
-            stretch.before = drawn_position(record, *place.before, settings);
+            stretch.before = drawn_position(record, *place.before, settings, content);
         }
         if (place.after) {
-            stretch.after_drawn = drawn_position(record, *place.after, settings).has_value();
+            stretch.after_drawn =
+                drawn_position(record, *place.after, settings, content).has_value();
         }
         track = format.set_rows(columns, identity, stretch);
         track->begin(rows);
     } else {
         prefix = format.set_prefix(columns, identity);
     }
-    const bool needs_geodetic = columns.geodetic || track != nullptr;
-    const Observer* const observer = settings.observer ? &*settings.observer : nullptr;
     std::uint64_t failed = 0;
     std::string first_failure;
-    GeodeticPosition position{};
-    LookAngles look{};
     StretchStates states(record, instants, count, settings, orientations);
     for (std::size_t i = 0; i < count; ++i) {
-        EvaluationStatus status{};
-        const EarthFixedState& state = states.at(i, status);
+        RowRecord row{instants[i]};
+        const EarthFixedState& state = states.at(i, row.status);
+        row.state = &state;
         if (!state.success) {
             ++failed;
             if (track) {
                 if (first_failure.empty()) {
                     first_failure = instant_text(instants[i]) + " (" +
-                                    std::string(row_status_text(status)) + ")";
+                                    std::string(row_status_text(row.status)) + ")";
                 }
                 track->gap(rows);
             } else if (!settings.skip_failed) {
-                format.failed_row(rows, columns, prefix, instants[i], row_status_text(status));
+                format.failed_row(rows, columns, prefix, row);
                 ++totals.rows;
             }
             continue;
         }
-        if (observer != nullptr) {
-            look = observer->look_at(state);
-            if (settings.min_elevation_deg && look.elevation_deg < *settings.min_elevation_deg) {
-                if (track) {
-                    track->gap(rows);
-                }
-                continue;
+        if (!complete_row_record(row, content)) {  // below --min-elevation
+            if (track) {
+                track->gap(rows);
             }
+            continue;
         }
-        if (needs_geodetic) {
-            position = geodetic_position(state.x, state.y, state.z);
-        }
-        const RowValues values{instants[i], &state, &position, &look};
         if (track) {
-            track->row(rows, values);
+            track->row(rows, row);
         } else {
-            format.row(rows, columns, prefix, values);
+            format.row(rows, columns, prefix, row);
         }
         ++totals.rows;
     }

@@ -107,7 +107,7 @@ void run_row_text(benchmark::State& state, const char* format_name) {
     for (auto _ : state) {
         rows.clear();
         for (std::size_t i = 0; i < kRowsPerSet; ++i) {
-            format.row(rows, columns, prefix, batch::RowValues{instants[i], &states[i]});
+            format.row(rows, columns, prefix, batch::RowRecord{instants[i], &states[i]});
         }
         benchmark::DoNotOptimize(rows.data());
     }

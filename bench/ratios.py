@@ -87,6 +87,15 @@ def main():
                   f"states_day/{orbit}/{target}", f"states_day/{orbit}/scalar-loop",
                   target_ratio if target == "avx512" else None)
 
+    # Nanoseconds per state of the same day (issue goals: AVX-512 <= 50,
+    # AVX2 <= 90, the same bits as the scalar evaluation).
+    for target, limit in (("avx512", 50.0), ("avx2", 90.0)):
+        name = f"states_day/low_orbit/{target}"
+        if name in best:
+            verdict = "met" if best[name] <= limit else "MISSED"
+            print(f"  {'states of a day, low_orbit, ns per state, ' + target:64s} "
+                  f"{best[name]:5.1f}  (target <= {limit:g}: {verdict})")
+
     processes = {}
     for path in sys.argv[2:]:
         with open(path) as f:

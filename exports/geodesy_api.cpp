@@ -1,19 +1,18 @@
 // The exported geodesy of Earth-fixed states: geodetic coordinates on the
-// WGS-84 ellipsoid and look angles from a station (observer layer,
-// GeographicLib), the same computation the batch program prints.
+// WGS-84 ellipsoid and look angles from a station: the observer layer's,
+// the same computation the batch program prints.
 
 #ifndef SGP4ECEF_BUILDING
 #define SGP4ECEF_BUILDING 1
 #endif
 #include "sgp4ecef.h"
 
-#include <GeographicLib/Geocentric.hpp>
-
 #include <cmath>
 #include <cstdint>
 #include <limits>
 
 #include "earth_fixed/earth_fixed_state.h"
+#include "observer/geodesy.h"
 #include "observer/station.h"
 
 namespace {
@@ -34,7 +33,6 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_geodetic(const double* states,
     if (count < 0 || (count > 0 && (states == nullptr || lat_lon_h == nullptr))) {
         return SGP4ECEF_REFUSED;
     }
-    const GeographicLib::Geocentric& earth = GeographicLib::Geocentric::WGS84();
     for (std::int32_t i = 0; i < count; ++i) {
         const double* state = states + 6 * static_cast<std::int64_t>(i);
         double* out = lat_lon_h + 3 * static_cast<std::int64_t>(i);
@@ -42,7 +40,11 @@ SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_geodetic(const double* states,
             out[0] = out[1] = out[2] = kNaN;
             continue;
         }
-        earth.Reverse(state[0], state[1], state[2], out[0], out[1], out[2]);
+        const sgp4ecef::observer::GeodeticPosition p =
+            sgp4ecef::observer::geodetic_position(state[0], state[1], state[2]);
+        out[0] = p.lat_deg;
+        out[1] = p.lon_deg;
+        out[2] = p.height_m;
     }
     return count;
 }

@@ -30,35 +30,48 @@ Observer::Observer(double lat_deg, double lon_deg, double height_m)
 }
 
 LookAngles Observer::look_at(const EarthFixedState& state) const {
-    return look_with_rate(state).look;
+    double enu[3];
+    double horizontal = 0.0;
+    double elevation_rad = 0.0;
+    return look_of(state, enu, horizontal, elevation_rad);
 }
 
-LookAnglesWithRate Observer::look_with_rate(const EarthFixedState& state) const {
+LookAngles Observer::look_of(const EarthFixedState& state, double enu[3], double& horizontal,
+                             double& elevation_rad) const {
     const double d[3] = {state.x - origin_[0], state.y - origin_[1], state.z - origin_[2]};
-    const double v[3] = {state.vx, state.vy, state.vz};
-    // East, north, up: the transpose of M applied to the line of sight and
-    // to its rate.
-    double enu[3];
-    double enu_rate[3];
+    // East, north, up: the transpose of M applied to the line of sight.
     for (int axis = 0; axis < 3; ++axis) {
         enu[axis] = rotation_[axis] * d[0] + rotation_[3 + axis] * d[1] + rotation_[6 + axis] * d[2];
-        enu_rate[axis] =
-            rotation_[axis] * v[0] + rotation_[3 + axis] * v[1] + rotation_[6 + axis] * v[2];
     }
-    LookAnglesWithRate out{};
-    LookAngles& look = out.look;
+    LookAngles look{};
     look.range_m = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
     double azimuth = std::atan2(enu[0], enu[1]) * kDegreesPerRadian;
     if (azimuth < 0.0) {
         azimuth += 360.0;
     }
     look.azimuth_deg = azimuth >= 360.0 ? 0.0 : azimuth;
-    const double horizontal = std::hypot(enu[0], enu[1]);
-    out.elevation_rad = std::atan2(enu[2], horizontal);
-    look.elevation_deg = out.elevation_rad * kDegreesPerRadian;
-    look.range_rate_m_s =
-        look.range_m > 0.0 ? (v[0] * d[0] + v[1] * d[1] + v[2] * d[2]) / look.range_m : 0.0;
-    const double rho2 = look.range_m * look.range_m;
+    horizontal = std::hypot(enu[0], enu[1]);
+    elevation_rad = std::atan2(enu[2], horizontal);
+    look.elevation_deg = elevation_rad * kDegreesPerRadian;
+    look.range_rate_m_s = look.range_m > 0.0
+                              ? (state.vx * d[0] + state.vy * d[1] + state.vz * d[2]) / look.range_m
+                              : 0.0;
+    return look;
+}
+
+LookAnglesWithRate Observer::look_with_rate(const EarthFixedState& state) const {
+    LookAnglesWithRate out{};
+    double enu[3];
+    double horizontal = 0.0;
+    out.look = look_of(state, enu, horizontal, out.elevation_rad);
+    // The rate of the line of sight in the same axes: the station is at rest.
+    const double v[3] = {state.vx, state.vy, state.vz};
+    double enu_rate[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        enu_rate[axis] =
+            rotation_[axis] * v[0] + rotation_[3 + axis] * v[1] + rotation_[6 + axis] * v[2];
+    }
+    const double rho2 = out.look.range_m * out.look.range_m;
     out.elevation_rate_rad_s =
         horizontal > 0.0
             ? (enu_rate[2] * horizontal * horizontal -

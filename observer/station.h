@@ -52,6 +52,13 @@ public:
     double geocentric_radius_m() const;
 
 private:
+    // The look angles, with what the rate of the elevation goes on from:
+    // the line of sight in east-north-up axes, its horizontal length and
+    // the elevation in radians. look_at leaves the rate out (a row has no
+    // use for it).
+    LookAngles look_of(const EarthFixedState& state, double enu[3], double& horizontal,
+                       double& elevation_rad) const;
+
     double lat_deg_;
     double lon_deg_;
     double height_m_;

@@ -46,12 +46,12 @@ public:
     }
 
     void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-             const RowValues& values) const override {
+             const RowRecord& record) const override {
         // The row after its leading columns is put together in one buffer and
         // appended once: a row is written millions of times.
         char row[kRowTailCapacity];
-        char* cursor = write_time_columns(row, values.time, ",");
-        cursor = write_number_columns(cursor, columns, values, [](char* at, int) {
+        char* cursor = write_time_columns(row, record.time, ",");
+        cursor = write_number_columns(cursor, columns, record, [](char* at, int) {
             *at = ',';
             return at + 1;
         });
@@ -61,13 +61,14 @@ public:
     }
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-                    const UnixTime& time, std::string_view reason) const override {
+                    const RowRecord& record) const override {
         char times[kTimeColumnsCapacity + 1];
         out.append(set_prefix);
-        out.append(times, static_cast<std::size_t>(write_time_columns(times, time, ",") - times));
+        out.append(times,
+                   static_cast<std::size_t>(write_time_columns(times, record.time, ",") - times));
         for_each_number_column(columns, [&out](const char*) { out.push_back(','); });
         out.push_back(',');
-        append_csv_field(out, reason);
+        append_csv_field(out, row_status_text(record.status));
         out.push_back('\n');
     }
 };

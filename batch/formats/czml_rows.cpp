@@ -73,7 +73,7 @@ public:
         out.append(",\"epoch\":\"").append(first).append("\",\"cartesian\":[");
     }
 
-    void row(std::string& out, const RowValues& values) override {
+    void row(std::string& out, const RowRecord& record) override {
         if (!samples_known_) {
             // Whether the set wrote a sample before this stretch is not known here.
             separator_at = out.size();
@@ -84,8 +84,8 @@ public:
             out.push_back(',');
         }
         wrote_element = true;
-        append_offset(out, stretch_.schedule_first, values.time);
-        const EarthFixedState& s = *values.state;
+        append_offset(out, stretch_.schedule_first, record.time);
+        const EarthFixedState& s = *record.state;
         char text[3 * kFixedTextCapacity + 4];
         char* cursor = text;
         for (const double v : {s.x, s.y, s.z}) {

@@ -46,8 +46,8 @@ public:
         out.append("{\"type\":\"Feature\",\"geometry\":{\"type\":\"MultiLineString\",\"coordinates\":[");
     }
 
-    void row(std::string& out, const RowValues& values) override {
-        parts_.point(out, *values.geodetic);
+    void row(std::string& out, const RowRecord& record) override {
+        parts_.point(out, record.geodetic);
     }
 
     void gap(std::string& out) override { parts_.gap(out); }
@@ -85,8 +85,8 @@ public:
 
     void begin(std::string&) override {}
 
-    void row(std::string& out, const RowValues& values) override {
-        const GeodeticPosition& g = *values.geodetic;
+    void row(std::string& out, const RowRecord& record) override {
+        const GeodeticPosition& g = record.geodetic;
         out.append(",\n{\"type\":\"Feature\",\"geometry\":{\"type\":\"Point\",\"coordinates\":[");
         append_fixed(out, g.lon_deg, kMapDegreeDecimals);
         out.push_back(',');
@@ -95,7 +95,7 @@ public:
         append_fixed(out, g.height_m, kMapHeightDecimals);
         out.append("]},\"properties\":");
         const std::size_t properties = out.size();
-        jsonl_rows().row(out, columns_, prefix_, values);
+        jsonl_rows().row(out, columns_, prefix_, record);
         if (out.size() > properties && out.back() == '\n') {
             out.pop_back();
         }

@@ -69,28 +69,28 @@ public:
     }
 
     void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-             const RowValues& values) const override {
+             const RowRecord& record) const override {
         char row[kRowTailCapacity];
         char* cursor = put(row, "\"time_utc\":\"");
-        cursor = write_time_columns(cursor, values.time, "\",\"time_unix\":");
-        cursor = write_number_columns(cursor, columns, values, open_column);
+        cursor = write_time_columns(cursor, record.time, "\",\"time_unix\":");
+        cursor = write_number_columns(cursor, columns, record, open_column);
         cursor = put(cursor, ",\"status\":\"ok\"}\n");
         out.append(set_prefix);
         out.append(row, static_cast<std::size_t>(cursor - row));
     }
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-                    const UnixTime& time, std::string_view reason) const override {
+                    const RowRecord& record) const override {
         char times[kTimeColumnsCapacity + 64];
         char* cursor = put(times, "\"time_utc\":\"");
-        cursor = write_time_columns(cursor, time, "\",\"time_unix\":");
+        cursor = write_time_columns(cursor, record.time, "\",\"time_unix\":");
         out.append(set_prefix);
         out.append(times, static_cast<std::size_t>(cursor - times));
         for_each_number_column(columns, [&out](const char* key) {
             out.append(",\"").append(key).append("\":null");
         });
         out.append(",\"status\":");
-        append_json_string(out, reason);
+        append_json_string(out, row_status_text(record.status));
         out.append("}\n");
     }
 };

@@ -88,8 +88,8 @@ public:
         out.append("</ExtendedData>\n<MultiGeometry>\n");
     }
 
-    void row(std::string& out, const RowValues& values) override {
-        parts_.point(out, *values.geodetic);
+    void row(std::string& out, const RowRecord& record) override {
+        parts_.point(out, record.geodetic);
     }
 
     void gap(std::string& out) override { parts_.gap(out); }

@@ -26,7 +26,6 @@
 #include <limits>
 
 #include "batch/formats/number_columns.h"
-#include "observer/doppler.h"
 
 namespace sgp4ecef::batch {
 
@@ -133,35 +132,33 @@ public:
     }
 
     void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-             const RowValues& values) const override {
+             const RowRecord& r) const override {
         char record[kMostRecordBytes];
         std::memcpy(record, set_prefix.data(), kSetKeyBytes);
-        char* at = put_instant_keys(record + kSetKeyBytes, values.time, 0);
-        const EarthFixedState& s = *values.state;
+        char* at = put_instant_keys(record + kSetKeyBytes, r.time, 0);
+        const EarthFixedState& s = *r.state;
         for (const double v : {s.x, s.y, s.z, s.vx, s.vy, s.vz}) at = put(at, v);
         if (columns.geodetic) {
-            const GeodeticPosition& g = *values.geodetic;
+            const GeodeticPosition& g = r.geodetic;
             for (const double v : {g.lat_deg, g.lon_deg, g.height_m}) at = put(at, v);
         }
         if (columns.observer) {
-            const LookAngles& l = *values.look;
+            const LookAngles& l = r.look;
             for (const double v : {l.azimuth_deg, l.elevation_deg, l.range_m, l.range_rate_m_s}) {
                 at = put(at, v);
             }
             if (columns.doppler) {
-                at = put(at, observer::doppler_shift_hz(columns.frequency_hz, l.range_rate_m_s));
+                at = put(at, r.doppler_hz);
             }
         }
         out.append(record, static_cast<std::size_t>(at - record));
     }
 
     void failed_row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-                    const UnixTime& time, std::string_view reason) const override {
+                    const RowRecord& r) const override {
         char record[kMostRecordBytes];
         std::memcpy(record, set_prefix.data(), kSetKeyBytes);
-        const std::optional<EvaluationStatus> status = row_status_from_text(reason);
-        char* at = put_instant_keys(record + kSetKeyBytes, time,
-                                    status ? static_cast<std::int32_t>(*status) : -1);
+        char* at = put_instant_keys(record + kSetKeyBytes, r.time, static_cast<std::int32_t>(r.status));
         const std::size_t numbers = number_count(columns);
         for (std::size_t i = 0; i < numbers; ++i) {
             at = put(at, std::numeric_limits<double>::quiet_NaN());

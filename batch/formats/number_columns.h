@@ -9,7 +9,6 @@
 
 #include "batch/formats/instant_columns.h"
 #include "batch/formats/row_format.h"
-#include "observer/doppler.h"
 #include "text/fixed_decimal.h"
 
 namespace sgp4ecef::batch {
@@ -33,29 +32,28 @@ inline constexpr std::size_t kNumberColumnsCapacity = kNumberColumnCount * (kFix
 // column) writes what comes before a column (its index in
 // kNumberColumnKeys) and returns the new cursor.
 template <typename OpenColumn>
-char* write_number_columns(char* cursor, const RowColumns& columns, const RowValues& v,
+char* write_number_columns(char* cursor, const RowColumns& columns, const RowRecord& r,
                            OpenColumn open_column) {
-    const EarthFixedState& s = *v.state;
+    const EarthFixedState& s = *r.state;
     const double state[6] = {s.x, s.y, s.z, s.vx, s.vy, s.vz};
     for (int i = 0; i < 6; ++i) {
         cursor = write_fixed6(open_column(cursor, i), state[i]);
     }
     static_assert(kAngleDecimals == 9 && kLengthDecimals == 6);
     if (columns.geodetic) {
-        const GeodeticPosition& g = *v.geodetic;
+        const GeodeticPosition& g = r.geodetic;
         cursor = write_fixed9(open_column(cursor, kGeodeticColumn), g.lat_deg);
         cursor = write_fixed9(open_column(cursor, kGeodeticColumn + 1), g.lon_deg);
         cursor = write_fixed6(open_column(cursor, kGeodeticColumn + 2), g.height_m);
     }
     if (columns.observer) {
-        const LookAngles& l = *v.look;
+        const LookAngles& l = r.look;
         cursor = write_fixed9(open_column(cursor, kLookColumn), l.azimuth_deg);
         cursor = write_fixed9(open_column(cursor, kLookColumn + 1), l.elevation_deg);
         cursor = write_fixed6(open_column(cursor, kLookColumn + 2), l.range_m);
         cursor = write_fixed6(open_column(cursor, kLookColumn + 3), l.range_rate_m_s);
         if (columns.doppler) {
-            cursor = write_fixed6(open_column(cursor, kDopplerColumn),
-                                  observer::doppler_shift_hz(columns.frequency_hz, l.range_rate_m_s));
+            cursor = write_fixed6(open_column(cursor, kDopplerColumn), r.doppler_hz);
         }
     }
     return cursor;

@@ -40,13 +40,16 @@ struct SetIdentity {
     std::string_view object_id = {};  // "1998-067A" (OMM), "98067A" (two-line); may be empty
 };
 
-// One evaluated instant; geodetic and look are read only when the columns
-// have them.
-struct RowValues {
+// One instant of a set: everything a row can carry, computed once below the
+// writers (row_record.h); a writer only formats it. The groups the columns
+// do not ask for are left as they are.
+struct RowRecord {
     UnixTime time;
-    const EarthFixedState* state = nullptr;
-    const GeodeticPosition* geodetic = nullptr;
-    const LookAngles* look = nullptr;
+    const EarthFixedState* state = nullptr;  // read when status is kSuccess
+    EvaluationStatus status = EvaluationStatus::kSuccess;  // the code, never its text
+    GeodeticPosition geodetic{};  // columns.geodetic, and every row of a track
+    LookAngles look{};            // columns.observer
+    double doppler_hz = 0.0;      // columns.doppler: the shift of columns.frequency_hz
 };
 
 // Where the instants that one unit of work writes for a set lie among all of
@@ -74,8 +77,8 @@ public:
 
     // Before the first instant of the stretch.
     virtual void begin(std::string& out) = 0;
-    // A drawn instant; values.geodetic is always given.
-    virtual void row(std::string& out, const RowValues& values) = 0;
+    // A drawn instant; record.geodetic is always given.
+    virtual void row(std::string& out, const RowRecord& record) = 0;
     // An instant without a row: it failed, or lies below --min-elevation.
     virtual void gap(std::string& out) = 0;
     // After the last instant of the stretch.
@@ -119,12 +122,12 @@ public:
 
     // One row, appended.
     virtual void row(std::string& out, const RowColumns& columns, std::string_view set_prefix,
-                     const RowValues& values) const = 0;
+                     const RowRecord& record) const = 0;
 
-    // One failed instant: empty numbers and the reason as its status.
+    // One failed instant (record.status says why; its numbers are not
+    // read): empty numbers and the status.
     virtual void failed_row(std::string& out, const RowColumns& columns,
-                            std::string_view set_prefix, const UnixTime& time,
-                            std::string_view reason) const = 0;
+                            std::string_view set_prefix, const RowRecord& record) const = 0;
 
     // Track formats (GeoJSON, KML, CZML) write a set as one record: they
     // return its writer for a stretch, and the run feeds it instead of row()
@@ -150,9 +153,9 @@ public:
 class TrackFormat : public RowFormat {
 public:
     std::string set_prefix(const RowColumns&, const SetIdentity&) const override { return {}; }
-    void row(std::string&, const RowColumns&, std::string_view, const RowValues&) const override {}
-    void failed_row(std::string&, const RowColumns&, std::string_view, const UnixTime&,
-                    std::string_view) const override {}
+    void row(std::string&, const RowColumns&, std::string_view, const RowRecord&) const override {}
+    void failed_row(std::string&, const RowColumns&, std::string_view,
+                    const RowRecord&) const override {}
     bool draws_tracks() const override { return true; }
 };
 
@@ -162,11 +165,8 @@ const RowFormat* find_row_format(std::string_view name);
 // Every format's name, in the table's order (the first is the default).
 std::vector<std::string_view> row_format_names();
 
-// The status column of a row: "ok", or the wording of the status text.
+// The status column of a text row: "ok", or the wording of the status text.
 std::string_view row_status_text(EvaluationStatus status);
-
-// The status whose row_status_text is `text`, or nothing.
-std::optional<EvaluationStatus> row_status_from_text(std::string_view text);
 
 // Decimals of the columns: angles nine, lengths and speeds six (x..vz are
 // the console program's "%f" text).

@@ -57,17 +57,4 @@ std::string_view row_status_text(EvaluationStatus status) {
     return evaluation_status_text(static_cast<int>(status));
 }
 
-std::optional<EvaluationStatus> row_status_from_text(std::string_view text) {
-    // The codes are small: every one below 64 is tried.
-    constexpr int kCodesTried = 64;
-    for (int code = 0; code < kCodesTried; ++code) {
-        const auto status = static_cast<EvaluationStatus>(code);
-        if (evaluation_status_text(code) != std::string_view("unknown status") &&
-            row_status_text(status) == text) {
-            return status;
-        }
-    }
-    return std::nullopt;
-}
-
 }  // namespace sgp4ecef::batch

@@ -4,7 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include "batch/tests/batch_test_support.h"
 
@@ -270,6 +276,75 @@ TEST(BatchProgram, ReadsATimesFileWithCommentsAndNamesItsBadLine) {
     EXPECT_NE(refused.err.find(bad.path() + ":2: "), std::string::npos) << refused.err;
 }
 
+// Runs the program through the shell with standard output a regular file
+// (`shell` around it: "{ printf HEAD; PROGRAM; s=$?; printf TAIL; exit $s; } > FILE"),
+// and gives its exit status; PROGRAM becomes the quoted program and
+// arguments, FILE the output file.
+int run_batch_into_file(const std::vector<std::string>& arguments, std::string shell,
+                        const std::string& file) {
+    std::string program = std::string("'") + SGP4ECEF_BATCH_EXECUTABLE + "'";
+    for (const std::string& a : arguments) program += " '" + a + "'";
+    shell.replace(shell.find("PROGRAM"), 7, program + " 2>/dev/null");
+    shell.replace(shell.find("FILE"), 4, "'" + file + "'");
+    const int status = std::system(shell.c_str());  // /bin/sh -c
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+std::string file_bytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+// npy into a regular file holds the bytes a pipe gets (the rows written in
+// order as their units finish), for short schedules (several sets a unit)
+// and long ones (a set cut into chunks), failed instants among them, one
+// thread or eight, and from where the file stood when the program began; a
+// write that fails is reported.
+TEST(BatchProgram, NpyIntoAFileIsWhatAPipeGets) {
+    std::string catalogue_text;
+    for (int i = 0; i < 4; ++i) {
+        catalogue_text += three_lines("LOW " + std::to_string(i), kLowOrbit) +
+                          three_lines("DEC " + std::to_string(i), kDecayingLowPerigee) +
+                          three_lines("ECC " + std::to_string(i), kEccentric12Hour);
+    }
+    const ScratchFile catalogue(catalogue_text);
+    const ScratchFile output("");
+    const std::vector<std::vector<std::string>> schedules = {
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "10m"},
+        {"--from", "2024-03-15T00:00Z", "--to", "2024-03-22T00:00Z", "--step", "60",
+         "--geodetic", "--observer", "48.21,16.37,200", "--frequency", "437.8e6"},
+    };
+    for (const std::vector<std::string>& schedule : schedules) {
+        for (const char* threads : {"1", "8"}) {
+            std::vector<std::string> arguments = schedule;
+            arguments.insert(arguments.end(),
+                             {"--format", "npy", "--threads", threads, catalogue.path()});
+            const ProgramRun piped = run_batch(arguments);
+            EXPECT_EQ(piped.exit_status, 1);  // the decaying sets fail
+            EXPECT_GT(piped.out.size(), 100000u);
+            EXPECT_EQ(run_batch_into_file(arguments, "PROGRAM > FILE", output.path()), 1);
+            EXPECT_TRUE(file_bytes(output.path()) == piped.out) << threads << " threads";
+            EXPECT_EQ(run_batch_into_file(arguments, "{ printf HEAD; PROGRAM; s=$?; printf TAIL; exit $s; } > FILE",
+                                          output.path()),
+                      1);
+            EXPECT_TRUE(file_bytes(output.path()) == "HEAD" + piped.out + "TAIL")
+                << threads << " threads, after other bytes";
+        }
+    }
+    // A file that may not grow beyond 64 KiB (the signal ignored, so that the
+    // write fails instead): sets that all evaluate, exit status 1 all the same.
+    const ScratchFile low(three_lines("LOW 1", kLowOrbit) + three_lines("LOW 2", kLowOrbit));
+    const std::vector<std::string> arguments = {
+        "--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "60",
+        "--format", "npy", "--threads", "8", low.path()};
+    EXPECT_EQ(run_batch_into_file(arguments, "PROGRAM > FILE", output.path()), 0);
+    EXPECT_EQ(file_bytes(output.path()).size(), 2u * 1441u * 80u + 256u);
+    EXPECT_EQ(run_batch_into_file(arguments, "trap '' XFSZ; ulimit -f 64; PROGRAM > FILE",
+                                  output.path()),
+              1);
+    EXPECT_LE(file_bytes(output.path()).size(), 65536u);
+}
+
 TEST(BatchProgram, OutputIsByteIdenticalForOneAndEightThreads) {
     // Sets in an order and sizes that make units finish out of order: a
     // slow deep-space set between fast ones, long and short schedules.
@@ -342,6 +417,32 @@ TEST(BatchProgram, QuotesNamesInCsvAndSelectsByNumberAndGlob) {
     ASSERT_EQ(rows.size(), 2u);
     EXPECT_EQ(rows[0][1], "GEO");
     EXPECT_EQ(rows[1][1], "ECCENTRIC");
+}
+
+// doppler_hz against the physics, not the formula: the received frequency
+// is higher (the shift positive) while the range shrinks, and the shift is
+// -f/c times the range's rate, taken here as the centred difference of the
+// printed ranges 10 s apart (within 2 %, far from the culmination).
+TEST(BatchProgram, DopplerShiftIsPositiveWhileTheSatelliteApproaches) {
+    const ScratchFile catalogue(three_lines("LOW", kLowOrbit));
+    const double frequency = 437.8e6;
+    const ProgramRun run = run_batch({"--from", "2024-03-15T12:00Z", "--to", "2024-03-16T12:00Z",
+                                      "--step", "10s", "--observer", "40,-100,0", "--frequency",
+                                      "437.8e6", catalogue.path()});
+    ASSERT_EQ(run.exit_status, 0);
+    const auto rows = csv_rows(run.out);
+    ASSERT_EQ(rows.size(), 8641u);
+    int approaching = 0;
+    int receding = 0;
+    for (std::size_t i = 1; i + 1 < rows.size(); ++i) {
+        const double rate = (number(rows[i + 1][13]) - number(rows[i - 1][13])) / 20.0;  // range_m
+        const double shift = number(rows[i][15]);                                       // doppler_hz
+        if (std::fabs(rate) < 1000.0) continue;  // near the culmination or the far side
+        EXPECT_NEAR(shift, -frequency * rate / 299792458.0, 0.02 * std::fabs(shift)) << i;
+        (shift > 0.0 ? approaching : receding) += 1;
+    }
+    EXPECT_GT(approaching, 1000);
+    EXPECT_GT(receding, 1000);
 }
 
 TEST(BatchProgram, KeepsRowsAtOrAboveTheMinimumElevation) {

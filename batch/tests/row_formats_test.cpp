@@ -175,8 +175,8 @@ TEST(RowFormats, HeaderNamesEveryColumnWithItsUnit) {
               "lat_deg,lon_deg,height_m,azimuth_deg,elevation_deg,range_m,range_rate_m_s,status\n");
     std::string failed;
     const RowFormat& csv = format("csv");
-    csv.failed_row(failed, columns, csv.set_prefix(columns, {"1", "", 0}), UnixTime{60, 0},
-                   "decayed");
+    csv.failed_row(failed, columns, csv.set_prefix(columns, {"1", "", 0}),
+                   RowRecord{UnixTime{60, 0}, nullptr, EvaluationStatus::kDecayed});
     EXPECT_EQ(failed, "1,,1970-01-01T00:00:00Z,1970-01-01T00:01:00Z,60,,,,,,,,,,,,,,decayed\n");
     EXPECT_EQ(row_status_text(EvaluationStatus::kSuccess), "ok");
     EXPECT_EQ(row_status_text(EvaluationStatus::kDecayed), "decayed");
@@ -210,7 +210,8 @@ TEST(RowFormats, NpyHeaderKeepsItsLengthForAnyRowCount) {
     RowColumns columns;
     std::string out;
     const std::string prefix = npy.set_prefix(columns, {"99001", "", 1710504000});
-    npy.failed_row(out, columns, prefix, UnixTime{1710504060, 5}, "decayed");
+    npy.failed_row(out, columns, prefix,
+                   RowRecord{UnixTime{1710504060, 5}, nullptr, EvaluationStatus::kDecayed});
     ASSERT_EQ(out.size(), 32u + 48u);  // five keys, six numbers
     std::int64_t keys[3];
     std::int32_t time_ns_and_status[2];
@@ -226,16 +227,36 @@ TEST(RowFormats, NpyHeaderKeepsItsLengthForAnyRowCount) {
     for (const double v : state) EXPECT_TRUE(std::isnan(v));
 }
 
-// Every status is found again from its row text (the npy status field is
-// the code of the text the run hands the format).
-TEST(RowFormats, StatusTextsLeadBackToTheirCodes) {
-    for (int code = 0; code < 64; ++code) {
-        if (std::string_view(evaluation_status_text(code)) == "unknown status") continue;
-        const auto status = static_cast<EvaluationStatus>(code);
-        EXPECT_EQ(row_status_from_text(row_status_text(status)), status) << code;
+// A failed row carries its status as the code the evaluation gave: npy's
+// status field is the code itself, the text formats' status its wording,
+// for every status there is.
+TEST(RowFormats, FailedRowsCarryTheStatusCode) {
+    const RowColumns columns;
+    const RowFormat& npy = format("npy");
+    const RowFormat& csv = format("csv");
+    const RowFormat& jsonl = format("jsonl");
+    int statuses = 0;
+    for (int code = 1; code < 64; ++code) {
+        const std::string_view text = evaluation_status_text(code);
+        if (text == "unknown status") continue;
+        ++statuses;
+        const RowRecord record{UnixTime{60, 0}, nullptr, static_cast<EvaluationStatus>(code)};
+        std::string out;
+        npy.failed_row(out, columns, npy.set_prefix(columns, {"1", "", 0}), record);
+        std::int32_t status = -1;
+        ASSERT_EQ(out.size(), 32u + 48u) << code;
+        std::memcpy(&status, out.data() + 28, sizeof status);
+        EXPECT_EQ(status, code);
+        out.clear();
+        csv.failed_row(out, columns, csv.set_prefix(columns, {"1", "", 0}), record);
+        // No status text holds a comma or a quote: CSV writes it bare.
+        EXPECT_EQ(out.substr(out.size() - text.size() - 2), "," + std::string(text) + "\n") << code;
+        out.clear();
+        jsonl.failed_row(out, columns, jsonl.set_prefix(columns, {"1", "", 0}), record);
+        EXPECT_NE(out.find(",\"status\":\"" + std::string(text) + "\"}"), std::string::npos) << code;
+        EXPECT_EQ(row_status_text(record.status), text) << code;
     }
-    EXPECT_EQ(row_status_from_text("no such status"), std::nullopt);
-    EXPECT_EQ(row_status_from_text("unknown status"), std::nullopt);
+    EXPECT_GE(statuses, 6);
 }
 
 // The time columns remembered per thread are the instant's own texts however
@@ -293,11 +314,11 @@ TEST(RowFormats, TimesShowTheirFractionWithTheDecimalsItHas) {
     };
     for (const Case& c : cases) {
         std::string csv;
-        format("csv").row(csv, columns, "P,", RowValues{c.time, &state, nullptr, nullptr});
+        format("csv").row(csv, columns, "P,", RowRecord{c.time, &state});
         EXPECT_EQ(csv, std::string("P,") + c.csv_times +
                            ",1.000000,-2.000000,3.500000,0.000000,-0.000000,0.000000,ok\n");
         std::string json;
-        format("jsonl").row(json, columns, "{", RowValues{c.time, &state, nullptr, nullptr});
+        format("jsonl").row(json, columns, "{", RowRecord{c.time, &state});
         EXPECT_EQ(json.substr(0, 1 + std::strlen(c.json_times)), std::string("{") + c.json_times);
     }
 }

@@ -1,8 +1,8 @@
-#include "batch/geodesy.h"
+#include "observer/geodesy.h"
 
 #include <GeographicLib/Geocentric.hpp>
 
-namespace sgp4ecef::batch {
+namespace sgp4ecef::observer {
 
 GeodeticPosition geodetic_position(double x_m, double y_m, double z_m) {
     GeodeticPosition p{};
@@ -10,4 +10,4 @@ GeodeticPosition geodetic_position(double x_m, double y_m, double z_m) {
     return p;
 }
 
-}  // namespace sgp4ecef::batch
+}  // namespace sgp4ecef::observer
