@@ -118,6 +118,10 @@ export declare class ElementSet {
     static fromLines(line1: string, line2: string): { set: ElementSet; findings: CheckFinding[] };
     /** Mean elements from one OMM's keywords and values; throws RangeError with the reason when refused. */
     static fromOmm(record: Readonly<Record<string, string | number | null | undefined>>): ElementSet;
+    /** The names of the fields above. */
+    static readonly fieldNames: readonly string[];
+    /** The fields as a plain object. */
+    toJSON(): Record<string, number | string>;
     /** The 208 bytes of the C structure sgp4ecef_mean_elements. */
     toBytes(): Uint8Array;
     states(instants: Instants, options?: StatesOptions): StatesResult;

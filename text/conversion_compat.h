@@ -26,6 +26,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
@@ -46,6 +47,55 @@ inline bool is_blank(char c) {
 
 inline char lower(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
+// Decimal text of at most 19 significant digits whose value is m * 10^e with
+// m < 2^53 and |e| <= 22: m and 10^|e| are exact doubles, so one
+// multiplication or division rounds the exact value correctly. Returns the
+// end of the number, or nullptr when the text needs the general path.
+inline const char* exact_short_decimal(const char* body, const char* last, double& magnitude) {
+    constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                  1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                  1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+    std::uint64_t mantissa = 0;
+    int digits = 0;
+    int exponent = 0;
+    const char* p = body;
+    bool any = false;
+    for (; p < last && *p >= '0' && *p <= '9'; ++p, any = true) {
+        if (mantissa == 0 && *p == '0') continue;  // leading zeros
+        if (++digits > 19) return nullptr;
+        mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+    }
+    if (p < last && *p == '.') {
+        for (++p; p < last && *p >= '0' && *p <= '9'; ++p, any = true) {
+            --exponent;
+            if (mantissa == 0 && *p == '0') continue;
+            if (++digits > 19) return nullptr;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(*p - '0');
+        }
+    }
+    if (!any) return nullptr;
+    if (p < last && (*p == 'e' || *p == 'E')) {
+        const char* q = p + 1;
+        bool negative = false;
+        if (q < last && (*q == '+' || *q == '-')) negative = *q++ == '-';
+        if (q < last && *q >= '0' && *q <= '9') {
+            int written = 0;
+            for (; q < last && *q >= '0' && *q <= '9'; ++q) {
+                if (written > 10000) return nullptr;
+                written = written * 10 + (*q - '0');
+            }
+            exponent += negative ? -written : written;
+            p = q;
+        }  // else "1e" is 1 followed by text, as the standard reads it
+    }
+    if (mantissa > (std::uint64_t{1} << 53) || exponent < -22 || exponent > 22) {
+        return mantissa == 0 ? (magnitude = 0.0, p) : nullptr;
+    }
+    const double m = static_cast<double>(mantissa);
+    magnitude = exponent < 0 ? m / kPowers[-exponent] : m * kPowers[exponent];
+    return p;
+}
+
 // std::from_chars for a double in the general or hex form.
 inline std::from_chars_result from_chars(const char* first, const char* last, double& value,
                                          std::chars_format format = std::chars_format::general) {
@@ -54,6 +104,14 @@ inline std::from_chars_result from_chars(const char* first, const char* last, do
     if (body < last && *body == '-') ++body;
     // strtod would skip blanks and take a '+': the standard form takes neither.
     if (body == last || is_blank(*body) || *body == '+' || *body == '-') return refused;
+    if (format == std::chars_format::general &&
+        !(last - body >= 2 && body[0] == '0' && lower(body[1]) == 'x')) {
+        double magnitude = 0.0;
+        if (const char* end = exact_short_decimal(body, last, magnitude)) {
+            value = body != first ? -magnitude : magnitude;
+            return {end, std::errc{}};
+        }
+    }
     const bool hex = format == std::chars_format::hex && lower(*body) != 'i' && lower(*body) != 'n';
     std::string text(first, body);  // the sign
     std::size_t prefix = 0;

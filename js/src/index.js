@@ -191,38 +191,57 @@ export function checkElements(line1, line2) {
  * ElementSet.fromOmm or readElements. */
 export class ElementSet {
     #bytes;
+    #view = null;
 
     constructor(bytes) {
         if (!(bytes instanceof Uint8Array) || bytes.length !== SET_BYTES) {
             throw new TypeError('ElementSet: use ElementSet.fromLines, ElementSet.fromOmm or readElements');
         }
-        this.#bytes = bytes;
-        const v = new DataView(bytes.buffer, bytes.byteOffset, SET_BYTES);
-        const text = (offset, size) => {
-            const part = bytes.subarray(offset, offset + size);
-            const end = part.indexOf(0);
-            return decoder.decode(part.subarray(0, end < 0 ? size : end));
-        };
-        this.catalogNumber = Number(v.getBigInt64(0, true));
-        this.epochYear = v.getInt32(8, true);
-        this.ephemerisType = v.getInt32(12, true);
-        this.elementSetNumber = v.getInt32(16, true);
-        this.revolutionNumber = v.getInt32(20, true);
-        this.epochDayOfYear = v.getFloat64(24, true);
-        this.meanMotionRevPerDay = v.getFloat64(32, true);
-        this.eccentricity = v.getFloat64(40, true);
-        this.inclinationDeg = v.getFloat64(48, true);
-        this.raanDeg = v.getFloat64(56, true);
-        this.argPerigeeDeg = v.getFloat64(64, true);
-        this.meanAnomalyDeg = v.getFloat64(72, true);
-        this.bstarPerEarthRadius = v.getFloat64(80, true);
-        this.meanMotionDotRevPerDay2 = v.getFloat64(88, true);
-        this.meanMotionDdotRevPerDay3 = v.getFloat64(96, true);
-        this.classification = String.fromCharCode(bytes[104]);
-        this.internationalDesignator = text(105, 16);
-        this.name = text(121, 80);
-        Object.freeze(this);
+        this.#bytes = bytes;  // read on demand: a catalogue of 30 000 sets decodes nothing it is not asked for
     }
+
+    #fields() {
+        this.#view ??= new DataView(this.#bytes.buffer, this.#bytes.byteOffset, SET_BYTES);
+        return this.#view;
+    }
+
+    #text(offset, size) {
+        const part = this.#bytes.subarray(offset, offset + size);
+        const end = part.indexOf(0);
+        return decoder.decode(part.subarray(0, end < 0 ? size : end));
+    }
+
+    get catalogNumber() { return Number(this.#fields().getBigInt64(0, true)); }
+    get epochYear() { return this.#fields().getInt32(8, true); }
+    get ephemerisType() { return this.#fields().getInt32(12, true); }
+    get elementSetNumber() { return this.#fields().getInt32(16, true); }
+    get revolutionNumber() { return this.#fields().getInt32(20, true); }
+    get epochDayOfYear() { return this.#fields().getFloat64(24, true); }
+    get meanMotionRevPerDay() { return this.#fields().getFloat64(32, true); }
+    get eccentricity() { return this.#fields().getFloat64(40, true); }
+    get inclinationDeg() { return this.#fields().getFloat64(48, true); }
+    get raanDeg() { return this.#fields().getFloat64(56, true); }
+    get argPerigeeDeg() { return this.#fields().getFloat64(64, true); }
+    get meanAnomalyDeg() { return this.#fields().getFloat64(72, true); }
+    get bstarPerEarthRadius() { return this.#fields().getFloat64(80, true); }
+    get meanMotionDotRevPerDay2() { return this.#fields().getFloat64(88, true); }
+    get meanMotionDdotRevPerDay3() { return this.#fields().getFloat64(96, true); }
+    get classification() { return String.fromCharCode(this.#bytes[104]); }
+    get internationalDesignator() { return this.#text(105, 16); }
+    get name() { return this.#text(121, 80); }
+
+    /** The fields as a plain object (for JSON.stringify and logging). */
+    toJSON() {
+        const fields = {};
+        for (const key of ElementSet.fieldNames) fields[key] = this[key];
+        return fields;
+    }
+
+    static fieldNames = Object.freeze([
+        'catalogNumber', 'epochYear', 'ephemerisType', 'elementSetNumber', 'revolutionNumber', 'epochDayOfYear',
+        'meanMotionRevPerDay', 'eccentricity', 'inclinationDeg', 'raanDeg', 'argPerigeeDeg', 'meanAnomalyDeg',
+        'bstarPerEarthRadius', 'meanMotionDotRevPerDay2', 'meanMotionDdotRevPerDay3', 'classification',
+        'internationalDesignator', 'name']);
 
     /**
      * Mean elements from two element lines, with the check's findings.
