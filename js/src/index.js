@@ -113,13 +113,18 @@ export function instantFromText(text) {
 // BigInt64Array of whole Unix seconds, or an array of any of these.
 function splitInstants(instants) {
     if (instants instanceof Float64Array) {
+        // The 64-bit seconds as two 32-bit halves (little endian): no BigInt
+        // per instant. Whole seconds of a double are below 2^53.
         const seconds = new BigInt64Array(instants.length);
+        const halves = new Int32Array(seconds.buffer);
         const fractions = new Float64Array(instants.length);
         for (let i = 0; i < instants.length; ++i) {
             const t = instants[i];
             if (!Number.isFinite(t)) throw new RangeError(`instant ${i} is not a finite number of seconds`);
             const whole = Math.floor(t);
-            seconds[i] = BigInt(whole);
+            const high = Math.floor(whole / 4294967296);
+            halves[2 * i] = whole - high * 4294967296;
+            halves[2 * i + 1] = high;
             fractions[i] = t - whole;  // exact: t and its floor are close doubles
         }
         return { seconds, fractions };

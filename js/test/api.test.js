@@ -82,6 +82,12 @@ test('an instant as a Date, epoch milliseconds, ISO text, Unix seconds or whole 
     for (const form of forms) assert.equal(bits(low.states(form).states), expected, String(form));
     assert.equal(bits(low.states(new BigInt64Array([BigInt(kNoon)])).states), bits(low.states(kNoon * 1000).states));
     assert.notEqual(bits(low.states(kNoon * 1000).states), expected);
+    // Before 1970 and past 2^32 s: the seconds' two halves, the same as in milliseconds.
+    const far = new Float64Array([-1.25, -4294967296.75, 4294967296.5, 32503680000.5]);
+    const result = low.states(far);
+    assert.equal(bits(result.states), bits(low.states([...far].map((t) => t * 1000)).states));
+    assert.equal(result.status[0], Status.SUCCESS);
+    assert.equal(result.status[1], Status.INSTANT_OUTSIDE_CALENDAR);
     // A list of mixed forms: one slot each, in order.
     const { states, status } = low.states([new Date(kNoon * 1000), '2024-03-15T12:00:00.25Z']);
     assert.equal(states.length, 12);
