@@ -51,15 +51,15 @@ test('every format of the sample catalogue reads into the same sets, with the sa
 test('findings are the batch program\'s words', () => {
     const cases = [
         // A record without its epoch, among good ones.
-        ['bad.json', '[{"OBJECT_NAME":"X","NORAD_CAT_ID":5,"MEAN_MOTION":15}]'],
+        ['bad.json', '[{"OBJECT_NAME":"X","NORAD_CAT_ID":5,"MEAN_MOTION":15}, {"OBJECT_NAME":"Y"}]'],
         // Text that is no catalogue at all.
         ['bad.tle', 'hello\nworld\n'],
     ];
     for (const [name, text] of cases) {
         const { findings } = readElements(text);
         assert.ok(findings.length > 0, name);
-        const messages = batchMessages(name, text);
-        for (const finding of findings) assert.ok(messages.includes(finding.message), `${finding.message} in ${messages}`);
+        const lines = batchMessages(name, text).trim().split('\n');
+        assert.deepEqual(findings.map((finding) => `${name}: ${finding.message}`), lines);
     }
     // The element check: the batch's --strict warning names the same column and words.
     const badChecksum = lowLine1.slice(0, 68) + '3';
@@ -71,6 +71,20 @@ test('findings are the batch program\'s words', () => {
     const xml = readElements(sample('examples/catalogue.xml'));
     assert.equal(xml.sets.length, 0);
     assert.match(xml.findings[0].message, /XML is not read by this build/);
+});
+
+test('catalogues with more sets or findings than the first guess of room are read whole', () => {
+    // CSV rows of 61 bytes: more sets than the first call has room for.
+    const header = 'EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION,RA_OF_ASC_NODE,ARG_OF_PERICENTER,MEAN_ANOMALY,NORAD_CAT_ID,BSTAR';
+    const rows = Array.from({ length: 1000 }, (_, i) => `2024-03-15T12:00:00,15.5,0.0005,51.64,120,90,270,${i + 1},0`);
+    const { sets, findings } = readElements([header, ...rows].join('\n'));
+    assert.equal(sets.length, 1000);
+    assert.deepEqual(findings, []);
+    assert.deepEqual([sets[0].catalogNumber, sets[999].catalogNumber], [1, 1000]);
+    // 300 records without an epoch: 300 findings, in order.
+    const bad = readElements(JSON.stringify(Array.from({ length: 300 }, (_, i) => ({ OBJECT_NAME: `N${i}` }))));
+    assert.equal(bad.findings.length, 300);
+    assert.equal(bad.findings[299].message, 'record 300 (OBJECT_NAME "N299"): EPOCH is missing');
 });
 
 test('an instant as a Date, epoch milliseconds, ISO text, Unix seconds or whole seconds gives the same state', () => {
