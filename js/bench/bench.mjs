@@ -38,7 +38,9 @@ const statesBenchmark = `async (line1, line2, count) => {
     const { set } = ElementSet.fromLines(line1, line2);
     const fractional = new Float64Array(count).map((_, i) => 1710504000 + i * 0.37);
     const whole = new BigInt64Array(count).map((_, i) => BigInt(1710504000 + i));
-    const best = (body) => { let f = Infinity; for (let i = 0; i < 7; ++i) { const s = performance.now(); body(); f = Math.min(f, performance.now() - s); } return f; };
+    // Three calls first: the engine compiles the module's hot functions
+    // again, optimised, after their first runs.
+    const best = (body) => { for (let i = 0; i < 3; ++i) body(); let f = Infinity; for (let i = 0; i < 7; ++i) { const s = performance.now(); body(); f = Math.min(f, performance.now() - s); } return f; };
     return { fractional: best(() => set.states(fractional)) * 1e6 / count,
              whole: best(() => set.states(whole)) * 1e6 / count };
 }`;
