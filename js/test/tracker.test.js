@@ -61,7 +61,7 @@ before(async () => {
         headless: true,
         args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
                '--disable-background-networking', '--disable-component-update', '--disable-sync'],
-        viewport: { width: 1560, height: 900 },
+        viewport: { width: 1780, height: 760 },
     });
     page = await browserContext.newPage();
     page.on('pageerror', (error) => pageErrors.push(error.message));
