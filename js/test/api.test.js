@@ -4,13 +4,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     ElementSet, Status, checkElements, instantFromText, readElements, statusText, version,
 } from 'sgp4ecef';
-import { sample, setsOfFiles } from './support.js';
+import { repository, sample, setsOfFiles } from './support.js';
 
 const [lowLine1, lowLine2] = setsOfFiles(['examples/low_orbit.tle'])[0];
 const low = ElementSet.fromLines(lowLine1, lowLine2).set;
@@ -171,4 +171,26 @@ test('the memory of the module is given back: a million states in slices leave t
     const before = process.memoryUsage().arrayBuffers;
     for (let i = 0; i < 50; ++i) low.states(instants);
     assert.ok(process.memoryUsage().arrayBuffers - before < 64 * 1024 * 1024);
+});
+
+// The module has no C++ exceptions (emscripten's default): a throw inside
+// would abort it for good. Damaged catalogues of every format, and the fuzz
+// corpora, are findings, and the module goes on working.
+test('damaged catalogues and the fuzz corpora give findings, never a dead module', () => {
+    let state = 36;
+    const random = (n) => { state = (state * 1103515245 + 12345) % 2147483648; return state % n; };
+    const samples = ['tle', 'json', 'csv', 'kvn'].map((f) => Buffer.from(sample(`examples/catalogue.${f}`)));
+    let findings = 0;
+    for (let round = 0; round < 2000; ++round) {
+        const bytes = Buffer.from(samples[round % samples.length]);
+        for (let k = 0; k < 1 + random(4); ++k) bytes[random(bytes.length)] = random(256);
+        const cut = random(3) === 0 ? bytes.subarray(0, random(bytes.length)) : bytes;
+        findings += readElements(cut).findings.length;
+    }
+    assert.ok(findings > 500, `${findings} findings`);
+    for (const folder of ['omm_csv', 'omm_json', 'omm_kvn', 'element_source', 'batch_reader']) {
+        const path = new URL(`fuzz/corpus/${folder}/`, repository);
+        for (const name of readdirSync(path)) readElements(readFileSync(new URL(name, path)));
+    }
+    assert.equal(bits(low.states(kNoon * 1000).states), bits(ElementSet.fromLines(lowLine1, lowLine2).set.states(kNoon * 1000).states));
 });
