@@ -6,6 +6,8 @@
 #
 #   erfa::erfa                    every routine of erfa/src (C)
 #   GeographicLib::GeographicLib  Geocentric, LocalCartesian and Math (C++)
+#   simdjson::simdjson            the single-file library, its portable
+#                                 kernel, without exceptions
 #
 # Included before the frames and observer layers look for the libraries.
 
@@ -64,3 +66,10 @@ target_include_directories(sgp4ecef_wasm_geographiclib SYSTEM PUBLIC
     ${PROJECT_BINARY_DIR}/geographiclib/include ${sgp4ecef_geographiclib_source}/include)
 target_compile_options(sgp4ecef_wasm_geographiclib PRIVATE ${SGP4ECEF_COMMON_FLAGS} -w)
 add_library(GeographicLib::GeographicLib ALIAS sgp4ecef_wasm_geographiclib)
+
+sgp4ecef_debian_source(simdjson sgp4ecef_simdjson_source)
+add_library(sgp4ecef_wasm_simdjson STATIC ${sgp4ecef_simdjson_source}/singleheader/simdjson.cpp)
+target_include_directories(sgp4ecef_wasm_simdjson SYSTEM PUBLIC ${sgp4ecef_simdjson_source}/singleheader)
+target_compile_definitions(sgp4ecef_wasm_simdjson PUBLIC SIMDJSON_EXCEPTIONS=0)
+target_compile_options(sgp4ecef_wasm_simdjson PRIVATE ${SGP4ECEF_COMMON_FLAGS} -w)
+add_library(simdjson::simdjson ALIAS sgp4ecef_wasm_simdjson)
