@@ -15,7 +15,9 @@
 # The Windows cross build takes Highway's headers, ERFA, GeographicLib,
 # pugixml and CLI11 cross-built from Debian's sources
 # (cmake/CrossBuiltLibraries.cmake, included first); simdjson is not among
-# them, so JSON is read with nlohmann/json's event reader alone there.
+# them, so JSON is read with nlohmann/json's event reader alone there. The
+# WebAssembly build compiles ERFA, GeographicLib and simdjson from Debian's
+# sources (cmake/WebAssembly.cmake, included first) and reads no XML.
 
 # Many instants per vector instruction (maths/vector_target.h): Highway's
 # headers, compiled for SSE4, AVX2 and AVX-512 and chosen at run time; the
@@ -84,7 +86,7 @@ endif()
 option(SGP4ECEF_JSON_SIMDJSON "Read JSON element sources with simdjson (else nlohmann/json alone)"
     ${sgp4ecef_simdjson_default})
 add_library(sgp4ecef_json INTERFACE)
-if(WIN32)
+if(WIN32 OR EMSCRIPTEN)
     # The cross toolchain searches its own root only: the header-only library
     # is found on the build host and seen through a folder of its own, so
     # that no other host header is on the include path.
@@ -115,6 +117,6 @@ else()
         INTERFACE_INCLUDE_DIRECTORIES ${SGP4ECEF_PUGIXML_INCLUDE_DIR})
     set(SGP4ECEF_XML_READER omm_xml_reader.cpp)
 endif()
-if(SGP4ECEF_JSON_SIMDJSON)
+if(SGP4ECEF_JSON_SIMDJSON AND NOT TARGET simdjson::simdjson)  # the WebAssembly build compiles its own
     find_package(simdjson 3 CONFIG REQUIRED)
 endif()

@@ -51,7 +51,7 @@ add_library(sgp4ecef_source_exports OBJECT
 target_link_libraries(sgp4ecef_source_exports PUBLIC sgp4ecef_element_sources)
 sgp4ecef_set_flags(sgp4ecef_source_exports)
 
-if(NOT WIN32)
+if(NOT WIN32 AND NOT EMSCRIPTEN)  # the WebAssembly build links wasm/ instead
     include(GNUInstallDirs)
     include(CMakePackageConfigHelpers)
 

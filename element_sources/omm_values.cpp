@@ -9,6 +9,7 @@
 
 #include "propagation/math_functions.h"
 #include "propagation/mean_elements.h"
+#include "text/conversion_compat.h"
 
 namespace sgp4ecef::element_sources {
 
@@ -89,7 +90,7 @@ std::string convert(std::string_view text, double& value) {
     }
     double parsed = 0.0;
     const std::from_chars_result result =
-        std::from_chars(first, last, parsed, std::chars_format::general);
+        compat::from_chars(first, last, parsed, std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         // Underflow to zero is what strtod gives too; overflow is no element.
         DecimalParts parts;

@@ -3,6 +3,7 @@
 #include "frames/text_fields.h"
 
 #include "earth_fixed/utc_calendar.h"
+#include "text/conversion_compat.h"
 
 #include <charconv>
 #include <cmath>
@@ -51,7 +52,7 @@ bool parse_double(std::string_view field, double& value) {
         field.remove_prefix(1);
     }
     double parsed = 0.0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), parsed);
+    const auto [end, ec] = compat::from_chars(field.data(), field.data() + field.size(), parsed);
     if (ec != std::errc{} || end != field.data() + field.size() || !std::isfinite(parsed)) {
         return false;
     }

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <limits>
 
+#include "text/conversion_compat.h"
+
 namespace sgp4ecef {
 
 namespace {
@@ -170,9 +172,9 @@ bool FixedFormatScanner::real(int width, double& value) {
     double parsed = 0.0;
     std::from_chars_result result{};
     if (body >= 2 && first[0] == '0' && lower(first[1]) == 'x') {
-        result = std::from_chars(first + 2, last, parsed, std::chars_format::hex);
+        result = compat::from_chars(first + 2, last, parsed, std::chars_format::hex);
     } else {
-        result = std::from_chars(first, last, parsed, std::chars_format::general);
+        result = compat::from_chars(first, last, parsed, std::chars_format::general);
     }
     // Out of range: the C library gives ±HUGE_VAL for overflow and the
     // correctly rounded tiny value or zero for underflow.

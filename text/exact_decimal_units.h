@@ -5,8 +5,9 @@
 // arithmetic on the double's own bits, no floating-point operation at all.
 // The rounding of text/fixed_decimal.h.
 
-#include <bit>
 #include <cstdint>
+
+#include "text/conversion_compat.h"
 
 namespace sgp4ecef {
 
@@ -23,7 +24,7 @@ inline constexpr std::uint64_t kDecimalPowersOfTen[20] = {
 // caller's to write (a negative value that rounds to 0 keeps its '-')
 inline std::uint64_t exact_decimal_units(double value, int decimals) {
     __extension__ typedef unsigned __int128 Wide;  // the compilers built with have it
-    const std::uint64_t bits = std::bit_cast<std::uint64_t>(value);
+    const std::uint64_t bits = compat::bit_cast<std::uint64_t>(value);
     const int biased_exponent = static_cast<int>((bits >> 52) & 0x7ff);
     std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
     int exponent = -1074;  // |value| = mantissa * 2^exponent

@@ -24,8 +24,8 @@ char* write_fixed(char* text, double value, int decimals) {
     }
     // Other precisions: the same exact rounding without the fast path.
     if (!(std::fabs(value) < 1.0e18 / static_cast<double>(kDecimalPowersOfTen[decimals]))) {
-        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
-                             decimals)
+        return compat::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
+                                decimals)
             .ptr;
     }
     const std::uint64_t units = exact_decimal_units(std::fabs(value), decimals);

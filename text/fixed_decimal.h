@@ -19,6 +19,7 @@
 #include <emmintrin.h>
 #endif
 
+#include "text/conversion_compat.h"
 #include "text/exact_decimal_units.h"
 
 namespace sgp4ecef {
@@ -175,8 +176,8 @@ template <int Decimals>
     constexpr double kLimit = 1.0e18 / static_cast<double>(kScale);  // units below 10^18
     const double magnitude = std::fabs(value);
     if (!(magnitude < kLimit)) {
-        return std::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
-                             Decimals)
+        return compat::to_chars(text, text + kFixedTextCapacity, value, std::chars_format::fixed,
+                                Decimals)
             .ptr;
     }
     // Units by one multiplication when that is provably the exact rounding:

@@ -1,0 +1,91 @@
+// The package's states equal the native library's bits: the same element
+// sets (examples/*.tle and the regression-capture orbits: low, decaying,
+// geostationary, 12-hour resonant, eccentric, failing sets) at 3000
+// instants each, as test/native/state_dump.c writes them from
+// libsgp4ecef.so. SGP4ECEF_NATIVE_DUMP names that file (the stage script
+// makes it); the test fails without it.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { createHash } from 'node:crypto';
+import { readFileSync } from 'node:fs';
+import { ElementSet, geodetic, lookAngles } from 'sgp4ecef';
+import { identityFiles, setsOfFiles } from './support.js';
+
+const kCount = 3000;
+const kFirst = 1710000000;
+const kStep = 397;
+
+// The package's dump in the layout of state_dump.c: per set, the states
+// and statuses (whole seconds, teme, pef), then the geodesy of the pef states.
+export function dumpOfPackage() {
+    const seconds = new BigInt64Array(kCount);
+    const instants = new Float64Array(kCount);
+    for (let i = 0; i < kCount; ++i) {
+        seconds[i] = BigInt(kFirst + kStep * i);
+        instants[i] = kFirst + kStep * i + ((i * 7919) % 256) / 256;
+    }
+    const parts = [];
+    const put = (typed) => parts.push(Buffer.from(typed.buffer, typed.byteOffset, typed.byteLength));
+    for (const [line1, line2] of setsOfFiles(identityFiles)) {
+        const { set } = ElementSet.fromLines(line1, line2);
+        const whole = set.states(seconds);
+        put(whole.states);
+        put(whole.status);
+        const teme = set.states(instants, { frame: 'teme' });
+        put(teme.states);
+        put(teme.status);
+        const pef = set.states(instants);
+        put(pef.states);
+        put(pef.status);
+        put(geodetic(pef.states));
+        put(lookAngles({ latitudeDeg: 52, longitudeDeg: 5, heightM: 10 }, pef.states));
+    }
+    return Buffer.concat(parts);
+}
+
+const kStateBytes = kCount * 3 * (48 + 4);
+const kGeodesyBytes = kCount * (24 + 32);
+
+// The states' bytes of every set, and the geodesy's doubles.
+function split(dump) {
+    const perSet = kStateBytes + kGeodesyBytes;
+    const states = [];
+    const geodesy = [];
+    for (let at = 0; at < dump.length; at += perSet) {
+        states.push(dump.subarray(at, at + kStateBytes));
+        const bytes = dump.subarray(at + kStateBytes, at + perSet);
+        geodesy.push(new Float64Array(bytes.buffer.slice(bytes.byteOffset, bytes.byteOffset + bytes.length)));
+    }
+    return { states: Buffer.concat(states), geodesy };
+}
+
+const sha256 = (bytes) => createHash('sha256').update(bytes).digest('hex');
+
+const native = process.env.SGP4ECEF_NATIVE_DUMP ? split(readFileSync(process.env.SGP4ECEF_NATIVE_DUMP)) : null;
+
+test('states at whole seconds, in teme and pef with fractions: the native library\'s bits (one hash)', () => {
+    assert.ok(native, 'SGP4ECEF_NATIVE_DUMP names the native dump (scripts/test.d/80-webassembly makes it)');
+    const ours = split(dumpOfPackage());
+    assert.equal(ours.geodesy.length, 20, 'the sets of examples/*.tle and orbits.tle');
+    assert.equal(sha256(ours.states), sha256(native.states));
+});
+
+// GeographicLib takes atan2, hypot, sin and cos from the C library, whose
+// last bits differ between musl (WebAssembly) and glibc: the geodesy agrees
+// to a few units in the last place (angles in degrees, lengths in metres).
+test('geodetic coordinates and look angles agree with the native library\'s to 1e-12 of max(1, |value|)', () => {
+    assert.ok(native, 'SGP4ECEF_NATIVE_DUMP names the native dump');
+    const ours = split(dumpOfPackage());
+    let worst = 0;
+    ours.geodesy.forEach((values, set) => {
+        values.forEach((value, i) => {
+            const reference = native.geodesy[set][i];
+            if (Number.isNaN(reference)) {
+                assert.ok(Number.isNaN(value), `set ${set}, value ${i}: NaN expected`);
+                return;
+            }
+            worst = Math.max(worst, Math.abs(value - reference) / Math.max(1, Math.abs(reference)));
+        });
+    });
+    assert.ok(worst <= 1e-12, `worst relative difference ${worst}`);
+});
