@@ -332,7 +332,7 @@ TEST(BatchProgram, NpyIntoAFileIsWhatAPipeGets) {
         }
     }
     // A file that may not grow beyond 64 KiB (the signal ignored, so that the
-    // write fails instead): sets that all evaluate, exit status 1 all the same.
+    // write fails instead): sets that all evaluate, exit status 3, that of a failed write.
     const ScratchFile low(three_lines("LOW 1", kLowOrbit) + three_lines("LOW 2", kLowOrbit));
     const std::vector<std::string> arguments = {
         "--from", "2024-03-15T00:00Z", "--to", "2024-03-16T00:00Z", "--step", "60",
@@ -341,7 +341,7 @@ TEST(BatchProgram, NpyIntoAFileIsWhatAPipeGets) {
     EXPECT_EQ(file_bytes(output.path()).size(), 2u * 1441u * 80u + 256u);
     EXPECT_EQ(run_batch_into_file(arguments, "trap '' XFSZ; ulimit -f 64; PROGRAM > FILE",
                                   output.path()),
-              1);
+              3);
     EXPECT_LE(file_bytes(output.path()).size(), 65536u);
 }
 

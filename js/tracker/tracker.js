@@ -30,10 +30,9 @@ export function printfFixed(x, decimals) {
     return (x < 0 || Object.is(x, -0) ? '-' : '') + text;
 }
 
-// UTC as sgp4ecef-batch writes event times: milliseconds, trailing zeros cut.
+// UTC as sgp4ecef-batch writes event times: always three decimals.
 export function utcText(seconds, fraction) {
-    const iso = new Date(seconds * 1000 + Math.round(fraction * 1000)).toISOString();
-    return iso.replace(/\.?0+Z$/, 'Z');
+    return new Date(seconds * 1000 + Math.round(fraction * 1000)).toISOString();
 }
 
 function currentMs() {
