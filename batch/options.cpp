@@ -13,6 +13,7 @@
 #include "batch/input_file.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
+#include "observer/pass_finder.h"
 #include "text/instant_text.h"
 #include "sgp4ecef_version.h"
 
@@ -136,7 +137,7 @@ struct OptionTexts {
     std::string from;
     std::string to;
     std::string step;
-    std::string select;
+    std::vector<std::string> select;  // one text per --select
     std::string format = std::string(row_format_names().front());
     std::string observer;
     std::string frame = "pef";
@@ -173,8 +174,11 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
         ->type_name("FILE");
     app.add_option("--select", texts.select,
-                   "Comma-separated catalogue numbers (digits or Alpha-5) and name globs")
-        ->type_name("LIST");
+                   "Comma-separated catalogue numbers (digits or Alpha-5, ranges A-B) and name "
+                   "globs; repeatable")
+        ->type_name("LIST")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--format", texts.format,
                    format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
                        ")")
@@ -244,8 +248,10 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
             return "--from " + instant_text(options.from) + " is after --to " +
                    instant_text(options.to);
         }
-        if (options.to.seconds - options.from.seconds > 3660LL * 86400LL) {
-            return "--passes: the window from --from to --to is longer than 3660 days";
+        if (options.to.seconds - options.from.seconds >
+            sgp4ecef::observer::kLongestPassWindowDays * 86400LL) {
+            return "--passes: the window from --from to --to is longer than " +
+                   std::to_string(sgp4ecef::observer::kLongestPassWindowDays) + " days";
         }
         return {};  // the window, not a schedule of instants
     }
@@ -279,16 +285,18 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
     return {};
 }
 
-// --select: comma-separated items, empty ones dropped.
+// --select, as often as given: comma-separated items, empty ones dropped.
 std::string read_selection(const CLI::App& app, const OptionTexts& texts, BatchOptions& options) {
-    std::string_view rest(texts.select);
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        if (!item.empty()) {
-            options.select.emplace_back(item);
+    for (const std::string& list : texts.select) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            if (!item.empty()) {
+                options.select.emplace_back(item);
+            }
+            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
         }
-        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
     }
     if (app.count("--select") > 0 && options.select.empty()) {
         return "--select needs catalogue numbers or name globs";

@@ -11,6 +11,7 @@
 #include "batch/progress.h"
 #include "frames/frame_state.h"
 #include "propagation/propagator.h"
+#include "propagation/theory_constants.h"
 
 namespace sgp4ecef::batch {
 
@@ -28,7 +29,6 @@ constexpr std::size_t kUnitsPerThread = 3;
 constexpr std::int64_t kAgeWarningSeconds = 30 * 86400;
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kUnixEpochJulianDate = 2440587.5;  // 1970-01-01T00:00:00Z
 
 // Epochs beyond this many seconds from 1970 are shown as the bound; the
 // reader refuses such epochs, so this only keeps the conversion defined.

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "element_sources/finding_code.h"
 #include "propagation/mean_elements.h"
 
 namespace sgp4ecef::element_sources {
@@ -56,6 +57,10 @@ struct SourceFinding {
     std::string message;   // printable ASCII, one line, e.g.
                            // `record 17 (OBJECT_NAME "X"): EPOCH "2026-13-01" is not a date`
     std::size_t record = 0;  // 1-based message index it concerns; 0 for two-line text and the whole text
+    // What it says: the two-line reader's own codes; the message readers
+    // leave text_not_read, which the catalogue layer reads as a refused
+    // record when `record` is set.
+    FindingCode code = FindingCode::text_not_read;
 };
 
 struct SourceReading {

@@ -2,7 +2,8 @@
 """Checks the export table of a Windows module: exactly GenerateXYZByPeriod
 at ordinal 1 and GenerateXYZByTimes at ordinal 2, plain undecorated names;
 with --dll also the functions that explain themselves, the mean-elements functions, the
-element-source functions and the reader of instants at ordinals 3 to 12.
+element-source functions, the reader of instants and the catalogue functions at
+ordinals 3 to 18.
 
     check_exports.py OBJDUMP MODULE [--dll]
 
@@ -19,7 +20,10 @@ DLL_EXPORTS = dict(EXE_EXPORTS, sgp4ecef_states_at=3, sgp4ecef_status_text=4,
                    sgp4ecef_version=5, sgp4ecef_check_elements=6,
                    sgp4ecef_elements_from_lines=7, sgp4ecef_elements_states_at=8,
                    sgp4ecef_elements_from_omm=9, sgp4ecef_read_elements=10,
-                   sgp4ecef_detect_format=11, sgp4ecef_instant_from_text=12)
+                   sgp4ecef_detect_format=11, sgp4ecef_instant_from_text=12,
+                   sgp4ecef_identity_of=13, sgp4ecef_read_catalogue=14,
+                   sgp4ecef_catalogue_entry_at=15, sgp4ecef_catalogue_finding_at=16,
+                   sgp4ecef_catalogue_free=17, sgp4ecef_selects=18)
 
 
 def main():

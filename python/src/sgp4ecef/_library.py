@@ -87,6 +87,60 @@ class SourceFinding(ctypes.Structure):
     ]
 
 
+class Identity(ctypes.Structure):
+    """The identity of a set (``sgp4ecef_identity``)."""
+
+    _fields_ = [
+        ("catalog_number", ctypes.c_int64),
+        ("catalogue_number", ctypes.c_char * 16),
+        ("object_id", ctypes.c_char * 16),
+    ]
+
+
+class CatalogueEntry(ctypes.Structure):
+    """One entry of a catalogue (``sgp4ecef_catalogue_entry``)."""
+
+    _fields_ = [
+        ("elements", MeanElements),
+        ("identity", Identity),
+        ("name", ctypes.c_char_p),
+        ("label", ctypes.c_char_p),
+        ("line1", ctypes.c_char_p),
+        ("line2", ctypes.c_char_p),
+        ("line", ctypes.c_int32),
+        ("record", ctypes.c_int32),
+        ("line1_number", ctypes.c_int32),
+        ("line2_number", ctypes.c_int32),
+        ("first_finding", ctypes.c_int32),
+        ("finding_count", ctypes.c_int32),
+    ]
+
+
+class CatalogueFinding(ctypes.Structure):
+    """One finding of a catalogue (``sgp4ecef_catalogue_finding``)."""
+
+    _fields_ = [
+        ("code", ctypes.c_int32),
+        ("skipped", ctypes.c_int32),
+        ("line", ctypes.c_int32),
+        ("record", ctypes.c_int32),
+        ("entry", ctypes.c_int32),
+        ("element_line", ctypes.c_int32),
+        ("column", ctypes.c_int32),
+        ("text", ctypes.c_char_p),
+    ]
+
+
+class CatalogueCounts(ctypes.Structure):
+    """Counts of a catalogue read (``sgp4ecef_catalogue_counts``)."""
+
+    _fields_ = [
+        ("format", ctypes.c_int32),
+        ("entries", ctypes.c_int32),
+        ("findings", ctypes.c_int32),
+    ]
+
+
 def _candidates() -> list[tuple[str, Path | str | None]]:
     """Places to look, in order, as (description, path or None) pairs."""
     places: list[tuple[str, Path | str | None]] = []
@@ -149,6 +203,22 @@ def _declare(lib: ctypes.CDLL) -> ctypes.CDLL:
     lib.sgp4ecef_read_elements.restype = ctypes.c_int32
     lib.sgp4ecef_detect_format.argtypes = [ctypes.c_char_p, ctypes.c_int64]
     lib.sgp4ecef_detect_format.restype = ctypes.c_int32
+    lib.sgp4ecef_identity_of.argtypes = [ctypes.POINTER(MeanElements), ctypes.POINTER(Identity)]
+    lib.sgp4ecef_identity_of.restype = ctypes.c_int32
+    lib.sgp4ecef_read_catalogue.argtypes = [ctypes.c_char_p, ctypes.c_int64, ctypes.c_int32,
+                                            ctypes.c_int32, ctypes.POINTER(CatalogueCounts)]
+    lib.sgp4ecef_read_catalogue.restype = ctypes.c_void_p
+    lib.sgp4ecef_catalogue_entry_at.argtypes = [ctypes.c_void_p, ctypes.c_int32,
+                                                ctypes.POINTER(CatalogueEntry)]
+    lib.sgp4ecef_catalogue_entry_at.restype = ctypes.c_int32
+    lib.sgp4ecef_catalogue_finding_at.argtypes = [ctypes.c_void_p, ctypes.c_int32,
+                                                  ctypes.POINTER(CatalogueFinding)]
+    lib.sgp4ecef_catalogue_finding_at.restype = ctypes.c_int32
+    lib.sgp4ecef_catalogue_free.argtypes = [ctypes.c_void_p]
+    lib.sgp4ecef_catalogue_free.restype = None
+    lib.sgp4ecef_selects.argtypes = [ctypes.POINTER(ctypes.c_char_p), ctypes.c_int32,
+                                     ctypes.c_int64, ctypes.c_char_p]
+    lib.sgp4ecef_selects.restype = ctypes.c_int32
     return lib
 
 
