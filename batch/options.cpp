@@ -12,6 +12,7 @@
 #include "batch/formats/row_format.h"
 #include "batch/input_file.h"
 #include "frames/earth_orientation_reader.h"
+#include "element_sources/element_source.h"
 #include "frames/frame.h"
 #include "observer/pass_finder.h"
 #include "text/instant_text.h"
@@ -105,8 +106,8 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
 
 // The output formats' names joined by a separator ("csv|jsonl|..."), or as a
 // list in words when the separator is " or " ("csv, jsonl, ... or czml").
-std::string format_choices(const char* separator) {
-    const std::vector<std::string_view> names = row_format_names();
+// Names of a table as a list: "a|b|c", or in words "a, b or c".
+std::string choices(const std::vector<std::string_view>& names, const char* separator) {
     const bool in_words = std::string_view(separator) == " or ";
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -114,6 +115,14 @@ std::string format_choices(const char* separator) {
         text += names[i];
     }
     return text;
+}
+
+std::string format_choices(const char* separator) { return choices(row_format_names(), separator); }
+
+std::string frame_choices(const char* separator) { return choices(frames::frame_names(), separator); }
+
+std::string input_format_choices(const char* separator) {
+    return choices(element_sources::input_format_names(), separator);
 }
 
 bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
@@ -160,7 +169,7 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "none: standard input)");
     app.add_option("--input-format", options.input_format,
                    "Read every catalogue as this format (default: told from its first bytes)")
-        ->type_name("tle|csv|json|xml|kvn");
+        ->type_name(input_format_choices("|"));
     app.add_option("--at", texts.at, "An instant; repeatable")
         ->type_name("T")
         ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
@@ -183,9 +192,12 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
                        ")")
         ->type_name(format_choices("|"));
+    const std::vector<std::string_view> frame_list = frames::frame_names();
     app.add_option("--frame", texts.frame,
-                   "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
-        ->type_name("pef|teme|itrf|gcrs");
+                   "Frame of x..vz: " + std::string(frame_list.front()) +
+                       " (default; pseudo-Earth-fixed), " +
+                       choices({frame_list.begin() + 1, frame_list.end()}, " or "))
+        ->type_name(frame_choices("|"));
     app.add_option("--eop", options.eop_file,
                    "Earth orientation file of the IERS (finals2000A.all, eopc04...) for itrf, gcrs")
         ->type_name("FILE");
@@ -380,7 +392,7 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
                                BatchOptions& options) {
     const std::optional<frames::Frame> frame = frames::frame_from_name(texts.frame);
     if (!frame) {
-        return "--frame \"" + texts.frame + "\": expected pef, teme, itrf or gcrs";
+        return "--frame \"" + texts.frame + "\": expected " + frame_choices(" or ");
     }
     options.frame = texts.frame;
     options.accept_predicted = !texts.no_predicted;
@@ -391,13 +403,15 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
     if (app.count("--eop") > 0 && options.eop_file.empty()) {
         return "--eop needs a file name";
     }
-    const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
+    const bool earth_fixed = frames::is_earth_fixed(*frame);
+    const std::string earth_fixed_frames =
+        "(--frame " + choices(frames::frame_names(true), " or ") + ")";
     if (!earth_fixed && (options.geodetic || options.has_observer)) {
-        return "--geodetic and --observer need an Earth-fixed frame (--frame pef or itrf)";
+        return "--geodetic and --observer need an Earth-fixed frame " + earth_fixed_frames;
     }
     if (!earth_fixed && find_row_format(options.format)->draws_tracks()) {
         return "--format " + options.format + " draws tracks on the Earth: it needs an "
-               "Earth-fixed frame (--frame pef or itrf)";
+               "Earth-fixed frame " + earth_fixed_frames;
     }
     return {};
 }
@@ -411,10 +425,12 @@ std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts
             return refusal;
         }
     }
-    if (!options.input_format.empty() && options.input_format != "tle" &&
-        options.input_format != "csv" && options.input_format != "json" &&
-        options.input_format != "xml" && options.input_format != "kvn") {
-        return "--input-format \"" + options.input_format + "\": expected tle, csv, json, xml or kvn";
+    element_sources::InputFormat format = element_sources::InputFormat::automatic;
+    if (!options.input_format.empty() &&
+        (!element_sources::input_format_from_name(options.input_format, format) ||
+         format == element_sources::InputFormat::automatic)) {
+        return "--input-format \"" + options.input_format + "\": expected " +
+               input_format_choices(" or ");
     }
     for (const std::string& file : options.files) {
         if (file.empty()) {

@@ -30,6 +30,10 @@ enum class InputFormat { automatic, two_line, csv, json, xml, kvn };
 bool input_format_from_name(std::string_view name, InputFormat& format);
 const char* input_format_name(InputFormat format);
 
+// The names of the formats read, in the table's order ("tle", "csv", ...;
+// not "auto").
+std::vector<std::string_view> input_format_names();
+
 // The format of a text from its first non-blank bytes (after a UTF-8 byte
 // order mark): '[' or '{' JSON, '<' XML, a first line naming NORAD_CAT_ID
 // among comma-separated words CSV, CCSDS_OMM_VERS, COMMENT or "KEYWORD =" KVN,

@@ -56,6 +56,16 @@ std::optional<Frame> frame_from_value(int value) {
 
 bool needs_earth_orientation(Frame frame) { return variant_of(frame).needs_earth_orientation; }
 
+bool is_earth_fixed(Frame frame) { return variant_of(frame).earth_fixed; }
+
+std::vector<std::string_view> frame_names(bool earth_fixed_only) {
+    std::vector<std::string_view> names;
+    for (const FrameVariant* v : kFrames) {
+        if (!earth_fixed_only || v->earth_fixed) names.push_back(v->name);
+    }
+    return names;
+}
+
 FrameStatus orient(Frame frame, double jd, double jf, const EarthOrientationInput& eop,
                    InstantOrientation& out) {
     out = InstantOrientation{};

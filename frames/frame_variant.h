@@ -14,6 +14,7 @@ struct FrameVariant {
     Frame frame;
     std::string_view name;
     bool needs_earth_orientation;
+    bool earth_fixed;  // turns with the Earth: geodetic coordinates and tracks apply
     // Fills the frame's part of `out`; jd, jf and eop are set already (eop
     // zeros when the frame needs none). Returns false when the instant
     // cannot be oriented (a date ERFA cannot convert).

@@ -20,6 +20,6 @@ FrameState apply(const InstantOrientation& o, const Vector3& r, const Vector3& v
 
 }  // namespace
 
-const FrameVariant kPefFrame{Frame::kPef, "pef", false, prepare, apply};
+const FrameVariant kPefFrame{Frame::kPef, "pef", false, true, prepare, apply};
 
 }  // namespace sgp4ecef::frames

@@ -111,3 +111,21 @@ def test_longest_pass_window_is_the_headers():
     days = re.search(r"#define SGP4ECEF_LONGEST_PASS_WINDOW_DAYS (\d+)",
                      HEADER.read_text(encoding="utf-8"))
     assert days and int(days.group(1)) == _passes._LONGEST_WINDOW_DAYS
+
+
+@pytest.mark.parametrize("command, select", [
+    ([], "A0000"),                                   # ground tracks by the Alpha-5 number
+    ([], "ALPH*"),
+    (["sky", "--station", "0,0,0", "--hours", "2"], "A0000"),  # the sky chart alike
+    (["sky", "--station", "0,0,0", "--hours", "2"], "ALPH*"),
+])
+def test_both_plots_select_as_the_batch_program(tmp_path, command, select):
+    from sgp4ecef import plot
+    catalogue = tmp_path / "alpha5.tle"
+    catalogue.write_text(f"ALPHA 5\n{SETS['A5a']}\n{SETS['A5b']}\n{SETS['ISSa']}\n{SETS['ISSb']}\n")
+    picture = tmp_path / "out.png"
+    output = ["--output", str(picture)] if command else ["--ground-track", str(picture)]
+    arguments = command[:1] + [str(catalogue), "--start", "2024-03-15T12:00:00"] + command[1:]
+    assert plot.main(arguments + ["--set", select] + output) == 0
+    assert picture.stat().st_size > 0
+    assert plot.main(arguments + ["--select", "NOTHING*"] + output) == 1
