@@ -17,6 +17,10 @@ const FrameVariant& variant_of(Frame frame) { return *kFrames[static_cast<int>(f
 
 }  // namespace
 
+const FrameVariant& frame_variant(Frame frame) { return variant_of(frame); }
+
+bool orients_per_instant(Frame frame) { return variant_of(frame).direct_state == nullptr; }
+
 void mark_finite(FrameState& s) {
     s.success = std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) &&
                 std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);

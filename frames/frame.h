@@ -63,6 +63,11 @@ std::optional<Frame> frame_from_value(int value);
 // Whether the frame needs Earth orientation data (itrf, gcrs).
 bool needs_earth_orientation(Frame frame);
 
+// Whether states in the frame are taken by an orientation per instant
+// (orient, to_frame); false for pef, which the Earth-fixed service gives
+// directly.
+bool orients_per_instant(Frame frame);
+
 // Whether the frame turns with the Earth (pef, itrf): geodetic coordinates,
 // look angles and ground tracks are taken from its states.
 bool is_earth_fixed(Frame frame);

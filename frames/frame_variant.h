@@ -4,6 +4,7 @@
 // itrf_frame.cpp, gcrs_frame.cpp), chosen from the table in frame.cpp;
 // nothing else branches on the frame.
 
+#include <cstddef>
 #include <string_view>
 
 #include "frames/frame.h"
@@ -22,7 +23,17 @@ struct FrameVariant {
     // The theory's state (km, km/s) in this frame (m, m/s).
     FrameState (*apply)(const InstantOrientation& orientation, const Vector3& position,
                         const Vector3& velocity);
+    // A frame the Earth-fixed service gives directly, without an orientation
+    // per instant (pef: earth_fixed_state_at and earth_fixed_states_at, bit
+    // for bit what prepare and apply give, faster); null for the others.
+    EarthFixedState (*direct_state)(SatelliteRecord& record, const Instant& instant,
+                                    EvaluationStatus& status);
+    void (*direct_states)(SatelliteRecord& record, const Instant* instants, std::size_t count,
+                          EarthFixedState* states, EvaluationStatus* statuses);
 };
+
+// The table's row of a frame.
+const FrameVariant& frame_variant(Frame frame);
 
 extern const FrameVariant kTemeFrame;
 extern const FrameVariant kPefFrame;
