@@ -579,6 +579,8 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_omm(
  * A set or message that cannot be read is a finding, and the rest are read;
  * a text that is no format at all is one finding. Two-line sets are read
  * as sgp4ecef_elements_from_lines reads them (without its check).
+ * sgp4ecef_read_catalogue reads the same sets with their identity, place
+ * and coded findings.
  *
  * returns the number of sets read (may be larger than capacity: call again
  * with more room), or SGP4ECEF_REFUSED, writing nothing, when text is NULL

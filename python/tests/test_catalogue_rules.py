@@ -69,6 +69,13 @@ def test_object_id_in_one_form(text, object_id):
     assert sgp4ecef.ElementSet.from_omm(message).object_id == object_id
 
 
+def test_a_message_without_a_name_is_labelled_by_its_printed_number():
+    message = {"NORAD_CAT_ID": 5, "EPOCH": "2024-03-15T12:00:00", "MEAN_MOTION": 15.5,
+               "ECCENTRICITY": 0.0005, "INCLINATION": 51.64, "RA_OF_ASC_NODE": 120,
+               "ARG_OF_PERICENTER": 90, "MEAN_ANOMALY": 270, "BSTAR": 0.00018}
+    assert sgp4ecef.ElementSet.from_omm(message).label == "00005"
+
+
 def test_a_set_from_its_lines_has_the_catalogues_identity():
     with warnings.catch_warnings():
         warnings.simplefilter("ignore")

@@ -284,7 +284,7 @@ class ElementSet:
         """The name in quotes, or the catalogue number when there is no name
         (as messages show the set)."""
         if self.elements is not None:
-            return quoted(self.name) if self.name else str(self.catalog_number)
+            return quoted(self.name) if self.name else self.catalogue_number
         return set_label(self.name, self.line1)
 
     def describe(self, finding: Finding) -> str:
