@@ -149,7 +149,9 @@ bool glob_matches(std::string_view pattern, std::string_view text) {
                     wanted = pattern[p + 1];
                     next = p + 2;
                 }
-                if (folded(wanted) == folded(text[t])) {
+                // A backslash that ends the pattern escapes nothing: no match.
+                const bool dangling = c == '\\' && p + 1 == pattern.size();
+                if (!dangling && folded(wanted) == folded(text[t])) {
                     p = next;
                     ++t;
                     advanced = true;

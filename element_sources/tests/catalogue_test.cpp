@@ -4,6 +4,7 @@
 
 #include "element_sources/catalogue.h"
 
+#include <fnmatch.h>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -200,6 +201,39 @@ TEST(CatalogueExport, IdentityOfMeanElementsIsTheCataloguesOne) {
     EXPECT_STREQ(identity.catalogue_number, "00666");
     EXPECT_STREQ(identity.object_id, "1998-067A");
     EXPECT_EQ(sgp4ecef_identity_of(nullptr, &identity), SGP4ECEF_REFUSED);
+}
+
+}  // namespace
+
+namespace {
+
+// The selection's globs are the project's own matcher (the same on every
+// platform); the C library's fnmatch with FNM_CASEFOLD, which the program
+// used before, is an independent reference on random patterns and names.
+TEST(CatalogueRules, GlobsAgreeWithTheCLibrarysFnmatch) {
+    const std::string pattern_bytes = "aB*?[]!^-\\0 1";
+    const std::string name_bytes = "abAB01-[]! \\";
+    std::uint32_t state = 12345;
+    const auto next = [&state](std::size_t n) {
+        state = state * 1664525u + 1013904223u;
+        return static_cast<std::size_t>((state >> 8) % n);
+    };
+    int compared = 0;
+    for (int round = 0; round < 20000; ++round) {
+        std::string pattern;
+        std::string name;
+        for (std::size_t k = next(7) + 1; k > 0; --k) pattern += pattern_bytes[next(pattern_bytes.size())];
+        for (std::size_t k = next(7); k > 0; --k) name += name_bytes[next(name_bytes.size())];
+        // Items that read as numbers or ranges are not globs.
+        if (selects({pattern}, 123456789, "") != selects({pattern}, 123456789, "\x01")) continue;
+        if (pattern.find_first_not_of("0123456789-") == std::string::npos) continue;
+        const bool expected = fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) == 0 ||
+                              fnmatch(pattern.c_str(), "123456789", FNM_CASEFOLD) == 0;
+        EXPECT_EQ(selects({pattern}, 123456789, name), expected)
+            << "pattern \"" << pattern << "\" name \"" << name << "\"";
+        ++compared;
+    }
+    EXPECT_GT(compared, 15000);
 }
 
 }  // namespace
