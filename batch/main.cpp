@@ -69,6 +69,7 @@ Collected collect_sets(const std::string& file, const BatchOptions& options,
     const std::string shown = file == "-" ? std::string("(standard input)") : file;
     sources::CatalogueOptions reading_options;
     sources::input_format_from_name(options.input_format, reading_options.format);
+    reading_options.check = false;  // the selected sets only, below
     sources::CatalogueReading reading;
     std::string error;
     std::string text;
@@ -97,6 +98,7 @@ Collected collect_sets(const std::string& file, const BatchOptions& options,
         const std::string where =
             set.line != 0 || set.two_line() ? at_line(set.line)
                                             : shown + ": record " + std::to_string(set.record);
+        sources::check_entry(set);
         for (const sources::CatalogueFinding& finding : set.findings) {
             message(at_line(finding.line) + ": warning: " + finding.text);
         }

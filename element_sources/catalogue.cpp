@@ -51,9 +51,12 @@ CatalogueFinding number_refusal(const CatalogueSet& set) {
     return finding;
 }
 
+}  // namespace
+
 // The element check's findings on a two-line set, worded as the programs
 // print them after "FILE:LINE: warning: ".
-void check_set(CatalogueSet& set) {
+void check_entry(CatalogueSet& set) {
+    if (!set.two_line() || !set.findings.empty()) return;
     for (const ElementFinding& found : check_element_set(set.line1, set.line2)) {
         CatalogueFinding finding;
         finding.code = static_cast<FindingCode>(static_cast<int>(FindingCode::element_check) +
@@ -69,6 +72,8 @@ void check_set(CatalogueSet& set) {
         set.findings.push_back(std::move(finding));
     }
 }
+
+namespace {
 
 // A number of the selection rule: digits, or Alpha-5; -1 for other text,
 // -2 for digits beyond any catalogue number.
@@ -239,7 +244,7 @@ CatalogueReading read_catalogue_entries(std::string_view text, const CatalogueOp
                 refused_any = true;
                 continue;
             }
-            if (options.check) check_set(set);
+            if (options.check) check_entry(set);
         } else {
             set.label = identity.name.empty() ? identity.catalogue_number
                                               : element_sources::quoted(identity.name);

@@ -97,6 +97,10 @@ struct CatalogueOptions {
 // Reads a whole text.
 CatalogueReading read_catalogue_entries(std::string_view text, const CatalogueOptions& options);
 
+// The element check of a two-line set read without it (check false), into
+// its findings: for a reader that checks only the sets it selects.
+void check_entry(CatalogueSet& set);
+
 // Opens a file for binary reading, with the system's reason when it cannot:
 // false and `error` "PATH: cannot open: REASON" (strerror's text). A
 // directory is refused here: a stream opened on one reads nothing.
