@@ -85,6 +85,18 @@ def test_a_set_from_its_lines_has_the_catalogues_identity():
     assert (read.catalogue_number, read.object_id) == ("00666", "1957-001A")
 
 
+def test_places_of_the_sets_are_the_libraries():
+    text = f"\nISS\n{SETS['ISSa']}\n\n{SETS['ISSb']}\n{SETS['N666a']}\n{SETS['N666b']}\n"
+    catalogue = sgp4ecef.read_catalogue(text, warn=False)
+    assert [(p.line, p.record, p.line1, p.line2) for p in catalogue.places] == \
+        [(2, 0, 3, 5), (6, 0, 6, 7)]
+    rows = "NORAD_CAT_ID,OBJECT_NAME,EPOCH,MEAN_MOTION,ECCENTRICITY,INCLINATION," \
+           "RA_OF_ASC_NODE,ARG_OF_PERICENTER,MEAN_ANOMALY,BSTAR\n" + \
+           "".join(f"{n},X,2024-03-15T12:00:00,15.5,0.0005,51.64,120,90,270,0.00018\n"
+                   for n in (1, 2))
+    assert [(p.line, p.record) for p in sgp4ecef.read_catalogue(rows).places] == [(2, 1), (3, 2)]
+
+
 def test_sources_bytes_text_and_file_objects_read_alike(tmp_path):
     import io
     text = f"ISS\n{SETS['ISSa']}\n{SETS['ISSb']}\n"

@@ -9,7 +9,7 @@ threads scale over the cores. Results equal the library's to the last bit.
 >>> states, status = iss.states(1710504000 + 60 * np.arange(1440))  # doctest: +SKIP
 """
 
-from ._catalogue import Catalogue, CatalogueError, Problem, read_catalogue
+from ._catalogue import Catalogue, CatalogueError, Place, Problem, read_catalogue
 from ._elements import (DECAYED, FRACTION_OUT_OF_RANGE, INSTANT_OUTSIDE_CALENDAR,
                         MEAN_ECCENTRICITY_OUT_OF_RANGE, MEAN_MOTION_NOT_POSITIVE,
                         NO_EARTH_ORIENTATION_DATA, NOT_FINITE,
@@ -32,7 +32,7 @@ __all__ = [
     "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
     "FRACTION_OUT_OF_RANGE", "MEAN_ECCENTRICITY_OUT_OF_RANGE", "MEAN_MOTION_NOT_POSITIVE",
     "NO_EARTH_ORIENTATION_DATA", "PERTURBED_ECCENTRICITY_OUT_OF_RANGE",
-    "SEMI_LATUS_RECTUM_NEGATIVE", "selects",
+    "SEMI_LATUS_RECTUM_NEGATIVE", "selects", "Place",
 ]
 
 

@@ -12,7 +12,8 @@ from typing import IO, Iterable, Union
 from ._elements import ElementSet, ElementSetWarning, quoted, set_label
 from ._library import CatalogueCounts, CatalogueEntry, CatalogueFinding, MeanElements, library
 
-__all__ = ["Catalogue", "CatalogueError", "Problem", "read_catalogue", "quoted", "set_label"]
+__all__ = ["Catalogue", "CatalogueError", "Place", "Problem", "read_catalogue", "quoted",
+           "set_label"]
 
 Source = Union[str, bytes, "os.PathLike[str]", IO[str], IO[bytes]]
 
@@ -58,6 +59,28 @@ class Problem:
         return f"{self.source}:{self.line}: {self.message}"
 
 
+@dataclasses.dataclass(frozen=True)
+class Place:
+    """Where a set stands in its catalogue.
+
+    Attributes
+    ----------
+    line : int
+        1-based line where the set begins (its name line, or line 1); 0 for
+        a JSON record.
+    record : int
+        1-based index of the message; 0 for two-line sets.
+    line1, line2 : int
+        The lines holding the element lines of a two-line set; 0 for a
+        message.
+    """
+
+    line: int
+    record: int
+    line1: int
+    line2: int
+
+
 class Catalogue(list):
     """The element sets of a catalogue file, in file order (a ``list``).
 
@@ -67,6 +90,8 @@ class Catalogue(list):
         Where the sets were read from.
     problems : list of Problem
         Entries left out and check findings, in file order.
+    places : list of Place
+        Where each set stands in the file, in the order of the sets.
     """
 
     def __init__(self, sets: Iterable[ElementSet] = (), source: str = "<sets>",
@@ -74,6 +99,7 @@ class Catalogue(list):
         super().__init__(sets)
         self.source = source
         self.problems = list(problems)
+        self.places: list[Place] = []
 
 
 def _read_bytes(source: Source) -> tuple[str, bytes]:
@@ -116,7 +142,9 @@ def _entries(name: str, data: bytes, code: int, check: bool
             entry = CatalogueEntry()
             lib.sgp4ecef_catalogue_entry_at(handle, index, ctypes.byref(entry))
             entries.append((MeanElements.from_buffer_copy(entry.elements),
-                            entry.identity.catalog_number, entry.name, entry.line1, entry.line2,
+                            Place(entry.line, entry.record, entry.line1_number,
+                                  entry.line2_number),
+                            entry.name, entry.line1, entry.line2,
                             entry.first_finding, entry.finding_count))
         findings = []
         for index in range(counts.findings):
@@ -192,7 +220,8 @@ def read_catalogue(source: Source, *, strict: bool = False,
     for line, text, skipped, kind in findings:
         if skipped:
             report(line, text.decode("utf-8", "replace"), True, kind)
-    for elements, _, title, line1, line2, first, count in entries:
+    for elements, place, title, line1, line2, first, count in entries:
+        catalogue.places.append(place)
         label = title.decode("utf-8", "replace") or None
         for line, text, _, kind in findings[first:first + count]:
             report(line, "warning: " + text.decode("utf-8", "replace"), False, kind)
