@@ -33,7 +33,7 @@ std::string_view trimmed(std::string_view text) {
 }
 
 // The finding that refuses a two-line set whose catalogue number field
-// (columns 3-7) is no number; empty text when it is one.
+// (columns 3-7) is no number: Alpha-5 with I or O, or any other bytes.
 CatalogueFinding number_refusal(const CatalogueSet& set) {
     CatalogueFinding finding;
     finding.line = set.line1_number;
