@@ -18,7 +18,6 @@
 #include <io.h>
 #endif
 
-#include "batch/input_file.h"
 #include "batch/instant_schedule.h"
 #include "batch/options.h"
 #include "batch/parallel_run.h"
@@ -29,10 +28,7 @@
 #include "frames/earth_orientation.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
-#include "batch/selection.h"
-#include "element_sources/element_source.h"
-#include "element_sources/two_line_catalogue.h"
-#include "propagation/element_check.h"
+#include "element_sources/catalogue.h"
 #include "propagation/propagator.h"
 #include "text/instant_text.h"
 
@@ -81,53 +77,25 @@ enum class Collected {
     not_opened,   // the file could not be opened, reported
 };
 
-// The whole text of a catalogue file, or of standard input for "-"; false
-// with `error` ("FILE: cannot open: REASON") when the file cannot be read.
-bool read_whole(const std::string& file, std::string& text, std::string& error) {
-    std::ifstream opened;
-    if (file != "-" && !open_input_file(file, opened, error)) {
-        return false;
-    }
-    std::istream& in = file == "-" ? std::cin : opened;
-    char block[1 << 16];
-    text.clear();
-    while (in.read(block, sizeof block) || in.gcount() > 0) {
-        text.append(block, static_cast<std::size_t>(in.gcount()));
-    }
-    if (in.bad()) {
-        error = (file == "-" ? std::string("(standard input)") : file) + ": cannot read";
-        return false;
-    }
-    return true;
-}
-
-// The catalogue number as rows print it: digits. A two-line set keeps the
-// text of its five columns (leading zeros as written) unless it is Alpha-5,
-// which prints decoded; a message prints its NORAD_CAT_ID.
-std::string catalog_text(const sgp4ecef::element_sources::SourcedElements& set) {
-    const std::int64_t number = set.elements.catalog_number;
-    if (!set.line1.empty() && !(number > 99999)) {
-        return sgp4ecef::element_sources::catalogue_number(set.line1);
-    }
-    return std::to_string(number);
-}
-
 // Reads one catalogue in any format, reports its findings and warnings, and
 // appends the selected sets that are to be evaluated.
 Collected collect_sets(const std::string& file, const BatchOptions& options,
                        std::vector<SetToRun>& sets, SetCounts& counts) {
     namespace sources = sgp4ecef::element_sources;
-    const bool from_stdin = file == "-";
-    const std::string shown = from_stdin ? std::string("(standard input)") : file;
-    std::string text;
+    const std::string shown = file == "-" ? std::string("(standard input)") : file;
+    sources::CatalogueOptions reading_options;
+    sources::input_format_from_name(options.input_format, reading_options.format);
+    reading_options.check = false;  // the selected sets only, below
+    sources::CatalogueReading reading;
     std::string error;
-    if (!read_whole(file, text, error)) {
+    std::string text;
+    const bool read = file == "-" ? sources::read_whole_stream(std::cin, shown, text, error)
+                                  : sources::read_catalogue_file(file, reading_options, reading, error);
+    if (!read) {
         message("sgp4ecef-batch: " + error);
         return Collected::not_opened;
     }
-    sources::InputFormat format = sources::InputFormat::automatic;
-    sources::input_format_from_name(options.input_format, format);
-    sources::SourceReading reading = sources::read_element_source(text, format);
+    if (file == "-") reading = sources::read_catalogue_entries(text, reading_options);
     text = std::string();
 
     const auto at_line = [&shown](std::size_t line) {
@@ -135,53 +103,35 @@ Collected collect_sets(const std::string& file, const BatchOptions& options,
     };
     counts.read += reading.sets.size();
     bool complete = reading.findings.empty();
-    for (const sources::SourceFinding& finding : reading.findings) {
-        message(at_line(finding.line) + ": " + finding.message);
+    for (const sources::CatalogueFinding& finding : reading.findings) {
+        message(at_line(finding.line) + ": " + finding.text);
     }
-    for (sources::SourcedElements& set : reading.sets) {
-        std::string catalog = catalog_text(set);
-        if (!is_selected(options.select, catalog, set.name)) {
+    for (sources::CatalogueSet& set : reading.sets) {
+        if (!sources::selects(options.select, set.identity.catalog_number, set.identity.name)) {
             continue;
         }
         ++counts.selected;
-        const bool two_line = !set.line1.empty();
-        std::string label;
-        std::string where;
-        if (two_line) {
-            label = sources::set_label(set.name, set.line1);
-            where = at_line(set.line);
-            const std::vector<sgp4ecef::ElementFinding> findings =
-                sgp4ecef::check_element_set(set.line1, set.line2);
-            for (const sgp4ecef::ElementFinding& finding : findings) {
-                const std::size_t line = finding.line == 2 ? set.line2_number : set.line1_number;
-                std::string part = "line " + std::to_string(finding.line == 2 ? 2 : 1);
-                if (finding.line == 0) {
-                    part = "the lines";
-                }
-                if (finding.column > 0) {
-                    part += " column " + std::to_string(finding.column);
-                }
-                message(shown + ":" + std::to_string(line) + ": warning: " + part + " of " + label +
-                        ": " + finding.message);
-            }
-            if (!findings.empty() && options.strict) {
-                message(where + ": " + label + " skipped (--strict)");
-                complete = false;
-                continue;
-            }
-        } else {
-            label = set.name.empty() ? catalog : sources::quoted(set.name);
-            where = set.line != 0 ? at_line(set.line)
-                                  : shown + ": record " + std::to_string(set.record);
+        const std::string where =
+            set.line != 0 || set.two_line() ? at_line(set.line)
+                                            : shown + ": record " + std::to_string(set.record);
+        sources::check_entry(set);
+        for (const sources::CatalogueFinding& finding : set.findings) {
+            message(at_line(finding.line) + ": warning: " + finding.text);
+        }
+        if (!set.findings.empty() && options.strict) {
+            message(where + ": " + set.label + " skipped (--strict)");
+            complete = false;
+            continue;
         }
         if (!sgp4ecef::epoch_is_usable(set.elements)) {
-            message((two_line ? at_line(set.line1_number) : where) + ": " + label +
+            message((set.two_line() ? at_line(set.line1_number) : where) + ": " + set.label +
                     ": epoch is not a finite day of year; set skipped");
             complete = false;
             continue;
         }
-        sets.push_back(SetToRun{set.elements, std::move(catalog), std::move(set.name),
-                                std::move(where), std::move(label), std::move(set.object_id)});
+        sets.push_back(SetToRun{set.elements, std::move(set.identity.catalogue_number),
+                                std::move(set.identity.name), where, std::move(set.label),
+                                std::move(set.identity.object_id)});
     }
     return complete ? Collected::complete : Collected::some_skipped;
 }

@@ -13,7 +13,9 @@
 #include "batch/formats/row_format.h"
 #include "batch/input_file.h"
 #include "frames/earth_orientation_reader.h"
+#include "element_sources/element_source.h"
 #include "frames/frame.h"
+#include "observer/pass_finder.h"
 #include "text/instant_text.h"
 #include "sgp4ecef_version.h"
 
@@ -108,8 +110,8 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
 
 // The output formats' names joined by a separator ("csv|jsonl|..."), or as a
 // list in words when the separator is " or " ("csv, jsonl, ... or czml").
-std::string format_choices(const char* separator) {
-    const std::vector<std::string_view> names = row_format_names();
+// Names of a table as a list: "a|b|c", or in words "a, b or c".
+std::string choices(const std::vector<std::string_view>& names, const char* separator) {
     const bool in_words = std::string_view(separator) == " or ";
     std::string text;
     for (std::size_t i = 0; i < names.size(); ++i) {
@@ -117,6 +119,14 @@ std::string format_choices(const char* separator) {
         text += names[i];
     }
     return text;
+}
+
+std::string format_choices(const char* separator) { return choices(row_format_names(), separator); }
+
+std::string frame_choices(const char* separator) { return choices(frames::frame_names(), separator); }
+
+std::string input_format_choices(const char* separator) {
+    return choices(element_sources::input_format_names(), separator);
 }
 
 bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
@@ -149,7 +159,7 @@ struct OptionTexts {
     std::string from;
     std::string to;
     std::string step;
-    std::string select;
+    std::vector<std::string> select;  // one text per --select
     std::string format = std::string(row_format_names().front());
     std::string observer;
     std::string frame = "pef";
@@ -172,7 +182,7 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "none: standard input)");
     app.add_option("--input-format", options.input_format,
                    "Read every catalogue as this format (default: told from its first bytes)")
-        ->type_name("tle|csv|json|xml|kvn");
+        ->type_name(input_format_choices("|"));
     app.add_option("--at", texts.at, "An instant; repeatable")
         ->type_name("T")
         ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
@@ -186,15 +196,21 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
         ->type_name("FILE");
     app.add_option("--select", texts.select,
-                   "Comma-separated catalogue numbers (digits or Alpha-5) and name globs")
-        ->type_name("LIST");
+                   "Comma-separated catalogue numbers (digits or Alpha-5, ranges A-B) and name "
+                   "globs; repeatable")
+        ->type_name("LIST")
+        ->allow_extra_args(false)
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
     app.add_option("--format", texts.format,
                    format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
                        ")")
         ->type_name(format_choices("|"));
+    const std::vector<std::string_view> frame_list = frames::frame_names();
     app.add_option("--frame", texts.frame,
-                   "Frame of x..vz: pef (default; pseudo-Earth-fixed), teme, itrf or gcrs")
-        ->type_name("pef|teme|itrf|gcrs");
+                   "Frame of x..vz: " + std::string(frame_list.front()) +
+                       " (default; pseudo-Earth-fixed), " +
+                       choices({frame_list.begin() + 1, frame_list.end()}, " or "))
+        ->type_name(frame_choices("|"));
     app.add_option("--eop", options.eop_file,
                    "Earth orientation file of the IERS (finals2000A.all, eopc04...) for --frame "
                    "itrf or gcrs")
@@ -259,8 +275,10 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
             return "--from " + instant_text(options.from) + " is after --to " +
                    instant_text(options.to);
         }
-        if (options.to.seconds - options.from.seconds > 3660LL * 86400LL) {
-            return "--passes: the window from --from to --to is longer than 3660 days";
+        if (options.to.seconds - options.from.seconds >
+            sgp4ecef::observer::kLongestPassWindowDays * 86400LL) {
+            return "--passes: the window from --from to --to is longer than " +
+                   std::to_string(sgp4ecef::observer::kLongestPassWindowDays) + " days";
         }
         return {};  // the window, not a schedule of instants
     }
@@ -294,16 +312,18 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
     return {};
 }
 
-// --select: comma-separated items, empty ones dropped.
+// --select, as often as given: comma-separated items, empty ones dropped.
 std::string read_selection(const CLI::App& app, const OptionTexts& texts, BatchOptions& options) {
-    std::string_view rest(texts.select);
-    while (!rest.empty()) {
-        const std::size_t comma = rest.find(',');
-        const std::string_view item = rest.substr(0, comma);
-        if (!item.empty()) {
-            options.select.emplace_back(item);
+    for (const std::string& list : texts.select) {
+        std::string_view rest(list);
+        while (!rest.empty()) {
+            const std::size_t comma = rest.find(',');
+            const std::string_view item = rest.substr(0, comma);
+            if (!item.empty()) {
+                options.select.emplace_back(item);
+            }
+            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
         }
-        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
     }
     if (app.count("--select") > 0 && options.select.empty()) {
         return "--select needs catalogue numbers or name globs";
@@ -387,7 +407,7 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
                                BatchOptions& options) {
     const std::optional<frames::Frame> frame = frames::frame_from_name(texts.frame);
     if (!frame) {
-        return "--frame \"" + texts.frame + "\": expected pef, teme, itrf or gcrs";
+        return "--frame \"" + texts.frame + "\": expected " + frame_choices(" or ");
     }
     options.frame = texts.frame;
     options.accept_predicted = !texts.no_predicted;
@@ -408,13 +428,15 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
         return "--eop FILE goes with --frame itrf or gcrs (--frame " + texts.frame +
                " uses no Earth orientation data)";
     }
-    const bool earth_fixed = *frame == frames::Frame::kPef || *frame == frames::Frame::kItrf;
+    const bool earth_fixed = frames::is_earth_fixed(*frame);
+    const std::string earth_fixed_frames =
+        "(--frame " + choices(frames::frame_names(true), " or ") + ")";
     if (!earth_fixed && (options.geodetic || options.has_observer)) {
-        return "--geodetic and --observer need an Earth-fixed frame (--frame pef or itrf)";
+        return "--geodetic and --observer need an Earth-fixed frame " + earth_fixed_frames;
     }
     if (!earth_fixed && find_row_format(options.format)->draws_tracks()) {
         return "--format " + options.format + " draws tracks on the Earth: it needs an "
-               "Earth-fixed frame (--frame pef or itrf)";
+               "Earth-fixed frame " + earth_fixed_frames;
     }
     return {};
 }
@@ -428,10 +450,12 @@ std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts
             return refusal;
         }
     }
-    if (!options.input_format.empty() && options.input_format != "tle" &&
-        options.input_format != "csv" && options.input_format != "json" &&
-        options.input_format != "xml" && options.input_format != "kvn") {
-        return "--input-format \"" + options.input_format + "\": expected tle, csv, json, xml or kvn";
+    element_sources::InputFormat format = element_sources::InputFormat::automatic;
+    if (!options.input_format.empty() &&
+        (!element_sources::input_format_from_name(options.input_format, format) ||
+         format == element_sources::InputFormat::automatic)) {
+        return "--input-format \"" + options.input_format + "\": expected " +
+               input_format_choices(" or ");
     }
     for (const std::string& file : options.files) {
         if (file.empty()) {

@@ -12,6 +12,7 @@
 #include "batch/row_record.h"
 #include "frames/frame_state.h"
 #include "propagation/propagator.h"
+#include "propagation/theory_constants.h"
 
 namespace sgp4ecef::batch {
 
@@ -29,7 +30,6 @@ constexpr std::size_t kUnitsPerThread = 3;
 constexpr std::int64_t kAgeWarningSeconds = 30 * 86400;
 
 constexpr double kSecondsPerDay = 86400.0;
-constexpr double kUnixEpochJulianDate = 2440587.5;  // 1970-01-01T00:00:00Z
 
 // Epochs beyond this many seconds from 1970 are shown as the bound; the
 // reader refuses such epochs, so this only keeps the conversion defined.
@@ -104,7 +104,7 @@ public:
             items_per_unit_ = std::max<std::size_t>(1, kRowsPerUnit / all_instants_.size());
             // Every set is evaluated at these instants: their orientations
             // (a nutation series each for gcrs) are computed once for all.
-            if (settings.frame != frames::Frame::kPef) {
+            if (frames::orients_per_instant(settings.frame)) {
                 all_orientations_ =
                     orient_instants(settings, all_instants_.data(), all_instants_.size());
             }
@@ -175,7 +175,7 @@ void work_on(Unit& unit, const std::vector<SetToRun>& sets, const RunSettings& s
     // Room for the unit's rows at once (a CSV row with every column is
     // about 260 bytes), so the buffer does not grow step by step.
     unit.rows.reserve(unit.instants->size() * (unit.end_item - unit.first_item) * 192);
-    if (unit.orientations == nullptr && settings.frame != frames::Frame::kPef) {
+    if (unit.orientations == nullptr && frames::orients_per_instant(settings.frame)) {
         unit.own_orientations =
             orient_instants(settings, unit.instants->data(), unit.instants->size());
         unit.orientations = &unit.own_orientations;
@@ -376,7 +376,7 @@ public:
     StretchStates(SatelliteRecord& record, const UnixTime* instants, std::size_t count,
                   const RunSettings& settings, const InstantOrientations* orientations)
         : record_(record), instants_(instants), count_(count), settings_(settings),
-          orientations_(settings.frame != frames::Frame::kPef ? orientations : nullptr) {}
+          orientations_(frames::orients_per_instant(settings.frame) ? orientations : nullptr) {}
 
     // The state at instant i of the stretch; i = 0, 1, ... in turn.
     const EarthFixedState& at(std::size_t i, EvaluationStatus& status) {

@@ -191,6 +191,12 @@ bool input_format_from_name(std::string_view name, InputFormat& format) {
     return false;
 }
 
+std::vector<std::string_view> input_format_names() {
+    std::vector<std::string_view> names;
+    for (const FormatEntry& entry : kFormats) names.push_back(entry.name);
+    return names;
+}
+
 const char* input_format_name(InputFormat format) {
     for (const FormatEntry& entry : kFormats) {
         if (entry.format == format) return entry.name;

@@ -20,6 +20,7 @@
 #include <string_view>
 #include <vector>
 
+#include "element_sources/finding_code.h"
 #include "propagation/mean_elements.h"
 
 namespace sgp4ecef::element_sources {
@@ -29,6 +30,10 @@ enum class InputFormat { automatic, two_line, csv, json, xml, kvn };
 // "tle", "csv", "json", "xml", "kvn" (and "auto"); false for any other name.
 bool input_format_from_name(std::string_view name, InputFormat& format);
 const char* input_format_name(InputFormat format);
+
+// The names of the formats read, in the table's order ("tle", "csv", ...;
+// not "auto").
+std::vector<std::string_view> input_format_names();
 
 // The format of a text from its first non-blank bytes (after a UTF-8 byte
 // order mark): '[' or '{' JSON, '<' XML, a first line of columns one of which
@@ -62,6 +67,10 @@ struct SourceFinding {
     std::string message;   // printable ASCII, one line, e.g.
                            // `record 17 (OBJECT_NAME "X"): EPOCH "2026-13-01" is not a date`
     std::size_t record = 0;  // 1-based message index it concerns; 0 for two-line text and the whole text
+    // What it says: the two-line reader's own codes; the message readers
+    // leave text_not_read, which the catalogue layer reads as a refused
+    // record when `record` is set.
+    FindingCode code = FindingCode::text_not_read;
 };
 
 struct SourceReading {

@@ -177,8 +177,9 @@ std::string set_label(std::string_view name, std::string_view line1) {
 Catalogue read_catalogue(std::istream& in) {
     Catalogue catalogue;
     LineSource source(in);
-    const auto problem = [&catalogue](std::size_t line_number, std::string message) {
-        catalogue.problems.push_back({line_number, std::move(message)});
+    const auto problem = [&catalogue](std::size_t line_number, std::string message,
+                                      FindingCode code) {
+        catalogue.problems.push_back({line_number, std::move(message), code});
     };
 
     while (std::optional<Line> first = source.next()) {
@@ -192,7 +193,8 @@ Catalogue read_catalogue(std::istream& in) {
                 starts_like(after->text, '1')) {
                 problem(first->number, "name line " + quoted(first->text) +
                                            " looks like an element line (it starts with \"" +
-                                           first->text.substr(0, 2) + "\")");
+                                           first->text.substr(0, 2) + "\")",
+                        FindingCode::name_line_like_element_line);
                 // Its set follows; it is skipped with it when complete.
                 source.next();
                 if (const Line* l2 = source.peek(); l2 != nullptr && starts_like(l2->text, '2')) {
@@ -202,7 +204,8 @@ Catalogue read_catalogue(std::istream& in) {
             }
             if (starts_like(first->text, '2')) {
                 problem(first->number, "line 2 of " + set_label({}, first->text) +
-                                           " without line 1 before it");
+                                           " without line 1 before it",
+                        FindingCode::line2_without_line1);
                 continue;
             }
             line1 = std::move(*first);
@@ -211,12 +214,14 @@ Catalogue read_catalogue(std::istream& in) {
             const Line* after = source.peek();
             if (after == nullptr) {
                 problem(name->number, "name line " + quoted(trim(name->text)) +
-                                          " at the end of the input without its element lines");
+                                          " at the end of the input without its element lines",
+                        FindingCode::name_line_at_end);
                 break;
             }
             if (!starts_like(after->text, '1')) {
                 problem(name->number, "name line " + quoted(trim(name->text)) +
-                                          " is not followed by line 1");
+                                          " is not followed by line 1",
+                        FindingCode::name_line_without_line1);
                 continue;  // the line after it starts the next set
             }
             line1 = *source.next();
@@ -238,23 +243,25 @@ Catalogue read_catalogue(std::istream& in) {
         const Line* after = source.peek();
         if (after == nullptr) {
             problem(line1.number, "line 1 of " + label +
-                                      " at the end of the input without line 2 (truncated set)");
+                                      " at the end of the input without line 2 (truncated set)",
+                    FindingCode::line1_at_end);
             break;
         }
         if (!starts_like(after->text, '2')) {
-            problem(line1.number, "line 1 of " + label + " is not followed by line 2");
+            problem(line1.number, "line 1 of " + label + " is not followed by line 2",
+                    FindingCode::line1_without_line2);
             continue;
         }
         Line line2 = *source.next();
 
         std::string wrong = length_problem(line1, 1, label);
         if (!wrong.empty()) {
-            problem(line1.number, wrong);
+            problem(line1.number, wrong, FindingCode::line_length);
             continue;
         }
         wrong = length_problem(line2, 2, label);
         if (!wrong.empty()) {
-            problem(line2.number, wrong);
+            problem(line2.number, wrong, FindingCode::line_length);
             continue;
         }
         catalogue.entries.push_back({std::move(set_name), std::move(line1.text),

@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+#include "element_sources/finding_code.h"
+
 namespace sgp4ecef::element_sources {
 
 // Characters of an element line.
@@ -29,6 +31,7 @@ struct CatalogueEntry {
 struct CatalogueProblem {
     std::size_t line_number = 0;  // 1-based
     std::string message;          // English, printable ASCII, no line break
+    FindingCode code = FindingCode::text_not_read;
 };
 
 struct Catalogue {

@@ -10,7 +10,7 @@ namespace sgp4ecef::element_sources {
 void read_two_line_text(std::string_view text, SourceReading& reading) {
     Catalogue catalogue = read_catalogue_text(text);
     for (const CatalogueProblem& problem : catalogue.problems) {
-        reading.findings.push_back({problem.line_number, problem.message});
+        reading.findings.push_back({problem.line_number, problem.message, 0, problem.code});
     }
     reading.sets.reserve(reading.sets.size() + catalogue.entries.size());
     for (CatalogueEntry& entry : catalogue.entries) {

@@ -24,8 +24,8 @@
 
 namespace {
 
-// Longest window: ten years and a bit (the Sun table is a node a day).
-constexpr std::int64_t kLongestWindow = 3660LL * 86400LL;
+constexpr std::int64_t kLongestWindow = sgp4ecef::observer::kLongestPassWindowDays * 86400LL;
+static_assert(sgp4ecef::observer::kLongestPassWindowDays == SGP4ECEF_LONGEST_PASS_WINDOW_DAYS);
 
 // Instants whose states sgp4ecef_elements_sunlight_at evaluates together,
 // on the stack (256 × 64 bytes of states).

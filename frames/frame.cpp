@@ -17,6 +17,10 @@ const FrameVariant& variant_of(Frame frame) { return *kFrames[static_cast<int>(f
 
 }  // namespace
 
+const FrameVariant& frame_variant(Frame frame) { return variant_of(frame); }
+
+bool orients_per_instant(Frame frame) { return variant_of(frame).direct_state == nullptr; }
+
 void mark_finite(FrameState& s) {
     s.success = std::isfinite(s.x) && std::isfinite(s.y) && std::isfinite(s.z) &&
                 std::isfinite(s.vx) && std::isfinite(s.vy) && std::isfinite(s.vz);
@@ -55,6 +59,16 @@ std::optional<Frame> frame_from_value(int value) {
 }
 
 bool needs_earth_orientation(Frame frame) { return variant_of(frame).needs_earth_orientation; }
+
+bool is_earth_fixed(Frame frame) { return variant_of(frame).earth_fixed; }
+
+std::vector<std::string_view> frame_names(bool earth_fixed_only) {
+    std::vector<std::string_view> names;
+    for (const FrameVariant* v : kFrames) {
+        if (!earth_fixed_only || v->earth_fixed) names.push_back(v->name);
+    }
+    return names;
+}
 
 FrameStatus orient(Frame frame, double jd, double jf, const EarthOrientationInput& eop,
                    InstantOrientation& out) {

@@ -21,6 +21,7 @@
 
 #include <optional>
 #include <string_view>
+#include <vector>
 
 #include "earth_fixed/earth_fixed_state.h"
 #include "frames/earth_orientation.h"
@@ -61,6 +62,19 @@ std::optional<Frame> frame_from_value(int value);
 
 // Whether the frame needs Earth orientation data (itrf, gcrs).
 bool needs_earth_orientation(Frame frame);
+
+// Whether states in the frame are taken by an orientation per instant
+// (orient, to_frame); false for pef, which the Earth-fixed service gives
+// directly.
+bool orients_per_instant(Frame frame);
+
+// Whether the frame turns with the Earth (pef, itrf): geodetic coordinates,
+// look angles and ground tracks are taken from its states.
+bool is_earth_fixed(Frame frame);
+
+// The frames' names in the table's order (the default, pef, first); those
+// of the Earth-fixed frames alone with earth_fixed_only.
+std::vector<std::string_view> frame_names(bool earth_fixed_only = false);
 
 // The Earth orientation data an instant is answered from.
 struct EarthOrientationInput {

@@ -3,12 +3,13 @@
 #include <algorithm>
 
 #include "earth_fixed/earth_fixed_states.h"
+#include "frames/frame_variant.h"
 
 namespace sgp4ecef::frames {
 
 namespace {
 
-// Instants per round of states_in_frame for frames other than pef: their
+// Instants per round of states_in_frame for the frames oriented per instant: their
 // orientations, when computed here (about 250 bytes each), and inertial
 // states lie on the stack, about 45 kB, so no count makes it allocate.
 constexpr std::size_t kFrameBlock = 128;
@@ -77,8 +78,8 @@ EvaluationStatus orient_instant(Frame frame, const Instant& instant,
 EarthFixedState state_in_frame(SatelliteRecord& record, const Instant& instant, Frame frame,
                                const EarthOrientationInput& earth_orientation,
                                const InstantOrientation* orientation, EvaluationStatus& status) {
-    if (frame == Frame::kPef) {
-        return earth_fixed_state_at(record, instant, status);
+    if (const FrameVariant& variant = frame_variant(frame); variant.direct_state != nullptr) {
+        return variant.direct_state(record, instant, status);
     }
     InstantOrientation own{};
     if (orientation == nullptr) {
@@ -102,8 +103,8 @@ void states_in_frame(SatelliteRecord& record, const Instant* instants, std::size
                      const InstantOrientation* orientations,
                      const EvaluationStatus* orientation_statuses, EarthFixedState* states,
                      EvaluationStatus* statuses) {
-    if (frame == Frame::kPef) {
-        earth_fixed_states_at(record, instants, count, states, statuses);
+    if (const FrameVariant& variant = frame_variant(frame); variant.direct_states != nullptr) {
+        variant.direct_states(record, instants, count, states, statuses);
         return;
     }
     if (orientations != nullptr && orientation_statuses != nullptr) {

@@ -75,6 +75,6 @@ FrameState apply(const InstantOrientation& o, const Vector3& r, const Vector3& v
 
 }  // namespace
 
-const FrameVariant kGcrsFrame{Frame::kGcrs, "gcrs", true, prepare, apply};
+const FrameVariant kGcrsFrame{Frame::kGcrs, "gcrs", true, false, prepare, apply, nullptr, nullptr};
 
 }  // namespace sgp4ecef::frames

@@ -36,6 +36,6 @@ FrameState apply(const InstantOrientation& o, const Vector3& r, const Vector3& v
 
 }  // namespace
 
-const FrameVariant kItrfFrame{Frame::kItrf, "itrf", true, prepare_itrf, apply};
+const FrameVariant kItrfFrame{Frame::kItrf, "itrf", true, true, prepare_itrf, apply, nullptr, nullptr};
 
 }  // namespace sgp4ecef::frames

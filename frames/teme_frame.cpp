@@ -22,6 +22,6 @@ FrameState apply(const InstantOrientation&, const Vector3& r, const Vector3& v) 
 
 }  // namespace
 
-const FrameVariant kTemeFrame{Frame::kTeme, "teme", false, prepare, apply};
+const FrameVariant kTemeFrame{Frame::kTeme, "teme", false, false, prepare, apply, nullptr, nullptr};
 
 }  // namespace sgp4ecef::frames

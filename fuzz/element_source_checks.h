@@ -4,11 +4,14 @@
 // every set it keeps holds what the value rule allows (finite numbers, an
 // eccentricity in [0, 1), a positive mean motion, a catalogue number of at
 // most nine digits, a day of the year inside a year) and initialises and
-// evaluates at its epoch without fault.
+// evaluates at its epoch without fault. The catalogue layer on the same
+// text keeps the same sets but those whose number is no number, gives each
+// an identity printed in digits, and codes every finding.
 
 #include <cmath>
 
 #include "earth_fixed/earth_fixed_state.h"
+#include "element_sources/catalogue.h"
 #include "element_sources/element_source.h"
 #include "fuzz/fuzz_support.h"
 
@@ -44,6 +47,26 @@ inline void read_and_check(std::string_view text, sgp4ecef::element_sources::Inp
         sgp4ecef::initialise_from_mean_elements(e, record);
         sgp4ecef::EvaluationStatus status{};
         sgp4ecef::earth_fixed_state_at(record, sgp4ecef::Instant{record.epoch_unix, 0.0}, status);
+    }
+
+    CatalogueOptions options;
+    options.format = format;
+    const CatalogueReading catalogue = read_catalogue_entries(text, options);
+    std::size_t refused = 0;
+    for (const CatalogueFinding& finding : catalogue.findings) {
+        const int code = static_cast<int>(finding.code);
+        FUZZ_CHECK(finding.skipped && code >= 1 && code <= 11);
+        refused += finding.code == FindingCode::catalogue_number_i_or_o ||
+                   finding.code == FindingCode::catalogue_number_unreadable;
+    }
+    FUZZ_CHECK(catalogue.format == reading.format);
+    FUZZ_CHECK(catalogue.sets.size() + refused == reading.sets.size());
+    FUZZ_CHECK(catalogue.findings.size() == reading.findings.size() + refused);
+    for (const CatalogueSet& set : catalogue.sets) {
+        const std::string& printed = set.identity.catalogue_number;
+        FUZZ_CHECK(set.identity.catalog_number >= 0 && printed.size() >= 5 &&
+                   printed.find_first_not_of("0123456789") == std::string::npos);
+        FUZZ_CHECK(selects({printed}, set.identity.catalog_number, set.identity.name));
     }
 }
 

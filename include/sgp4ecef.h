@@ -469,12 +469,16 @@ typedef struct {
     int64_t states;           /* states the search evaluated */
 } sgp4ecef_pass_summary;
 
+/* Longest window of a pass search, days: ten years and a bit. */
+#define SGP4ECEF_LONGEST_PASS_WINDOW_DAYS 3660
+
 /*
  * Passes of mean elements over a station in a window [start, end].
  *
  * elements        read only
  * station         read only
- * start, end      Unix seconds, end >= start, at most 3660 days apart
+ * start, end      Unix seconds, end >= start, at most
+ *                 SGP4ECEF_LONGEST_PASS_WINDOW_DAYS (3660) days apart
  * options         read only, or NULL for a 0° threshold, -6° twilight, no Sun
  * passes          room for capacity passes, in time order
  * maxima          room for maxima_capacity events: every local maximum of
@@ -589,6 +593,8 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_elements_from_omm(
  * A set or message that cannot be read is a finding, and the rest are read;
  * a text that is no format at all is one finding. Two-line sets are read
  * as sgp4ecef_elements_from_lines reads them (without its check).
+ * sgp4ecef_read_catalogue reads the same sets with their identity, place
+ * and coded findings.
  *
  * returns the number of sets read (may be larger than capacity: call again
  * with more room), or SGP4ECEF_REFUSED, writing nothing, when text is NULL
@@ -604,6 +610,133 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_read_elements(
  * decides it (one of SGP4ECEF_FORMAT_TLE .. _KVN), or SGP4ECEF_REFUSED when
  * text is NULL with length above 0 or length is negative. */
 SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_detect_format(const char* text, int64_t length);
+
+/* ------------------------------------------------------------------------
+ * Catalogues: a whole text read into entries, each with its mean elements,
+ * its identity, its place and its findings; what sgp4ecef-batch reads and
+ * prints, so that every face names, places and selects a set alike.
+ *
+ * The identity rule: the catalogue number prints as digits, five with
+ * leading zeros below 100 000 ("00666"), all of them above ("100000"), from
+ * two-line sets (Alpha-5 decoded) and messages alike; a two-line number
+ * field that is no number (Alpha-5 never uses I or O) refuses the set with
+ * a finding. The object id is the international designator as "1998-067A":
+ * a two-line "98067A" gets the century 19 for the years 57..99 and 20 for
+ * 00..56; other texts are kept as written.
+ * ------------------------------------------------------------------------ */
+
+/* What a catalogue finding says. Below 100: a set, a message or a part of
+ * the text left out; 100 plus one of SGP4ECEF_CHECK_*: a warning of the
+ * element-set check on a two-line set that was kept. */
+enum {
+    SGP4ECEF_FINDING_NAME_LINE_LIKE_ELEMENT_LINE = 1, /* a name line starting "1 " or "2 " */
+    SGP4ECEF_FINDING_LINE2_WITHOUT_LINE1 = 2,
+    SGP4ECEF_FINDING_NAME_LINE_AT_END = 3,
+    SGP4ECEF_FINDING_NAME_LINE_WITHOUT_LINE1 = 4,
+    SGP4ECEF_FINDING_LINE1_AT_END = 5,              /* a truncated set */
+    SGP4ECEF_FINDING_LINE1_WITHOUT_LINE2 = 6,
+    SGP4ECEF_FINDING_LINE_LENGTH = 7,               /* an element line of other than 69 characters */
+    SGP4ECEF_FINDING_RECORD_REFUSED = 8,            /* a message that cannot be read */
+    SGP4ECEF_FINDING_TEXT_NOT_READ = 9,             /* the text, or a part, is no format read */
+    SGP4ECEF_FINDING_CATALOGUE_NUMBER_I_OR_O = 10,  /* Alpha-5 with I or O */
+    SGP4ECEF_FINDING_CATALOGUE_NUMBER_UNREADABLE = 11,
+    SGP4ECEF_FINDING_ELEMENT_CHECK = 100            /* plus SGP4ECEF_CHECK_* */
+};
+
+/* The identity of a set. */
+typedef struct {
+    int64_t catalog_number;      /* 0 .. 999 999 999; -1 when unreadable */
+    char catalogue_number[16];   /* as rows print it: "00666", "100000"; "" when unreadable */
+    char object_id[16];          /* "1998-067A"; "" when none */
+} sgp4ecef_identity;
+
+/* The identity of mean elements (a set made from its lines or numbers).
+ * returns 0, or SGP4ECEF_REFUSED, writing nothing, when a pointer is NULL. */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_identity_of(const sgp4ecef_mean_elements* elements,
+                                                        sgp4ecef_identity* identity);
+
+/* A catalogue read, owned by the caller (sgp4ecef_catalogue_free). */
+typedef struct sgp4ecef_catalogue sgp4ecef_catalogue;
+
+/* One entry; its texts stay valid until the catalogue is freed. */
+typedef struct {
+    sgp4ecef_mean_elements elements;  /* what is evaluated (name and designator cut) */
+    sgp4ecef_identity identity;
+    const char* name;   /* the whole name, valid UTF-8; "" when none */
+    const char* label;  /* the set in messages: the name in quotes, else the number */
+    const char* line1;  /* two-line sets: the element lines as read (69 characters); */
+    const char* line2;  /* "" for messages */
+    int32_t line;          /* 1-based line where the set begins; 0 when unknown (JSON) */
+    int32_t record;        /* 1-based message index; 0 for two-line sets */
+    int32_t line1_number;  /* two-line sets: the lines holding line 1 and line 2; 0 otherwise */
+    int32_t line2_number;
+    int32_t first_finding; /* its element-check warnings: findings first_finding .. */
+    int32_t finding_count; /* .. first_finding + finding_count - 1 of the catalogue */
+} sgp4ecef_catalogue_entry;
+
+/* One finding; the text stays valid until the catalogue is freed. */
+typedef struct {
+    int32_t code;          /* one of SGP4ECEF_FINDING_* (plus SGP4ECEF_CHECK_* from 100) */
+    int32_t skipped;       /* 1: a set or text left out; 0: a warning on a kept entry */
+    int32_t line;          /* 1-based line of the text; 0 when unknown (JSON, the whole text) */
+    int32_t record;        /* 1-based message index; 0 for two-line text and the whole text */
+    int32_t entry;         /* the entry a warning concerns; -1 for what was left out */
+    int32_t element_line;  /* element check: 1 or 2, 0 for both lines */
+    int32_t column;        /* element check: 1-based column, 0 for the whole line */
+    const char* text;      /* printable ASCII, one line, e.g.
+                              "line 2 of \"ISS (ZARYA)\" has 68 characters, expected 69" */
+} sgp4ecef_catalogue_finding;
+
+/* Counts of a catalogue read. */
+typedef struct {
+    int32_t format;    /* the format read: one of SGP4ECEF_FORMAT_TLE .. _KVN */
+    int32_t entries;
+    int32_t findings;  /* what was left out first, in text order; then each entry's warnings */
+} sgp4ecef_catalogue_counts;
+
+/*
+ * Reads a whole text of element sets (a file's bytes) into a catalogue.
+ *
+ * text    length bytes; a UTF-8 byte order mark is skipped
+ * format  one of SGP4ECEF_FORMAT_*
+ * check   nonzero: the element-set check runs on every two-line set (its
+ *         findings are warnings, the set is kept)
+ * counts  receives the format, the number of entries and of findings; may
+ *         be NULL
+ *
+ * returns the catalogue, or NULL when text is NULL with length above 0,
+ * length is negative or above 2^31 - 1, format is not one of
+ * SGP4ECEF_FORMAT_*, or memory ran out.
+ */
+SGP4ECEF_API sgp4ecef_catalogue* SGP4ECEF_CALL sgp4ecef_read_catalogue(
+    const char* text, int64_t length, int32_t format, int32_t check,
+    sgp4ecef_catalogue_counts* counts);
+
+/* Entry and finding `index` (0-based) of a catalogue: 0, or SGP4ECEF_REFUSED,
+ * writing nothing, when a pointer is NULL or index is out of range. */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_catalogue_entry_at(
+    const sgp4ecef_catalogue* catalogue, int32_t index, sgp4ecef_catalogue_entry* entry);
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_catalogue_finding_at(
+    const sgp4ecef_catalogue* catalogue, int32_t index, sgp4ecef_catalogue_finding* finding);
+
+/* Frees a catalogue (NULL is allowed). */
+SGP4ECEF_API void SGP4ECEF_CALL sgp4ecef_catalogue_free(sgp4ecef_catalogue* catalogue);
+
+/*
+ * The selection rule of sgp4ecef-batch's --select: whether a set is among
+ * `count` items (every set when count is 0). An item of digits, or an
+ * Alpha-5 number, selects the set of that number (25544 = 025544, A0000 =
+ * 100000); two such numbers joined by '-' select those between them, both
+ * included; any other item is a shell glob (* ? [...] [!...]) matched
+ * against the name and against the printed catalogue number, ASCII case
+ * ignored.
+ *
+ * returns 1 selected, 0 not, or SGP4ECEF_REFUSED when items is NULL with
+ * count above 0, an item is NULL or count is negative. name may be NULL
+ * (no name).
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_selects(const char* const* items, int32_t count,
+                                                    int64_t catalog_number, const char* name);
 
 /* ------------------------------------------------------------------------
  * Geodesy of Earth-fixed states, exported by libsgp4ecef.so and

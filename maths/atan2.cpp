@@ -54,7 +54,6 @@ namespace co = coefficients;
 //   the table's double-double, u^2 of T.
 // In all below 2^-64.7 (first order; the rest below 2^-100).
 constexpr double kFastBound = 0x1p-63;
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 // pi, pi/2, pi/4 and 3 pi/4 rounded to nearest.
 constexpr double kPiRounded = 0x1.921fb54442d18p+1;
 constexpr double kHalfPiRounded = 0x1.921fb54442d18p+0;

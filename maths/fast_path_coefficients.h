@@ -6,6 +6,15 @@
 // and must see the same numbers. Each series' cut and error bound are
 // argued beside the code that evaluates it.
 
+#include <limits>
+
+namespace sgp4ecef::maths {
+
+// Positive infinity, for the special cases of every function.
+inline constexpr double kInfinity = std::numeric_limits<double>::infinity();
+
+}  // namespace sgp4ecef::maths
+
 namespace sgp4ecef::maths::coefficients {
 
 // sin d - d = d^3 (kSin3 + d^2 kSin5 + d^4 kSin7): -1/3!, 1/5!, -1/7!.

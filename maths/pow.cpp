@@ -43,7 +43,6 @@ using detail::two_sum;
 namespace t = tables;
 namespace co = coefficients;
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 // log x for a positive normal x: (hi, lo), absolute error below 2^-75 +
 // 2^-100 |log x|.

@@ -34,7 +34,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 namespace vector_atan2 {
 
 constexpr double kFastBound = 0x1p-63;  // atan2.cpp's, argued there
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 
 }  // namespace vector_atan2
 
@@ -48,7 +47,7 @@ HWY_INLINE V Atan2(D d, V y, V x) {
     using VI = hn::Vec<decltype(di)>;
     const V ay = hn::Abs(y);
     const V ax = hn::Abs(x);
-    const V inf = hn::Set(d, va::kInfinity);
+    const V inf = hn::Set(d, kInfinity);
     const auto finite_nonzero = hn::And(hn::And(hn::Gt(ay, hn::Zero(d)), hn::Lt(ay, inf)),
                                         hn::And(hn::Gt(ax, hn::Zero(d)), hn::Lt(ax, inf)));
     const auto swapped = hn::Gt(ay, ax);

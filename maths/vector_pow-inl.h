@@ -33,7 +33,6 @@ namespace hn = hwy::HWY_NAMESPACE;
 
 namespace vector_pow {
 
-constexpr double kInfinity = std::numeric_limits<double>::infinity();
 constexpr double kSmallestNormal = 0x1p-1022;
 
 // log x for a positive normal x as (hi, lo): fast_log of pow.cpp.
@@ -142,7 +141,7 @@ HWY_INLINE hn::Mask<D> ThreeHalves(D d, V x, V& out) {
 template <class D, class V = hn::Vec<D>>
 HWY_INLINE V Pow(D d, V x, V y) {
     namespace vp = vector_pow;
-    const V inf = hn::Set(d, vp::kInfinity);
+    const V inf = hn::Set(d, kInfinity);
     // pow_positive's domain: x positive and finite, y finite and nonzero.
     const auto positive = hn::And(hn::And(hn::Gt(x, hn::Zero(d)), hn::Lt(x, inf)),
                                   hn::And(hn::Lt(hn::Abs(y), inf), hn::Ne(y, hn::Zero(d))));

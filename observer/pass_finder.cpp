@@ -25,7 +25,6 @@ constexpr double kShadowGrid = 60.0;
 constexpr double kShadowTolerance = 0.05;      // s
 constexpr double kNearMissRad = 1.0 * 0.017453292519943295;  // maxima this far below are checked
 constexpr double kHighOrbitPerigeeKm = 2000.0; // height above which drag and decay are left out of r_low
-constexpr double kEarthRotationRateRadS = 7.292115146706979e-5;
 // Margins of the speed bound over the mean elements: the theory's short-
 // period terms move the radius by a few 1e-3 of a, drag lowers a decaying
 // orbit until the theory reports decay below one Earth radius, and the
@@ -594,7 +593,7 @@ double pass_speed_bound_km_s(const MeanElements& elements) {
 
     // |v - w x r|^2 = v^2 - 2 w h_z + w^2 (x^2 + y^2) with v^2 <= mu (2/r - 1/a):
     // convex in r, so largest at r_low or r_high.
-    const double w = kEarthRotationRateRadS;
+    const double w = kEarthRotationRate;  // rad/s
     const auto squared = [&](double r) {
         return kWgs84Mu * (2.0 / r - 1.0 / a_high) - 2.0 * w * hz_low + w * w * r * r;
     };
@@ -603,7 +602,7 @@ double pass_speed_bound_km_s(const MeanElements& elements) {
 
 double pass_acceleration_bound_km_s2(const MeanElements& elements, double speed_bound_km_s) {
     const RadiusRange radius = pass_radius_range(elements);
-    const double w = kEarthRotationRateRadS;
+    const double w = kEarthRotationRate;  // rad/s
     return kGravityMargin * kWgs84Mu / (radius.low_km * radius.low_km) +
            2.0 * w * speed_bound_km_s + w * w * radius.high_km;
 }

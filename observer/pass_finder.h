@@ -47,6 +47,10 @@ inline constexpr double kGuaranteedMarginRad = 0.01 * 0.017453292519943295;
 // Precision of the refined event times, s.
 inline constexpr double kEventTolerance = 1e-3;
 
+// Longest window of a pass search: ten years and a bit (the Sun table is a
+// node a day). SGP4ECEF_LONGEST_PASS_WINDOW_DAYS of the public header.
+inline constexpr std::int64_t kLongestPassWindowDays = 3660;
+
 struct PassOptions {
     double min_elevation_deg = 0.0;     // the threshold
     double twilight_sun_elevation_deg = -6.0;  // the station is dark below this

@@ -6,11 +6,12 @@
 #include <algorithm>
 #include <cmath>
 
+#include "propagation/theory_constants.h"
+
 namespace sgp4ecef::observer {
 
 namespace {
 
-constexpr double kUnixEpochJulianDate = 2440587.5;  // 1970-01-01 00:00 UTC, days
 constexpr double kSecondsPerDay = 86400.0;
 constexpr double kTtMinusUtcFallbackDays = 69.184 / 86400.0;  // when the leap-second table has no entry
 

@@ -23,6 +23,7 @@ inline constexpr double kWgs84J4 = -0.00000161098761;
 // centuries of 36525 days from J2000.0 (JD 2451545.0, 2000 January 1 12:00).
 inline constexpr double kJulianDateOfEpochOrigin = 2433281.5;  // days
 inline constexpr double kJulianDateJ2000 = 2451545.0;          // days
+inline constexpr double kUnixEpochJulianDate = 2440587.5;      // days, 1970-01-01 00:00 UTC
 inline constexpr double kDaysPerJulianCentury = 36525.0;       // days
 
 }  // namespace sgp4ecef

@@ -168,8 +168,10 @@ TEST(BatchElementFormats, ObjectIdColumnOnlyWhenAsked) {
     const std::vector<std::string> tle_rows = rows_of(from_tle.out);
     ASSERT_EQ(json_rows.size(), 4u);
     ASSERT_EQ(tle_rows.size(), 4u);
-    EXPECT_EQ(json_rows[0].substr(0, 20), "99001,LOW,2024-001A,");  // OBJECT_ID as given
-    EXPECT_EQ(tle_rows[0].substr(0, 17), "99001,LOW,24001A,");      // the lines' designator
+    // One form whatever the source: OBJECT_ID as given, the lines' "24001A"
+    // with its century.
+    EXPECT_EQ(json_rows[0].substr(0, 20), "99001,LOW,2024-001A,");
+    EXPECT_EQ(tle_rows, json_rows);
     EXPECT_EQ(from_json.out.substr(0, 40), "catalog_number,name,object_id,epoch_utc,");
 }
 

@@ -89,9 +89,9 @@ def test_instants_outside_the_data_and_refusals():
     one = sgp4ecef.ElementSet.from_lines(*LOW_ORBIT)
     zeros = sgp4ecef.EarthOrientation.from_text(c04_days(0.0))
     states, status = one.states([EPOCH, EPOCH + 30 * 86400], frame="itrf", eop=zeros)
-    assert status.tolist() == [0, 14]
+    assert status.tolist() == [sgp4ecef.SUCCESS, sgp4ecef.NO_EARTH_ORIENTATION_DATA]
     assert np.isnan(states[1]).all()
-    assert sgp4ecef.status_text(14) == "no Earth orientation data for this instant"
+    assert sgp4ecef.status_text(sgp4ecef.NO_EARTH_ORIENTATION_DATA) == "no Earth orientation data for this instant"
     with pytest.raises(ValueError, match="needs an Earth orientation file|Earth orientation"):
         one.states([EPOCH], frame="gcrs")
     with pytest.raises(ValueError, match="expected one of"):

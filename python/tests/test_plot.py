@@ -16,7 +16,7 @@ import pytest
 
 import sgp4ecef
 from sgp4ecef import _maps, plot
-from sgp4ecef._selection import is_selected, selection_items
+from sgp4ecef._selection import selection_items, selects
 from conftest import GEOSTATIONARY, LOW_ORBIT, MARCH_15, with_checksum
 
 PNG_SIGNATURE = b"\x89PNG\r\n\x1a\n"
@@ -115,7 +115,7 @@ def test_tracks_split_at_the_antimeridian_on_the_boundary(lon, lat, pieces):
     (["STARLINK-*", "25544"], "25544", "ISS", True),
 ])
 def test_selection_as_sgp4ecef_batch_select(items, number, name, selected):
-    assert is_selected(items, number, name) is selected
+    assert selects(items, int(number), name) is selected
 
 
 def test_selection_items_are_comma_separated_and_repeatable():

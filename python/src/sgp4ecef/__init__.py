@@ -9,13 +9,17 @@ threads scale over the cores. Results equal the library's to the last bit.
 >>> states, status = iss.states(1710504000 + 60 * np.arange(1440))  # doctest: +SKIP
 """
 
-from ._catalogue import Catalogue, CatalogueError, Problem, read_catalogue
-from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
+from ._catalogue import Catalogue, CatalogueError, Place, Problem, read_catalogue
+from ._elements import (DECAYED, FRACTION_OUT_OF_RANGE, INSTANT_OUTSIDE_CALENDAR,
+                        MEAN_ECCENTRICITY_OUT_OF_RANGE, MEAN_MOTION_NOT_POSITIVE,
+                        NO_EARTH_ORIENTATION_DATA, NOT_FINITE,
+                        PERTURBED_ECCENTRICITY_OUT_OF_RANGE, SEMI_LATUS_RECTUM_NEGATIVE, SUCCESS,
                         TOO_FAR_FROM_EPOCH, ElementSet, ElementSetWarning, Finding,
                         status_text, version)
 from ._frames import FRAMES, EarthOrientation
 from ._library import LibraryNotFoundError, MissingFunctionError, library_path
 from ._parallel import catalogue_states
+from ._selection import selects
 from ._passes import Pass, PassEvent, PassList, Station, catalogue_passes
 from ._times import unix_instants, unix_seconds
 
@@ -26,6 +30,9 @@ __all__ = [
     "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "MissingFunctionError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
     "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
+    "FRACTION_OUT_OF_RANGE", "MEAN_ECCENTRICITY_OUT_OF_RANGE", "MEAN_MOTION_NOT_POSITIVE",
+    "NO_EARTH_ORIENTATION_DATA", "PERTURBED_ECCENTRICITY_OUT_OF_RANGE",
+    "SEMI_LATUS_RECTUM_NEGATIVE", "selects", "Place",
 ]
 
 

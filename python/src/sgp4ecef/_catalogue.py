@@ -5,19 +5,17 @@ from __future__ import annotations
 
 import ctypes
 import dataclasses
-import io
 import os
 import warnings
 from typing import IO, Iterable, Union
 
 from ._elements import ElementSet, ElementSetWarning, quoted, set_label
-from ._library import MeanElements, SourceFinding, library
+from ._library import CatalogueCounts, CatalogueEntry, CatalogueFinding, MeanElements, library
 
-__all__ = ["Catalogue", "CatalogueError", "Problem", "read_catalogue", "quoted", "set_label"]
+__all__ = ["Catalogue", "CatalogueError", "Place", "Problem", "read_catalogue", "quoted",
+           "set_label"]
 
-_LINE_LENGTH = 69
-
-Source = Union[str, "os.PathLike[str]", IO[str], IO[bytes]]
+Source = Union[str, bytes, "os.PathLike[str]", IO[str], IO[bytes]]
 
 
 class CatalogueError(ValueError):
@@ -41,18 +39,46 @@ class Problem:
     skipped : bool
         True when the entry was left out of the catalogue; False for a
         finding of the element-set check on an entry that was kept.
+    code : int
+        What it is, as the library codes it (``SGP4ECEF_FINDING_*`` of
+        include/sgp4ecef.h: 1 to 11 for what was left out, e.g. 7 an element
+        line of other than 69 characters, 10 an Alpha-5 number with I or O;
+        100 plus the check's code for a warning); 0 when not given.
     """
 
     source: str
     line: int
     message: str
     skipped: bool
+    code: int = 0
 
     def __str__(self) -> str:
         # A JSON record, or the whole text, has no line: file and message.
         if self.line <= 0:
             return f"{self.source}: {self.message}"
         return f"{self.source}:{self.line}: {self.message}"
+
+
+@dataclasses.dataclass(frozen=True)
+class Place:
+    """Where a set stands in its catalogue.
+
+    Attributes
+    ----------
+    line : int
+        1-based line where the set begins (its name line, or line 1); 0 for
+        a JSON record.
+    record : int
+        1-based index of the message; 0 for two-line sets.
+    line1, line2 : int
+        The lines holding the element lines of a two-line set; 0 for a
+        message.
+    """
+
+    line: int
+    record: int
+    line1: int
+    line2: int
 
 
 class Catalogue(list):
@@ -64,6 +90,8 @@ class Catalogue(list):
         Where the sets were read from.
     problems : list of Problem
         Entries left out and check findings, in file order.
+    places : list of Place
+        Where each set stands in the file, in the order of the sets.
     """
 
     def __init__(self, sets: Iterable[ElementSet] = (), source: str = "<sets>",
@@ -71,18 +99,17 @@ class Catalogue(list):
         super().__init__(sets)
         self.source = source
         self.problems = list(problems)
-
-
-_BLANKS = b" \t\r\v\f"
-
-
-def _starts_like(text: bytes, digit: bytes) -> bool:
-    # An element line of that number: the digit, then a blank.
-    return len(text) >= 2 and text[:1] == digit and text[1:2] == b" "
+        self.places: list[Place] = []
 
 
 def _read_bytes(source: Source) -> tuple[str, bytes]:
-    """The name and the whole content of a source."""
+    """The name and the whole content of a source: a path, the bytes of a
+    file, a text (a str with a line break in it is the text, not a file's
+    name) or a file object in text or binary mode."""
+    if isinstance(source, (bytes, bytearray, memoryview)):
+        return "<bytes>", bytes(source)
+    if isinstance(source, str) and ("\n" in source or "\r" in source):
+        return "<text>", source.encode("utf-8", "surrogateescape")
     if isinstance(source, (str, os.PathLike)):
         with open(source, "rb") as handle:
             data = handle.read()
@@ -92,90 +119,41 @@ def _read_bytes(source: Source) -> tuple[str, bytes]:
         name = str(getattr(source, "name", "<stream>"))
     if isinstance(data, str):
         data = data.encode("utf-8", "surrogateescape")
-    return name, data
+    return name, bytes(data)
 
 
 # Formats by the library's codes (SGP4ECEF_FORMAT_*).
 _FORMAT_CODES = {"tle": 1, "csv": 2, "json": 3, "xml": 4, "kvn": 5}
 
 
-def _lines_of(data: bytes) -> list[tuple[int, bytes]]:
-    """The non-blank lines with their 1-based numbers, trailing blanks (and
-    the CR of CR LF) taken off."""
-    lines = []
-    for number, raw in enumerate(data.split(b"\n"), start=1):
-        text = raw.rstrip(_BLANKS)
-        if text.strip(_BLANKS):
-            lines.append((number, text))
-    return lines
-
-
-def _library_reading(name: str, data: bytes, code: int
-                     ) -> tuple[list[MeanElements], list[SourceFinding]]:
-    """The sets and the findings of the library's reader on a text."""
+def _entries(name: str, data: bytes, code: int, check: bool
+             ) -> tuple[list[CatalogueEntry], list[CatalogueFinding]]:
+    """The library's catalogue of a text: its entries and findings, copied
+    out (texts as bytes) before the catalogue is freed."""
     lib = library()
-    capacity, finding_capacity = 1024, 64
-    while True:
-        sets = (MeanElements * capacity)()
-        findings = (SourceFinding * finding_capacity)()
-        found = ctypes.c_int32(0)
-        count = lib.sgp4ecef_read_elements(data, len(data), code, sets, capacity, findings,
-                                           finding_capacity, ctypes.byref(found))
-        if count < 0:
-            raise ValueError(f"{name}: the library refused the text")
-        if count <= capacity and found.value <= finding_capacity:
-            return list(sets[:count]), list(findings[:found.value])
-        capacity, finding_capacity = max(count, 1), max(found.value, 1)
-
-
-def _lines_of(data: bytes) -> list[tuple[int, bytes]]:
-    """The non-blank lines with their 1-based numbers, trailing blanks (and
-    the CR of CR LF) taken off."""
-    lines = []
-    for number, raw in enumerate(data.split(b"\n"), start=1):
-        text = raw.rstrip(_BLANKS)
-        if text.strip(_BLANKS):
-            lines.append((number, text))
-    return lines
-
-
-def _element_values(elements: MeanElements) -> tuple:
-    # The elements without the name: what the two lines alone give (a NaN
-    # equal to itself).
-    values = (getattr(elements, field) for field, _ in MeanElements._fields_ if field != "name")
-    return tuple("nan" if value != value else value for value in values)
-
-
-def _two_line_sets(lines: list[tuple[int, bytes]], kept: list[MeanElements],
-                   skipped_after: set[int]
-                   ) -> list[tuple[tuple[int, bytes], tuple[int, bytes]]]:
-    """The element lines (number, text) of each set the library kept, in
-    order: the next pair of a line 1 and a line 2 of 69 characters that
-    gives the same elements. A pair right after a line in skipped_after (a
-    name line that looks like an element line, whose set the reader skips)
-    is passed over."""
-    lib = library()
-    pairs = []
-    k = 0
-    for elements in kept:
-        wanted = _element_values(elements)
-        while k + 1 < len(lines):
-            line1, line2 = lines[k], lines[k + 1]
-            after_skipping_name = k > 0 and lines[k - 1][0] in skipped_after
-            k += 1
-            if after_skipping_name or not (
-                    _starts_like(line1[1], b"1") and _starts_like(line2[1], b"2")
-                    and len(line1[1]) == len(line2[1]) == 69):
-                continue
-            made = MeanElements()
-            lib.sgp4ecef_elements_from_lines(line1[1], line2[1], ctypes.byref(made), None, 0)
-            if _element_values(made) == wanted:
-                pairs.append((line1, line2))
-                k += 1
-                break
-        else:
-            raise RuntimeError("the library's sets and the text's element lines disagree")
-    return pairs
+    counts = CatalogueCounts()
+    handle = lib.sgp4ecef_read_catalogue(data, len(data), code, 1 if check else 0,
+                                         ctypes.byref(counts))
+    if not handle:
+        raise ValueError(f"{name}: the library refused the text")
+    try:
+        entries = []
+        for index in range(counts.entries):
+            entry = CatalogueEntry()
+            lib.sgp4ecef_catalogue_entry_at(handle, index, ctypes.byref(entry))
+            entries.append((MeanElements.from_buffer_copy(entry.elements),
+                            Place(entry.line, entry.record, entry.line1_number,
+                                  entry.line2_number),
+                            entry.name, entry.line1, entry.line2,
+                            entry.first_finding, entry.finding_count))
+        findings = []
+        for index in range(counts.findings):
+            finding = CatalogueFinding()
+            lib.sgp4ecef_catalogue_finding_at(handle, index, ctypes.byref(finding))
+            findings.append((finding.line, finding.text, bool(finding.skipped), finding.code))
+        return entries, findings
+    finally:
+        lib.sgp4ecef_catalogue_free(handle)
 
 
 def read_catalogue(source: Source, *, strict: bool = False,
@@ -193,8 +171,9 @@ def read_catalogue(source: Source, *, strict: bool = False,
 
     Parameters
     ----------
-    source : str, os.PathLike or file object
-        Path, or an open file in text or binary mode.
+    source : str, bytes, os.PathLike or file object
+        Path, the catalogue's bytes, its text (a str with a line break in it
+        is taken as the text), or an open file in text or binary mode.
     format : {"tle", "csv", "json", "xml", "kvn"}, optional
         The format; by default it is told from the first non-blank bytes
         (``[`` or ``{`` JSON, ``<`` XML, a header naming NORAD_CAT_ID CSV,
@@ -223,46 +202,33 @@ def read_catalogue(source: Source, *, strict: bool = False,
     name, data = _read_bytes(source)
     if format is not None and format not in _FORMAT_CODES:
         raise ValueError(f"format {format!r}: expected one of {', '.join(_FORMAT_CODES)}")
-    code = _FORMAT_CODES[format] if format is not None else \
-        library().sgp4ecef_detect_format(data, len(data))
+    code = _FORMAT_CODES[format] if format is not None else 0
     problems: list[Problem] = []
+    catalogue = Catalogue(source=name)
+    catalogue.problems = problems
 
-    def report(line: int, message: str, skipped: bool, depth: int = 3) -> None:
-        problem = Problem(name, line, message, skipped)
+    def report(line: int, message: str, skipped: bool, code: int) -> None:
+        problem = Problem(name, line, message, skipped, code)
         if strict:
             raise CatalogueError(str(problem))
         problems.append(problem)
         if warn:
-            # depth: the frames between here and the caller of read_catalogue.
-            warnings.warn(str(problem), ElementSetWarning, stacklevel=depth)
+            # The frames between here and the caller of read_catalogue: 2.
+            warnings.warn(str(problem), ElementSetWarning, stacklevel=3)
 
-    sets, findings = _library_reading(name, data, code)
-    messages = [(finding.line, finding.message.decode("utf-8", "replace"))
-                for finding in findings]
-    for line, message in messages:
-        report(line, message, True)
-    catalogue = Catalogue(source=name)
-    catalogue.problems = problems
-    if code != _FORMAT_CODES["tle"]:
-        catalogue.extend(ElementSet._from_elements(elements) for elements in sets)
-        return catalogue
-    # Two-line sets keep their lines: the check reads them, and rows print
-    # the catalogue number as written.
-    skipped_after = {line for line, message in messages if message.startswith("name line ")
-                     and "looks like an element line" in message}
-    for elements, (line1, line2) in zip(sets, _two_line_sets(_lines_of(data), sets,
-                                                             skipped_after)):
-        title = elements.name.decode("utf-8", "replace") or None
-        made = ElementSet(line1[1].decode("utf-8", "surrogateescape"),
-                          line2[1].decode("utf-8", "surrogateescape"), title)
-        if check:
-            for finding in made.check():
-                number = line2[0] if finding.line == 2 else line1[0]
-                report(number, f"warning: {made.describe(finding)}", False)
-        catalogue.append(made)
+    entries, findings = _entries(name, data, code, check)
+    for line, text, skipped, kind in findings:
+        if skipped:
+            report(line, text.decode("utf-8", "replace"), True, kind)
+    for elements, place, title, line1, line2, first, count in entries:
+        catalogue.places.append(place)
+        label = title.decode("utf-8", "replace") or None
+        for line, text, _, kind in findings[first:first + count]:
+            report(line, "warning: " + text.decode("utf-8", "replace"), False, kind)
+        if line1:
+            # Two-line sets keep their lines: the check reads them.
+            catalogue.append(ElementSet(line1.decode("utf-8", "surrogateescape"),
+                                        line2.decode("utf-8", "surrogateescape"), label))
+        else:
+            catalogue.append(ElementSet("", "", label, bytes(elements)))
     return catalogue
-
-
-def parse_catalogue(text: str, **options) -> Catalogue:
-    """:func:`read_catalogue` on a string."""
-    return read_catalogue(io.StringIO(text), **options)

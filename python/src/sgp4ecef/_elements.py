@@ -12,15 +12,19 @@ import ctypes
 
 from collections.abc import Mapping
 
-from ._library import CheckFinding, MeanElements, library
+from ._library import CheckFinding, Identity, MeanElements, library
 from ._times import unix_instants
 
 __all__ = ["ElementSet", "ElementSetWarning", "Finding", "quoted", "set_label", "status_text",
            "version",
            "SUCCESS", "DECAYED", "INSTANT_OUTSIDE_CALENDAR", "TOO_FAR_FROM_EPOCH",
-           "NOT_FINITE", "FRACTION_OUT_OF_RANGE"]
+           "NOT_FINITE", "FRACTION_OUT_OF_RANGE", "NO_EARTH_ORIENTATION_DATA",
+           "MEAN_ECCENTRICITY_OUT_OF_RANGE", "MEAN_MOTION_NOT_POSITIVE",
+           "PERTURBED_ECCENTRICITY_OUT_OF_RANGE", "SEMI_LATUS_RECTUM_NEGATIVE"]
 
-# Status codes of the C library (include/sgp4ecef.h).
+# Status codes of the C library: the SGP4ECEF_* status enum of
+# include/sgp4ecef.h under the same names (the tests read the header and
+# compare, both ways).
 SUCCESS = 0
 MEAN_ECCENTRICITY_OUT_OF_RANGE = 1
 MEAN_MOTION_NOT_POSITIVE = 2
@@ -31,6 +35,7 @@ INSTANT_OUTSIDE_CALENDAR = 10
 TOO_FAR_FROM_EPOCH = 11
 NOT_FINITE = 12
 FRACTION_OUT_OF_RANGE = 13
+NO_EARTH_ORIENTATION_DATA = 14
 
 _LINE_LENGTH = 69            # characters of an element line
 _LONGEST_QUOTED = 60         # characters of a text shown in a message
@@ -275,26 +280,32 @@ class ElementSet:
 
     @property
     def object_id(self) -> str:
-        """The international designator: OBJECT_ID ("1998-067A"), or the
-        lines' columns 10-17 ("98067A")."""
-        return self._read_elements().international_designator.decode("utf-8", "replace")
+        """The international designator in one form whatever the source,
+        "1998-067A": OBJECT_ID, or the lines' columns 10-17 ("98067A") with
+        the century of a two-digit launch year (57..99 the 1900s, 00..56 the
+        2000s), as ``sgp4ecef-batch --object-id`` prints it."""
+        return self._identity().object_id.decode("utf-8", "replace")
 
     @property
     def catalogue_number(self) -> str:
-        """The catalogue number as rows print it: as written in columns 3-7 of
-        line 1, decoded when it is Alpha-5; a message's in digits."""
-        written = self.line1[2:7].strip()
-        if self.elements is None and not written[:1].isalpha():
-            return written
-        number = self.catalog_number
-        return str(number) if number >= 0 else written
+        """The catalogue number as rows print it, whatever the source: five
+        digits with leading zeros below 100000 ("00666"), all of them above
+        (Alpha-5 decoded: "A0000" is "100000"); "" when the lines' field is no
+        number."""
+        return self._identity().catalogue_number.decode("ascii")
+
+    def _identity(self) -> Identity:
+        # The library's identity rule, the one the rows follow.
+        identity = Identity()
+        library().sgp4ecef_identity_of(ctypes.byref(self._read_elements()), ctypes.byref(identity))
+        return identity
 
     @property
     def label(self) -> str:
         """The name in quotes, or the catalogue number when there is no name
         (as messages show the set)."""
         if self.elements is not None:
-            return quoted(self.name) if self.name else str(self.catalog_number)
+            return quoted(self.name) if self.name else self.catalogue_number
         return set_label(self.name, self.line1)
 
     def describe(self, finding: Finding) -> str:

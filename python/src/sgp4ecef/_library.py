@@ -92,6 +92,60 @@ class SourceFinding(ctypes.Structure):
     ]
 
 
+class Identity(ctypes.Structure):
+    """The identity of a set (``sgp4ecef_identity``)."""
+
+    _fields_ = [
+        ("catalog_number", ctypes.c_int64),
+        ("catalogue_number", ctypes.c_char * 16),
+        ("object_id", ctypes.c_char * 16),
+    ]
+
+
+class CatalogueEntry(ctypes.Structure):
+    """One entry of a catalogue (``sgp4ecef_catalogue_entry``)."""
+
+    _fields_ = [
+        ("elements", MeanElements),
+        ("identity", Identity),
+        ("name", ctypes.c_char_p),
+        ("label", ctypes.c_char_p),
+        ("line1", ctypes.c_char_p),
+        ("line2", ctypes.c_char_p),
+        ("line", ctypes.c_int32),
+        ("record", ctypes.c_int32),
+        ("line1_number", ctypes.c_int32),
+        ("line2_number", ctypes.c_int32),
+        ("first_finding", ctypes.c_int32),
+        ("finding_count", ctypes.c_int32),
+    ]
+
+
+class CatalogueFinding(ctypes.Structure):
+    """One finding of a catalogue (``sgp4ecef_catalogue_finding``)."""
+
+    _fields_ = [
+        ("code", ctypes.c_int32),
+        ("skipped", ctypes.c_int32),
+        ("line", ctypes.c_int32),
+        ("record", ctypes.c_int32),
+        ("entry", ctypes.c_int32),
+        ("element_line", ctypes.c_int32),
+        ("column", ctypes.c_int32),
+        ("text", ctypes.c_char_p),
+    ]
+
+
+class CatalogueCounts(ctypes.Structure):
+    """Counts of a catalogue read (``sgp4ecef_catalogue_counts``)."""
+
+    _fields_ = [
+        ("format", ctypes.c_int32),
+        ("entries", ctypes.c_int32),
+        ("findings", ctypes.c_int32),
+    ]
+
+
 def _candidates() -> list[tuple[str, Path | str | None]]:
     """Places to look, in order, as (description, path or None) pairs."""
     places: list[tuple[str, Path | str | None]] = []
@@ -140,6 +194,15 @@ def _declarations() -> dict[str, tuple[list, Any]]:
         "sgp4ecef_read_elements": ([c_char_p, c_int64, c_int32, elements, c_int32,
                                     ctypes.POINTER(SourceFinding), c_int32, int32_out], c_int32),
         "sgp4ecef_detect_format": ([c_char_p, c_int64], c_int32),
+        "sgp4ecef_identity_of": ([elements, ctypes.POINTER(Identity)], c_int32),
+        "sgp4ecef_read_catalogue": ([c_char_p, c_int64, c_int32, c_int32,
+                                     ctypes.POINTER(CatalogueCounts)], c_void_p),
+        "sgp4ecef_catalogue_entry_at": ([c_void_p, c_int32, ctypes.POINTER(CatalogueEntry)],
+                                        c_int32),
+        "sgp4ecef_catalogue_finding_at": ([c_void_p, c_int32, ctypes.POINTER(CatalogueFinding)],
+                                          c_int32),
+        "sgp4ecef_catalogue_free": ([c_void_p], None),
+        "sgp4ecef_selects": ([ctypes.POINTER(c_char_p), c_int32, c_int64, c_char_p], c_int32),
     }
 
 

@@ -33,7 +33,9 @@ SPEED_OF_LIGHT_M_S = 299792458.0
 SUNLIT, PENUMBRA, UMBRA = 0, 1, 2
 _ILLUMINATION = {SUNLIT: "sunlit", PENUMBRA: "penumbra", UMBRA: "umbra"}
 _STARTS, _ENDS, _FAILS = 1, 2, 4
-_LONGEST_WINDOW_S = 3660 * 86400
+# SGP4ECEF_LONGEST_PASS_WINDOW_DAYS of include/sgp4ecef.h (the tests compare).
+_LONGEST_WINDOW_DAYS = 3660
+_LONGEST_WINDOW_S = _LONGEST_WINDOW_DAYS * 86400
 
 
 class _Station(ctypes.Structure):
@@ -242,7 +244,7 @@ def _window(start: Any, end: Any) -> tuple[int, int]:
     if last < first:
         raise ValueError("the window ends before it starts")
     if last - first > _LONGEST_WINDOW_S:
-        raise ValueError("the window is longer than 3660 days")
+        raise ValueError(f"the window is longer than {_LONGEST_WINDOW_DAYS} days")
     return first, last
 
 

@@ -179,6 +179,17 @@ _CATALOGUE_HELP = ("catalogue file in any format sgp4ecef-batch reads, told from
                    "one), xml (CCSDS NDM/XML) or kvn (KEYWORD = value lines)")
 
 
+_SELECT_HELP = ("draw only these sets: comma-separated catalogue numbers (digits or Alpha-5, "
+                "ranges 25544-25600) and name globs, case ignored, as sgp4ecef-batch's "
+                "--select (25544,'STARLINK-*'); repeatable")
+
+
+def _selected(catalogue: Sequence[ElementSet], lists: Sequence[str]) -> list[ElementSet]:
+    # The library's selection rule, the one sgp4ecef-batch --select follows.
+    items = selection_items(lists)
+    return [s for s in catalogue if is_selected(items, s)]
+
+
 def _sky_main(argv: Sequence[str]) -> int:
     parser = argparse.ArgumentParser(
         prog="python3 -m sgp4ecef.plot sky",
@@ -195,8 +206,8 @@ def _sky_main(argv: Sequence[str]) -> int:
                         help="threshold of the passes, degrees (default 0)")
     parser.add_argument("--visible-only", action="store_true",
                         help="only passes seen sunlit from a dark station")
-    parser.add_argument("--set", dest="select", action="append", default=[],
-                        metavar="NAME_OR_NUMBER", help="only this set; repeatable")
+    parser.add_argument("--set", "--select", dest="select", action="append", default=[],
+                        metavar="LIST", help=_SELECT_HELP)
     parser.add_argument("--output", "-o", required=True, metavar="FILE", help="picture to write")
     parser.add_argument("--dpi", type=int, default=80, help="raster resolution (default 80)")
     arguments = parser.parse_args(argv)
@@ -206,7 +217,8 @@ def _sky_main(argv: Sequence[str]) -> int:
         Station.of(station)
     except ValueError as error:
         parser.error(f"--station {arguments.station}: {error}")
-    if not 0.0 < arguments.hours <= 24.0 * 3660:
+    from ._passes import _LONGEST_WINDOW_DAYS
+    if not 0.0 < arguments.hours <= 24.0 * _LONGEST_WINDOW_DAYS:
         parser.error("--hours must be above 0")
     try:
         catalogue = read_catalogue(arguments.catalogue, warn=False)
@@ -215,10 +227,7 @@ def _sky_main(argv: Sequence[str]) -> int:
         return 2
     for problem in catalogue.problems:
         print(problem, file=sys.stderr)
-    sets = list(catalogue)
-    if arguments.select:
-        wanted = set(arguments.select)
-        sets = [s for s in sets if s.name in wanted or s.catalogue_number in wanted]
+    sets = _selected(catalogue, arguments.select)
     if not sets:
         print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
         return 1
@@ -264,11 +273,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     parser.add_argument("--minutes", type=float, default=180.0,
                         help="length of the span, minutes (default 180)")
     parser.add_argument("--step", type=int, default=30, help="seconds between points (default 30)")
-    parser.add_argument("--set", dest="select", action="append", default=[],
-                        metavar="LIST",
-                        help="draw only these sets: comma-separated catalogue numbers and "
-                             "name globs, case ignored, as sgp4ecef-batch's --select "
-                             "(25544,'STARLINK-*'); repeatable")
+    parser.add_argument("--set", "--select", dest="select", action="append", default=[],
+                        metavar="LIST", help=_SELECT_HELP)
     parser.add_argument("--ground-track", metavar="FILE", help="ground-track picture to write")
     parser.add_argument("--profile", metavar="FILE",
                         help="height and speed against time, picture to write")
@@ -285,9 +291,7 @@ def main(argv: Sequence[str] | None = None) -> int:
         return 2
     for problem in catalogue.problems:
         print(problem, file=sys.stderr)
-    sets = list(catalogue)
-    items = selection_items(arguments.select)
-    sets = [s for s in sets if is_selected(items, s.catalogue_number, s.name)]
+    sets = _selected(catalogue, arguments.select)
     if not sets:
         print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
         return 1
