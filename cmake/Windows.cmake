@@ -7,7 +7,7 @@
 #                 of windows/dll_ordinals.txt (the export table is written
 #                 from the two by cmake/ExportTable.cmake)
 #   sgp4ecef-batch.exe  made by batch/CMakeLists.txt, on the libraries of
-#                 cmake/CrossBuiltLibraries.cmake and windows/posix/fnmatch.c
+#                 cmake/CrossBuiltLibraries.cmake
 #
 # All are linked statically against the GCC and C++ runtimes: they need only
 # the system's kernel32.dll and msvcrt.dll. The theory takes sin, cos, pow and
