@@ -23,6 +23,7 @@
 #include "batch/pass_run.h"
 #include "batch/progress.h"
 #include "batch/rewritable_output.h"
+#include "batch/screen_run.h"
 #include "batch/formats/row_format.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
@@ -200,6 +201,69 @@ std::string grouped(std::uint64_t count) {
     return digits;
 }
 
+// The sets of every catalogue named on the command line; false (the
+// message said) when a file cannot be opened. `status` becomes kExitPartial
+// when sets were skipped or none is left.
+bool collect_all_sets(const BatchOptions& options, std::vector<SetToRun>& sets, int& status) {
+    SetCounts counts;
+    bool all_opened = true;
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& file : files) {
+        const Collected collected = collect_sets(file, options, sets, counts);
+        all_opened = all_opened && collected != Collected::not_opened;
+        if (collected != Collected::complete) {
+            status = kExitPartial;
+        }
+    }
+    // A file that cannot be opened is refused as the --times file is:
+    // every such file named, nothing on standard output.
+    if (!all_opened) {
+        return false;
+    }
+    // Nothing to evaluate: said once, unless nothing was read and the
+    // readers' findings already said why (a file that is no catalogue is
+    // one error, not two).
+    if (sets.empty()) {
+        if (counts.read != 0 || status == kExitSuccess) {
+            message(no_sets_message(files, counts));
+        }
+        status = kExitPartial;
+    }
+    return true;
+}
+
+// --screen: the close approaches in the window, one row per event.
+int run_screen_mode(const BatchOptions& options) {
+    int status = kExitSuccess;
+    std::vector<SetToRun> sets;
+    if (!collect_all_sets(options, sets, status)) {
+        return kExitUsage;
+    }
+    ScreenRunSettings settings;
+    // The window in whole seconds, a fraction rounded outwards.
+    settings.from = options.from.seconds;
+    settings.to = options.to.seconds + (options.to.nanoseconds > 0 ? 1 : 0);
+    settings.threshold_m = options.threshold_m;
+    settings.primary = options.primary;
+    settings.jsonl = options.format == "jsonl";
+    settings.threads = options.threads;
+    const ScreenRunTotals totals = run_screen(sets, settings, stdout);
+    std::fflush(stdout);
+    if (!totals.primary_matched) {
+        message("sgp4ecef-batch: --primary selected no set");
+        return kExitPartial;
+    }
+    if (totals.sets_failed != 0) {
+        status = kExitPartial;
+    }
+    if (std::ferror(stdout)) {
+        message("sgp4ecef-batch: error writing the output");
+        return kExitPartial;
+    }
+    return status;
+}
+
 int run(int argc, char** argv) {
     std::ios::sync_with_stdio(false);  // before any use of std::cin: catalogues read with getline
     const CommandLine command_line =
@@ -215,6 +279,9 @@ int run(int argc, char** argv) {
     const BatchOptions& options = command_line.options;
     // Refusals that depend on where standard output goes, before anything is read.
     const RowFormat* const row_format = find_row_format(options.format);
+    if (options.screen) {
+        return run_screen_mode(options);
+    }
     if (options.passes && find_pass_format(options.format) == nullptr) {
         return usage_error("--passes writes csv or jsonl, not --format " + options.format);
     }
@@ -247,30 +314,8 @@ int run(int argc, char** argv) {
 
     int status = kExitSuccess;
     std::vector<SetToRun> sets;
-    SetCounts counts;
-    bool all_opened = true;
-    const std::vector<std::string> files =
-        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    for (const std::string& file : files) {
-        const Collected collected = collect_sets(file, options, sets, counts);
-        all_opened = all_opened && collected != Collected::not_opened;
-        if (collected != Collected::complete) {
-            status = kExitPartial;
-        }
-    }
-    // A file that cannot be opened is refused as the --times file is:
-    // every such file named, nothing on standard output.
-    if (!all_opened) {
+    if (!collect_all_sets(options, sets, status)) {
         return kExitUsage;
-    }
-    // Nothing to evaluate: said once, unless nothing was read and the
-    // readers' findings already said why (a file that is no catalogue is
-    // one error, not two).
-    if (sets.empty()) {
-        if (counts.read != 0 || status == kExitSuccess) {
-            message(no_sets_message(files, counts));
-        }
-        status = kExitPartial;
     }
     const std::uint64_t most_rows = static_cast<std::uint64_t>(sets.size()) * schedule.size();
     if (most_rows > kRowsWorthAnnouncing) {

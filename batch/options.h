@@ -38,6 +38,9 @@ struct BatchOptions {
     double frequency_hz = 0.0;        // --frequency: Doppler columns of the passes
     bool visible_only = false;        // --visible-only: passes with visible_s > 0
     double twilight_deg = -6.0;       // --twilight: the station is dark below this Sun elevation
+    bool screen = false;              // --screen: one row per close approach in --from..--to
+    double threshold_m = 5000.0;      // --threshold: events below this distance, m
+    std::vector<std::string> primary; // --primary: one-vs-all against these; empty: all-vs-all
     bool skip_failed = false;         // failed instants give no row
     bool strict = false;              // sets the element check warns about are skipped
     unsigned threads = 1;             // at least 1

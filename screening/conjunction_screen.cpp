@@ -1,6 +1,7 @@
 #include "screening/conjunction_screen.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <cstring>
 #include <thread>
@@ -21,7 +22,7 @@ constexpr std::int64_t kBlockSteps = 64;
 // about 20 µs.
 constexpr double kRefineWidth = 2.0e-6;
 
-// The motion filter's margins (see motion_may_come_close).
+// The motion filter's margins (see motion_interval).
 constexpr double kAccelerationSafety = 2.0;  // on the measured bound of |r''|
 constexpr double kMotionMarginKm = 0.1;      // km, for the theory's velocity
                                              // departing from dr/dt
@@ -64,19 +65,6 @@ Instant instant_after(std::int64_t base, double offset_s) {
     return Instant{base + static_cast<std::int64_t>(whole), offset_s - whole};
 }
 
-// Smallest |r0 + v0 τ| for τ between 0 and reach (s; negative reaches look
-// back), km.
-double closest_on_line(const double* r0, const double* v0, double reach) {
-    const double vv = dot(v0, v0);
-    double tau = 0.0;
-    if (vv > 0.0) {
-        tau = -dot(r0, v0) / vv;
-        tau = reach >= 0.0 ? std::clamp(tau, 0.0, reach) : std::clamp(tau, reach, 0.0);
-    }
-    const double p[3] = {r0[0] + v0[0] * tau, r0[1] + v0[1] * tau, r0[2] + v0[2] * tau};
-    return std::sqrt(dot(p, p));
-}
-
 // The motion filter. Over a reach τ from a sample, each position departs
 // from the straight line r + v τ by at most ½ |r''|max τ² (Taylor's
 // remainder), so the relative position departs from r0 + v0 τ by at most
@@ -87,16 +75,31 @@ double closest_on_line(const double* r0, const double* v0, double reach) {
 // the margin covers the theory's velocity not being exactly the derivative
 // of its position (its short-period terms' rates are approximate: metres per
 // second at most, well under 0.1 km over a reach of 16 s).
-bool motion_may_come_close(const Sample& a, const Sample& b, double acceleration_bound,
-                           double back_reach, double forward_reach, double threshold_km,
-                           double scale) {
+//
+// A pair may come within the threshold between -back and +forward seconds of
+// the sample only where |r0 + v0 τ| < threshold + pad, pad the bound at the
+// longer reach. Returns false when it cannot; else the interval [t0, t1] of
+// τ where it can (s, within -back .. forward).
+bool motion_interval(const Sample& a, const Sample& b, double acceleration_bound, double back,
+                     double forward, double threshold_km, double scale, double& t0, double& t1) {
     const double r0[3] = {b.r[0] - a.r[0], b.r[1] - a.r[1], b.r[2] - a.r[2]};
     const double v0[3] = {b.v[0] - a.v[0], b.v[1] - a.v[1], b.v[2] - a.v[2]};
-    const double margin = kMotionMarginKm * scale;
-    const double back_pad = 0.5 * acceleration_bound * scale * back_reach * back_reach;
-    const double forward_pad = 0.5 * acceleration_bound * scale * forward_reach * forward_reach;
-    return closest_on_line(r0, v0, -back_reach) < threshold_km + back_pad + margin ||
-           closest_on_line(r0, v0, forward_reach) < threshold_km + forward_pad + margin;
+    const double reach = std::max(back, forward);
+    const double limit = threshold_km + (0.5 * acceleration_bound * reach * reach + kMotionMarginKm) * scale;
+    const double vv = dot(v0, v0);
+    const double rv = dot(r0, v0);
+    const double c = dot(r0, r0) - limit * limit;
+    if (!(vv > 0.0)) {  // no relative motion on the line: the whole reach or nothing
+        t0 = -back;
+        t1 = forward;
+        return c < 0.0;
+    }
+    const double discriminant = rv * rv - vv * c;
+    if (discriminant <= 0.0) return false;
+    const double root = std::sqrt(discriminant);
+    t0 = std::max(-back, (-rv - root) / vv);
+    t1 = std::min(forward, (-rv + root) / vv);
+    return t0 <= t1;
 }
 
 struct Candidate {
@@ -126,46 +129,90 @@ std::uint64_t cell_key(std::int64_t cx, std::int64_t cy, std::int64_t cz) {
     return (part(cx) << 42) | (part(cy) << 21) | part(cz);
 }
 
-// An open-addressing table from a cell's key to its run in the sorted list.
-class CellTable {
+// The sets of one sample in grid cells: an open-addressing table from a
+// cell's key to its number (numbered in set order), the sets counted and
+// placed cell by cell, their positions copied in that order.
+class CellGrid {
 public:
-    void build(const std::vector<std::pair<std::uint64_t, std::uint32_t>>& sorted) {
-        std::size_t size = 16;
-        while (size < sorted.size() * 2) size *= 2;
-        mask_ = size - 1;
-        slots_.assign(size, Slot{~std::uint64_t{0}, 0, 0});
-        std::size_t i = 0;
-        while (i < sorted.size()) {
-            std::size_t end = i + 1;
-            while (end < sorted.size() && sorted[end].first == sorted[i].first) ++end;
-            std::size_t h = hash(sorted[i].first);
-            while (slots_[h].key != ~std::uint64_t{0}) h = (h + 1) & mask_;
-            slots_[h] = Slot{sorted[i].first, static_cast<std::uint32_t>(i),
-                             static_cast<std::uint32_t>(end)};
-            i = end;
+    // What the pair loops read of a set, in cell order.
+    struct Entry {
+        double r[3];          // km
+        double v[3];          // km/s
+        double acceleration;  // km/s², the motion filter's bound
+        std::uint32_t set;
+    };
+
+    // Places the sets `members` in cells of `size` km by the positions of
+    // their samples.
+    template <typename SampleOf>
+    void build(const std::vector<std::uint32_t>& members, SampleOf sample_of,
+               const std::vector<double>& acceleration, double size) {
+        std::size_t table = 16;
+        while (table < members.size() * 2) table *= 2;
+        mask_ = table - 1;
+        slots_.assign(table, Slot{kEmpty, 0});
+        keys_.clear();
+        count_.clear();
+        cell_of_.resize(members.size());
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            const double* r = sample_of(members[m]).r;
+            const std::uint64_t key = cell_key(static_cast<std::int64_t>(std::floor(r[0] / size)),
+                                               static_cast<std::int64_t>(std::floor(r[1] / size)),
+                                               static_cast<std::int64_t>(std::floor(r[2] / size)));
+            std::size_t h = hash(key);
+            while (slots_[h].key != kEmpty && slots_[h].key != key) h = (h + 1) & mask_;
+            if (slots_[h].key == kEmpty) {
+                slots_[h] = Slot{key, static_cast<std::uint32_t>(keys_.size())};
+                keys_.push_back(key);
+                count_.push_back(0);
+            }
+            cell_of_[m] = slots_[h].cell;
+            ++count_[slots_[h].cell];
+        }
+        begin_.assign(keys_.size() + 1, 0);
+        for (std::size_t c = 0; c < keys_.size(); ++c) begin_[c + 1] = begin_[c] + count_[c];
+        entries_.resize(members.size());
+        std::vector<std::uint32_t>& next = count_;  // reused as the fill position
+        for (std::size_t c = 0; c < keys_.size(); ++c) next[c] = begin_[c];
+        for (std::size_t m = 0; m < members.size(); ++m) {
+            const std::uint32_t at = next[cell_of_[m]]++;
+            const Sample& sample = sample_of(members[m]);
+            entries_[at] = Entry{{sample.r[0], sample.r[1], sample.r[2]},
+                                 {sample.v[0], sample.v[1], sample.v[2]},
+                                 acceleration[members[m]], members[m]};
         }
     }
-    // The run [begin, end) of a key; empty when the cell has no object.
-    std::pair<std::uint32_t, std::uint32_t> find(std::uint64_t key) const {
+    std::size_t cells() const { return keys_.size(); }
+    std::uint64_t key(std::size_t cell) const { return keys_[cell]; }
+    std::uint32_t begin(std::size_t cell) const { return begin_[cell]; }
+    std::uint32_t end(std::size_t cell) const { return begin_[cell + 1]; }
+    // The cell of a key; -1 when no set is in it.
+    std::int64_t find(std::uint64_t key) const {
         std::size_t h = hash(key);
-        while (slots_[h].key != ~std::uint64_t{0}) {
-            if (slots_[h].key == key) return {slots_[h].begin, slots_[h].end};
+        while (slots_[h].key != kEmpty) {
+            if (slots_[h].key == key) return slots_[h].cell;
             h = (h + 1) & mask_;
         }
-        return {0, 0};
+        return -1;
     }
+    const Entry& entry(std::uint32_t at) const { return entries_[at]; }
 
 private:
+    static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
     struct Slot {
         std::uint64_t key;
-        std::uint32_t begin;
-        std::uint32_t end;
+        std::uint32_t cell;
     };
     std::size_t hash(std::uint64_t key) const {
         return static_cast<std::size_t>((key * 0x9E3779B97F4A7C15ull) >> 20) & mask_;
     }
     std::vector<Slot> slots_;
     std::size_t mask_ = 0;
+    std::vector<std::uint64_t> keys_;
+    std::vector<std::uint32_t> count_;
+    std::vector<std::uint32_t> begin_;
+    std::vector<std::uint32_t> cell_of_;
+    std::vector<Entry> entries_;
 };
 
 // The sample schedule: t_k = from + k h, the last one at `to`; sample k owns
@@ -330,6 +377,12 @@ private:
         for (std::size_t c = 0; c < count; ++c) {
             instants[c] = Instant{schedule_.time(block_first_ + static_cast<std::int64_t>(c)), 0.0};
         }
+        auto clock = std::chrono::steady_clock::now();
+        auto lap = [&clock](double& total) {
+            const auto now = std::chrono::steady_clock::now();
+            total += std::chrono::duration<double>(now - clock).count();
+            clock = now;
+        };
         // States of each set at the block's samples, on vector lanes.
         parallel_slices(n, threads_, [&](std::size_t begin, std::size_t end, std::size_t) {
             std::vector<InertialState> states(count);
@@ -377,6 +430,12 @@ private:
                 speed[i] = v_max;
             }
         });
+        lap(result_.statistics.sampling_s);
+        ends_at_.assign(count, 0);
+        for (std::size_t i = 0; i < n; ++i) {
+            const std::int64_t f = first_failure_[i];
+            if (f >= block_first_ && f <= block_last) ends_at_[static_cast<std::size_t>(f - block_first_)] = 1;
+        }
         double v_max = 0.0;
         double a_max = 0.0;
         for (std::size_t i = 0; i < n; ++i) {
@@ -410,12 +469,14 @@ private:
         std::vector<std::vector<Candidate>> found(threads_);
         std::vector<std::uint64_t> grid_pairs(threads_, 0);
         parallel_slices(steps, threads_, [&](std::size_t begin, std::size_t end, std::size_t part) {
-            std::vector<std::pair<std::uint64_t, std::uint32_t>> cells;
-            CellTable table;
+            std::vector<std::uint32_t> members;
+            CellGrid grid;
+            std::uint64_t pairs = 0;  // counted here: a shared line would be written by every thread
             for (std::size_t s = begin; s < end; ++s) {
                 const std::int64_t k = k0 + static_cast<std::int64_t>(s);
-                grid_step(k, grid_distance, ending_distance, cells, table, found[part], grid_pairs[part]);
+                grid_step(k, grid_distance, ending_distance, members, grid, found[part], pairs);
             }
+            grid_pairs[part] = pairs;
         });
         std::vector<Candidate> candidates;
         for (std::size_t p = 0; p < found.size(); ++p) {
@@ -425,20 +486,44 @@ private:
         std::sort(candidates.begin(), candidates.end());
         candidates.erase(std::unique(candidates.begin(), candidates.end()), candidates.end());
         result_.statistics.motion_pairs += candidates.size();
+        lap(result_.statistics.filtering_s);
 
         // Whole seconds and refinement of each candidate.
         std::vector<std::vector<ConjunctionEvent>> events(threads_);
         std::vector<std::uint64_t> refined(threads_, 0);
         parallel_slices(candidates.size(), threads_,
                         [&](std::size_t begin, std::size_t end, std::size_t part) {
+                                std::uint64_t count = 0;
                             for (std::size_t c = begin; c < end; ++c) {
-                                examine(candidates[c], events[part], refined[part]);
+                                examine(candidates[c], events[part], count);
                             }
+                            refined[part] = count;
                         });
         for (std::size_t p = 0; p < events.size(); ++p) {
             result_.events.insert(result_.events.end(), events[p].begin(), events[p].end());
             result_.statistics.minima_refined += refined[p];
         }
+        lap(result_.statistics.refining_s);
+    }
+
+    // The reaches of sample k for a pair (s): back to the second before its
+    // first owned second, forward to its last owned second and one more, or
+    // to the next sample when the pair ends before it.
+    void reaches(std::int64_t k, std::size_t i, std::size_t j, double& back, double& forward) const {
+        back = static_cast<double>(k == 0 ? 0 : schedule_.time(k) - schedule_.owned_start(k) + 1);
+        const bool ends = i < sets_.size() && ends_after(k, i, j);
+        forward = static_cast<double>(ends ? schedule_.time(k + 1) - schedule_.time(k)
+                                                          : schedule_.owned_end(k) - schedule_.time(k));
+    }
+
+    bool motion_filter(std::int64_t k, std::size_t first, std::size_t second, double& t0,
+                       double& t1) const {
+        double back = 0.0;
+        double forward = 0.0;
+        reaches(k, first, second, back, forward);
+        return motion_interval(sample(k, first), sample(k, second),
+                               acceleration_[first] + acceleration_[second], back, forward,
+                               threshold_km_, settings_.motion_padding_scale, t0, t1);
     }
 
     void consider(std::int64_t k, std::size_t i, std::size_t j, std::vector<Candidate>& out) {
@@ -447,85 +532,109 @@ private:
         std::size_t first = std::min(i, j);
         std::size_t second = std::max(i, j);
         if (one_vs_all_ && !primary_[first]) std::swap(first, second);
-        const double back = static_cast<double>(k == 0 ? 0 : schedule_.time(k) - schedule_.owned_start(k) + 1);
-        const double forward = static_cast<double>(
-            ends_after(k, i, j) ? schedule_.time(k + 1) - schedule_.time(k)
-                                : schedule_.owned_end(k) - schedule_.time(k));
-        if (motion_may_come_close(sample(k, first), sample(k, second),
-                                  acceleration_[first] + acceleration_[second], back, forward,
-                                  threshold_km_, settings_.motion_padding_scale)) {
+        double t0 = 0.0;
+        double t1 = 0.0;
+        if (motion_filter(k, first, second, t0, t1)) {
             out.push_back(Candidate{static_cast<std::uint32_t>(k), static_cast<std::uint32_t>(first),
                                     static_cast<std::uint32_t>(second)});
         }
     }
 
     void grid_step(std::int64_t k, double grid_distance, double ending_distance,
-                   std::vector<std::pair<std::uint64_t, std::uint32_t>>& cells, CellTable& table,
+                   std::vector<std::uint32_t>& members, CellGrid& grid,
                    std::vector<Candidate>& out, std::uint64_t& grid_pairs) {
         const std::size_t n = sets_.size();
-        cells.clear();
+        members.clear();
         for (std::size_t i = 0; i < n; ++i) {
-            if (!alive(k, i)) continue;
-            const Sample& s = sample(k, i);
-            cells.emplace_back(cell_key(static_cast<std::int64_t>(std::floor(s.r[0] / grid_distance)),
-                                        static_cast<std::int64_t>(std::floor(s.r[1] / grid_distance)),
-                                        static_cast<std::int64_t>(std::floor(s.r[2] / grid_distance))),
-                               static_cast<std::uint32_t>(i));
+            if (alive(k, i)) members.push_back(static_cast<std::uint32_t>(i));
         }
-        std::sort(cells.begin(), cells.end());
-        table.build(cells);
+        grid.build(members, [&](std::uint32_t i) -> const Sample& { return sample(k, i); },
+                   acceleration_, grid_distance);
         const double limit = grid_distance * grid_distance;
-        auto check = [&](std::size_t i, std::size_t j) {
-            const Sample& a = sample(k, i);
-            const Sample& b = sample(k, j);
-            const double d[3] = {b.r[0] - a.r[0], b.r[1] - a.r[1], b.r[2] - a.r[2]};
-            if (dot(d, d) < limit) {
-                ++grid_pairs;
-                consider(k, i, j, out);
+        auto close = [limit](const CellGrid::Entry& a, const CellGrid::Entry& b) {
+            const double dx = b.r[0] - a.r[0];
+            const double dy = b.r[1] - a.r[1];
+            const double dz = b.r[2] - a.r[2];
+            return dx * dx + dy * dy + dz * dz < limit;
+        };
+        // All-vs-all pairs of sets that both go on past the next sample: the
+        // motion filter of motion_interval inline, on the grid's copies (the
+        // same test: the line's closest point within the reaches).
+        double back = 0.0;
+        double forward = 0.0;
+        reaches(k, sets_.size(), sets_.size(), back, forward);
+        const double reach = std::max(back, forward);
+        const double half_square = 0.5 * reach * reach * settings_.motion_padding_scale;
+        const double margin = threshold_km_ + kMotionMarginKm * settings_.motion_padding_scale;
+        const bool some_end = k < schedule_.last && ends_at_[static_cast<std::size_t>(k + 1 - block_first_)];
+        auto pair = [&](const CellGrid::Entry& a, const CellGrid::Entry& b) {
+            if (!close(a, b)) return;
+            ++grid_pairs;
+            if (some_end && ends_after(k, a.set, b.set)) {
+                consider(k, a.set, b.set, out);
+                return;
+            }
+            const double r0[3] = {b.r[0] - a.r[0], b.r[1] - a.r[1], b.r[2] - a.r[2]};
+            const double v0[3] = {b.v[0] - a.v[0], b.v[1] - a.v[1], b.v[2] - a.v[2]};
+            const double vv = dot(v0, v0);
+            const double tau = vv > 0.0 ? std::clamp(-dot(r0, v0) / vv, -back, forward) : 0.0;
+            const double p[3] = {r0[0] + v0[0] * tau, r0[1] + v0[1] * tau, r0[2] + v0[2] * tau};
+            const double bound = margin + (a.acceleration + b.acceleration) * half_square;
+            if (dot(p, p) < bound * bound) {
+                out.push_back(Candidate{static_cast<std::uint32_t>(k), std::min(a.set, b.set),
+                                        std::max(a.set, b.set)});
             }
         };
-        auto neighbours = [&](std::size_t at, bool half, auto&& visit) {
-            const std::uint64_t key = cells[at].first;
-            const std::int64_t cx = static_cast<std::int64_t>(key >> 42);
-            const std::int64_t cy = static_cast<std::int64_t>((key >> 21) & ((1u << 21) - 1));
-            const std::int64_t cz = static_cast<std::int64_t>(key & ((1u << 21) - 1));
+        // The cells next to a cell: all 26 (one-vs-all) or the 13 of one
+        // half of the neighbourhood, so that each pair of cells meets once.
+        auto neighbours = [&](std::size_t cell, bool half, auto&& visit) {
+            const std::uint64_t key = grid.key(cell);
+            const std::uint64_t cx = key >> 42;
+            const std::uint64_t cy = (key >> 21) & ((1u << 21) - 1);
+            const std::uint64_t cz = key & ((1u << 21) - 1);
             for (int dx = -1; dx <= 1; ++dx) {
                 for (int dy = -1; dy <= 1; ++dy) {
                     for (int dz = -1; dz <= 1; ++dz) {
-                        // Half the neighbourhood (and the cell itself
-                        // separately) visits each pair of cells once.
                         const int code = dx * 9 + dy * 3 + dz;
-                        if (half && code <= 0) continue;
-                        const std::uint64_t other = (static_cast<std::uint64_t>(cx + dx) << 42) |
-                                                    (static_cast<std::uint64_t>(cy + dy) << 21) |
-                                                    static_cast<std::uint64_t>(cz + dz);
-                        const auto [b, e] = table.find(other);
-                        for (std::uint32_t m = b; m < e; ++m) visit(cells[m].second);
+                        if (code == 0 || (half && code < 0)) continue;
+                        const std::uint64_t other = ((cx + dx) << 42) | ((cy + dy) << 21) | (cz + dz);
+                        const std::int64_t found = grid.find(other);
+                        if (found >= 0) visit(static_cast<std::size_t>(found));
                     }
                 }
             }
         };
-        if (!one_vs_all_) {
-            std::size_t run = 0;
-            while (run < cells.size()) {
-                std::size_t run_end = run + 1;
-                while (run_end < cells.size() && cells[run_end].first == cells[run].first) ++run_end;
-                for (std::size_t a = run; a < run_end; ++a) {
-                    for (std::size_t b = a + 1; b < run_end; ++b) check(cells[a].second, cells[b].second);
+        for (std::size_t cell = 0; cell < grid.cells(); ++cell) {
+            const std::uint32_t b = grid.begin(cell);
+            const std::uint32_t e = grid.end(cell);
+            if (!one_vs_all_) {
+                for (std::uint32_t p = b; p < e; ++p) {
+                    for (std::uint32_t q = p + 1; q < e; ++q) pair(grid.entry(p), grid.entry(q));
                 }
-                neighbours(run, true, [&](std::uint32_t j) {
-                    for (std::size_t a = run; a < run_end; ++a) check(cells[a].second, j);
+                neighbours(cell, true, [&](std::size_t other) {
+                    const std::uint32_t ob = grid.begin(other);
+                    const std::uint32_t oe = grid.end(other);
+                    for (std::uint32_t p = b; p < e; ++p) {
+                        for (std::uint32_t q = ob; q < oe; ++q) pair(grid.entry(p), grid.entry(q));
+                    }
                 });
-                run = run_end;
+                continue;
             }
-        } else {
-            for (std::size_t a = 0; a < cells.size(); ++a) {
-                const std::size_t p = cells[a].second;
-                if (!primary_[p]) continue;
-                neighbours(a, false, [&](std::uint32_t j) {
-                    if (j == p || (primary_[j] && j < p)) return;
-                    check(p, j);
-                });
+            for (std::uint32_t p = b; p < e; ++p) {
+                const std::uint32_t primary = grid.entry(p).set;
+                if (!primary_[primary]) continue;
+                auto against = [&](std::uint32_t ob, std::uint32_t oe) {
+                    for (std::uint32_t q = ob; q < oe; ++q) {
+                        const std::uint32_t j = grid.entry(q).set;
+                        if (j == primary || (primary_[j] && j < primary)) continue;
+                        if (close(grid.entry(p), grid.entry(q))) {
+                            ++grid_pairs;
+                            consider(k, primary, j, out);
+                        }
+                    }
+                };
+                against(b, e);
+                neighbours(cell, false, [&](std::size_t other) { against(grid.begin(other), grid.end(other)); });
             }
         }
         // Sets failing before the next sample, against every other: their
@@ -552,8 +661,18 @@ private:
         const bool ending = ends_after(k, i, j);
         const std::int64_t own_start = schedule_.owned_start(k);
         const std::int64_t own_end = ending ? schedule_.time(k + 1) : schedule_.owned_end(k);  // exclusive
-        const std::int64_t lo = std::max(schedule_.from, own_start - 1);
-        const std::int64_t hi = std::min(schedule_.to, own_end);
+        // The seconds where the motion filter allows the threshold, two more
+        // either side (a minimum there lies within a second of a whole
+        // second, whose neighbours are needed).
+        double t0 = 0.0;
+        double t1 = 0.0;
+        motion_filter(k, i, j, t0, t1);
+        const std::int64_t t = schedule_.time(k);
+        const std::int64_t lo = std::max({schedule_.from, own_start - 1,
+                                          t + static_cast<std::int64_t>(std::floor(t0)) - 2});
+        const std::int64_t hi = std::min({schedule_.to, own_end,
+                                          t + static_cast<std::int64_t>(std::ceil(t1)) + 2});
+        if (hi < lo) return;
         const std::size_t count = static_cast<std::size_t>(hi - lo + 1);
         std::vector<Instant> instants(count);
         for (std::size_t c = 0; c < count; ++c) instants[c] = Instant{lo + static_cast<std::int64_t>(c), 0.0};
@@ -566,6 +685,7 @@ private:
         // The pair's seconds end at the first failure of either.
         std::int64_t last = hi;
         bool pair_end = hi == schedule_.to;
+        const bool whole_end = hi == std::min(schedule_.to, own_end);
         for (std::size_t c = 0; c < count; ++c) {
             if (sa[c] != EvaluationStatus::kSuccess || sb[c] != EvaluationStatus::kSuccess) {
                 last = lo + static_cast<std::int64_t>(c) - 1;
@@ -573,7 +693,7 @@ private:
                 break;
             }
         }
-        if (ending && last == hi) pair_end = true;  // the next sample fails
+        if (ending && whole_end && last == hi) pair_end = true;  // the next sample fails
         std::vector<double> d(count);
         for (std::size_t c = 0; lo + static_cast<std::int64_t>(c) <= last; ++c) {
             d[c] = squared_distance(a[c].position, b[c].position);
@@ -582,8 +702,8 @@ private:
             const std::size_t c = static_cast<std::size_t>(s - lo);
             const bool starts = s == schedule_.from;
             const bool ends = s == last && pair_end;
-            if (!starts && !(d[c - 1] > d[c])) continue;
-            if (!ends && !(d[c] <= d[c + 1])) continue;
+            if (!starts && (s == lo || !(d[c - 1] > d[c]))) continue;
+            if (!ends && (s == last || !(d[c] <= d[c + 1]))) continue;
             // Within a second of s the distance is at least d(s) minus the
             // relative speed's second (and a little for its change).
             const double vx = b[c].velocity.x - a[c].velocity.x;
@@ -680,6 +800,7 @@ private:
     std::int64_t block_first_ = 0;
     std::vector<Sample> samples_;
     std::vector<double> acceleration_;  // km/s², the motion filter's bound per set
+    std::vector<char> ends_at_;         // per block sample: some set's first failure
     ScreeningResult result_;
 };
 

@@ -75,6 +75,10 @@ struct ScreeningStatistics {
     std::uint64_t motion_pairs = 0;     // pair-steps left by the motion bound
     std::uint64_t minima_refined = 0;   // discrete whole-second minima refined
     std::uint64_t events = 0;
+    // Wall time of the stages, s (for the benchmark; not part of the result).
+    double sampling_s = 0.0;
+    double filtering_s = 0.0;
+    double refining_s = 0.0;
 };
 
 struct ScreeningResult {

@@ -72,7 +72,8 @@ std::vector<ReferenceEvent> brute_force_events(const std::vector<MeanElements>& 
         const std::int64_t last = std::min(to, chunk + kChunk);
         const std::size_t count = static_cast<std::size_t>(last - first + 1);
         positions.assign(n * count * 3, NAN);
-        for (std::size_t i = 0; i < n; ++i) {
+        auto evaluate = [&](unsigned part) {
+        for (std::size_t i = part; i < n; i += threads) {
             SatelliteRecord record = records[i];
             for (std::size_t c = 0; c < count; ++c) {
                 const std::int64_t t = first + static_cast<std::int64_t>(c);
@@ -88,6 +89,13 @@ std::vector<ReferenceEvent> brute_force_events(const std::vector<MeanElements>& 
                 p[1] = state.position.y;
                 p[2] = state.position.z;
             }
+        }
+        };
+        {
+            std::vector<std::thread> workers;
+            for (unsigned part = 1; part < threads; ++part) workers.emplace_back(evaluate, part);
+            evaluate(0);
+            for (std::thread& worker : workers) worker.join();
         }
         auto work = [&](unsigned part) {
             std::vector<double> d(count);

@@ -1,0 +1,67 @@
+#include "batch/screen_run.h"
+
+#include "batch/selection.h"
+#include "earth_fixed/earth_fixed_state.h"
+#include "screening/conjunction_screen.h"
+#include "screening/event_rows.h"
+#include "text/instant_text.h"
+
+namespace sgp4ecef::batch {
+
+ScreenRunTotals run_screen(const std::vector<SetToRun>& sets, const ScreenRunSettings& settings,
+                           std::FILE* out) {
+    ScreenRunTotals totals;
+    std::vector<MeanElements> elements;
+    std::vector<screening::SetLabel> labels;
+    elements.reserve(sets.size());
+    labels.reserve(sets.size());
+    screening::ScreeningSettings screen;
+    screen.from = settings.from;
+    screen.to = settings.to;
+    screen.threshold_m = settings.threshold_m;
+    screen.threads = settings.threads;
+    for (std::size_t i = 0; i < sets.size(); ++i) {
+        elements.push_back(sets[i].elements);
+        labels.push_back(screening::SetLabel{sets[i].catalog, sets[i].name});
+        if (!settings.primary.empty() &&
+            is_selected(settings.primary, sets[i].catalog, sets[i].name)) {
+            screen.primaries.push_back(i);
+        }
+    }
+    if (!settings.primary.empty() && screen.primaries.empty()) {
+        totals.primary_matched = false;
+        return totals;
+    }
+    const screening::ScreeningResult result = screening::screen_conjunctions(elements, screen);
+    for (const screening::ScreeningFinding& finding : result.findings) {
+        const SetToRun& set = sets[finding.set];
+        std::string text = "sgp4ecef-batch: " + set.where + ": " + set.label + ": " +
+                           evaluation_status_text(static_cast<int>(finding.status));
+        if (finding.last_valid < settings.from) {
+            text += " at the window's start; not screened";
+        } else {
+            text += " after " + instant_text(finding.last_valid) + "; screened up to then";
+        }
+        text += '\n';
+        std::fputs(text.c_str(), stderr);
+    }
+    totals.sets_failed = result.findings.size();
+    std::string rows;
+    if (!settings.jsonl) rows = screening::event_csv_header();
+    for (const screening::ConjunctionEvent& event : result.events) {
+        if (settings.jsonl) {
+            screening::append_event_jsonl(rows, event, labels);
+        } else {
+            screening::append_event_csv(rows, event, labels);
+        }
+        if (rows.size() > (1u << 20)) {
+            std::fwrite(rows.data(), 1, rows.size(), out);
+            rows.clear();
+        }
+    }
+    std::fwrite(rows.data(), 1, rows.size(), out);
+    totals.events = result.events.size();
+    return totals;
+}
+
+}  // namespace sgp4ecef::batch
