@@ -386,7 +386,7 @@ bool read_threshold(const std::string& text, double& metres) {
         number.remove_suffix(1);
     }
     double value = 0.0;
-    if (unit == 0.0 || !read_number(number, value) || !(value > 0.0) || value > 1.0e6) {
+    if (unit == 0.0 || !read_number(number, value) || !(value > 0.0) || value * unit > 1.0e9) {
         return false;
     }
     metres = value * unit;
