@@ -172,6 +172,7 @@ public:
         begin_.assign(keys_.size() + 1, 0);
         for (std::size_t c = 0; c < keys_.size(); ++c) begin_[c + 1] = begin_[c] + count_[c];
         entries_.resize(members.size());
+        rough_.resize(members.size());
         std::vector<std::uint32_t>& next = count_;  // reused as the fill position
         for (std::size_t c = 0; c < keys_.size(); ++c) next[c] = begin_[c];
         for (std::size_t m = 0; m < members.size(); ++m) {
@@ -180,6 +181,11 @@ public:
             entries_[at] = Entry{{sample.r[0], sample.r[1], sample.r[2]},
                                  {sample.v[0], sample.v[1], sample.v[2]},
                                  acceleration[members[m]], members[m]};
+            rough_[at] = Rough{{static_cast<float>(sample.r[0]), static_cast<float>(sample.r[1]),
+                                static_cast<float>(sample.r[2])},
+                               {static_cast<float>(sample.v[0]), static_cast<float>(sample.v[1]),
+                                static_cast<float>(sample.v[2])},
+                               static_cast<float>(acceleration[members[m]]), 0.0f};
         }
     }
     std::size_t cells() const { return keys_.size(); }
@@ -196,6 +202,14 @@ public:
         return -1;
     }
     const Entry& entry(std::uint32_t at) const { return entries_[at]; }
+    // The sample in single precision (32 bytes a set), for the first tests.
+    struct Rough {
+        float r[3];
+        float v[3];
+        float acceleration;
+        float unused;
+    };
+    const Rough& rough(std::uint32_t at) const { return rough_[at]; }
 
 private:
     static constexpr std::uint64_t kEmpty = ~std::uint64_t{0};
@@ -213,6 +227,7 @@ private:
     std::vector<std::uint32_t> begin_;
     std::vector<std::uint32_t> cell_of_;
     std::vector<Entry> entries_;
+    std::vector<Rough> rough_;
 };
 
 // The sample schedule: t_k = from + k h, the last one at `to`; sample k owns
@@ -567,9 +582,33 @@ private:
         const double half_square = 0.5 * reach * reach * settings_.motion_padding_scale;
         const double margin = threshold_km_ + kMotionMarginKm * settings_.motion_padding_scale;
         const bool some_end = k < schedule_.last && ends_at_[static_cast<std::size_t>(k + 1 - block_first_)];
+        // First tests in single precision on 32 bytes a set (the exact ones,
+        // on 64 bytes, follow for the pairs left): the grid's distance and
+        // the motion filter, each with 50 m more (a float resolves 4 m at
+        // the geostationary radius, and its relative velocity to 1 mm/s).
+        const float rough_limit = static_cast<float>((grid_distance + 0.05) * (grid_distance + 0.05));
+        const float rough_back = static_cast<float>(back);
+        const float rough_forward = static_cast<float>(forward);
+        const float rough_half_square = static_cast<float>(half_square);
+        const float rough_margin = static_cast<float>(margin + 0.05);
+        auto rough_pair = [&](std::uint32_t p, std::uint32_t q) {
+            const CellGrid::Rough& a = grid.rough(p);
+            const CellGrid::Rough& b = grid.rough(q);
+            const float r0[3] = {b.r[0] - a.r[0], b.r[1] - a.r[1], b.r[2] - a.r[2]};
+            const float rr = r0[0] * r0[0] + r0[1] * r0[1] + r0[2] * r0[2];
+            if (!(rr < rough_limit)) return false;
+            ++grid_pairs;
+            if (some_end) return true;  // a pair may reach to the next sample: the exact tests
+            const float v0[3] = {b.v[0] - a.v[0], b.v[1] - a.v[1], b.v[2] - a.v[2]};
+            const float vv = v0[0] * v0[0] + v0[1] * v0[1] + v0[2] * v0[2];
+            const float rv = r0[0] * v0[0] + r0[1] * v0[1] + r0[2] * v0[2];
+            const float tau = vv > 0.0f ? std::clamp(-rv / vv, -rough_back, rough_forward) : 0.0f;
+            const float d[3] = {r0[0] + v0[0] * tau, r0[1] + v0[1] * tau, r0[2] + v0[2] * tau};
+            const float bound = rough_margin + (a.acceleration + b.acceleration) * rough_half_square;
+            return d[0] * d[0] + d[1] * d[1] + d[2] * d[2] < bound * bound;
+        };
         auto pair = [&](const CellGrid::Entry& a, const CellGrid::Entry& b) {
             if (!close(a, b)) return;
-            ++grid_pairs;
             if (some_end && ends_after(k, a.set, b.set)) {
                 consider(k, a.set, b.set, out);
                 return;
@@ -609,13 +648,17 @@ private:
             const std::uint32_t e = grid.end(cell);
             if (!one_vs_all_) {
                 for (std::uint32_t p = b; p < e; ++p) {
-                    for (std::uint32_t q = p + 1; q < e; ++q) pair(grid.entry(p), grid.entry(q));
+                    for (std::uint32_t q = p + 1; q < e; ++q) {
+                        if (rough_pair(p, q)) pair(grid.entry(p), grid.entry(q));
+                    }
                 }
                 neighbours(cell, true, [&](std::size_t other) {
                     const std::uint32_t ob = grid.begin(other);
                     const std::uint32_t oe = grid.end(other);
                     for (std::uint32_t p = b; p < e; ++p) {
-                        for (std::uint32_t q = ob; q < oe; ++q) pair(grid.entry(p), grid.entry(q));
+                        for (std::uint32_t q = ob; q < oe; ++q) {
+                            if (rough_pair(p, q)) pair(grid.entry(p), grid.entry(q));
+                        }
                     }
                 });
                 continue;
