@@ -13,7 +13,7 @@ expected=$(printf '%s\n' GenerateXYZByPeriod GenerateXYZByTimes sgp4ecef_check_e
     sgp4ecef_elements_states_at sgp4ecef_earth_orientation_read sgp4ecef_earth_orientation_free \
     sgp4ecef_elements_states_in_frame sgp4ecef_passes sgp4ecef_elements_sunlight_at \
     sgp4ecef_instant_from_text sgp4ecef_elements_from_omm sgp4ecef_read_elements \
-    sgp4ecef_detect_format sgp4ecef_geodetic sgp4ecef_look_angles | sort)
+    sgp4ecef_detect_format sgp4ecef_geodetic sgp4ecef_look_angles sgp4ecef_conjunctions | sort)
 
 if [ "$defined" != "$expected" ]; then
     echo "exported symbols differ from the functions of the header:" >&2
