@@ -93,6 +93,9 @@ std::vector<PairCase> pair_cases() {
         {"formation: one event per local minimum",
          {set(11, low, 0.0010, 53.0, 70.0, 0.0, 0.0), set(12, low, 0.0011, 53.0, 70.0, 0.0, 0.01)},
          0, 3 * 5760, 5000.0},
+        {"head-on in nearly one plane: 15 km/s, two encounters an orbit",
+         {set(15, low, 0.0001, 53.0, 10.0, 0.0, 0.0), set(16, low, 0.0001, 127.0, 190.0, 0.0, 40.0)},
+         -610, 12000, 30000.0},  // the first encounter 15 s from the nearest sample
         {"minima at both window ends",
          {set(13, low, 0.0001, 53.0, 10.0, 0.0, 0.0), set(14, low, 0.0001, 97.6, 10.0, 0.0, 0.02)},
          20, 2855, 500000.0},
@@ -166,7 +169,7 @@ TEST_P(PairCaseTest, FindsEveryReferenceEventAndNothingElse) {
     EXPECT_TRUE(agrees(screen(c).events, expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, PairCaseTest, ::testing::Range<std::size_t>(0, 7));
+INSTANTIATE_TEST_SUITE_P(Cases, PairCaseTest, ::testing::Range<std::size_t>(0, 8));
 
 TEST(Screening, FormationGivesOneEventPerLocalMinimum) {
     const PairCase c = pair_cases()[5];
@@ -180,7 +183,7 @@ TEST(Screening, FormationGivesOneEventPerLocalMinimum) {
 }
 
 TEST(Screening, FlagsMinimaAtTheWindowEnds) {
-    const ScreeningResult result = screen(pair_cases()[6]);
+    const ScreeningResult result = screen(pair_cases()[7]);
     ASSERT_GE(result.events.size(), 2u);
     EXPECT_TRUE(result.events.front().at_window_start);
     EXPECT_EQ(result.events.front().tca.seconds, kEpochUnix + 20);
@@ -213,6 +216,24 @@ TEST(Screening, RelativeVectorsAreInTheFirstObjectsFrame) {
         EXPECT_LT(std::fabs(r[0] * v[0] + r[1] * v[1] + r[2] * v[2]) /
                       (e.miss_distance_m * e.relative_speed_m_s),
                   1e-3);
+        // The RTN components put back on axes made here from the first
+        // state give the TEME difference of the two states.
+        const Vector3& p = e.first_state.position;
+        const Vector3& q = e.first_state.velocity;
+        const double pn = std::sqrt(p.x * p.x + p.y * p.y + p.z * p.z);
+        const double radial[3] = {p.x / pn, p.y / pn, p.z / pn};
+        double normal[3] = {p.y * q.z - p.z * q.y, p.z * q.x - p.x * q.z, p.x * q.y - p.y * q.x};
+        const double nn = std::sqrt(normal[0] * normal[0] + normal[1] * normal[1] + normal[2] * normal[2]);
+        for (double& c : normal) c /= nn;
+        const double transverse[3] = {normal[1] * radial[2] - normal[2] * radial[1],
+                                      normal[2] * radial[0] - normal[0] * radial[2],
+                                      normal[0] * radial[1] - normal[1] * radial[0]};
+        const double teme[3] = {(e.second_state.position.x - p.x) * 1000.0,
+                                (e.second_state.position.y - p.y) * 1000.0,
+                                (e.second_state.position.z - p.z) * 1000.0};
+        for (int c = 0; c < 3; ++c) {
+            EXPECT_NEAR(r[0] * radial[c] + r[1] * transverse[c] + r[2] * normal[c], teme[c], 1e-6);
+        }
         // Planes crossing at 44.6°: the relative velocity lies mostly along
         // the first object's normal and transverse axes, hardly radial.
         EXPECT_LT(std::fabs(v[0]), 0.05 * e.relative_speed_m_s);
@@ -256,6 +277,12 @@ TEST(Screening, TighterGridPaddingMissesACrossing) {
     const auto expected = reference_of(c);
     EXPECT_TRUE(agrees(screen(c, 1, 1.0, 1.0).events, expected));
     EXPECT_FALSE(agrees(screen(c, 1, 0.1, 1.0).events, expected));
+    // Head-on at 15 km/s the distance falls by nearly twice the largest
+    // speed: half the padding misses encounters far from a sample.
+    const PairCase head_on = pair_cases()[6];
+    const auto head_on_expected = reference_of(head_on);
+    EXPECT_TRUE(agrees(screen(head_on, 1, 1.0, 1.0).events, head_on_expected));
+    EXPECT_FALSE(agrees(screen(head_on, 1, 0.5, 1.0).events, head_on_expected));
 }
 
 TEST(Screening, MotionFilterWithoutItsPaddingMissesACrossing) {
