@@ -10,6 +10,7 @@ threads scale over the cores. Results equal the library's to the last bit.
 """
 
 from ._catalogue import Catalogue, CatalogueError, Problem, read_catalogue
+from ._conjunctions import CONJUNCTION_DTYPE, catalogue_conjunctions
 from ._elements import (DECAYED, INSTANT_OUTSIDE_CALENDAR, NOT_FINITE, SUCCESS,
                         TOO_FAR_FROM_EPOCH, ElementSet, ElementSetWarning, Finding,
                         status_text, version)
@@ -22,7 +23,7 @@ from ._times import unix_instants, unix_seconds
 __all__ = [
     "Catalogue", "CatalogueError", "DECAYED", "EarthOrientation", "ElementSet",
     "ElementSetWarning", "FRAMES", "Finding", "Pass", "PassEvent", "PassList", "Station",
-    "catalogue_passes",
+    "catalogue_passes", "CONJUNCTION_DTYPE", "catalogue_conjunctions",
     "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
     "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",
