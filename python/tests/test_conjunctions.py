@@ -6,6 +6,7 @@ from __future__ import annotations
 import csv
 import io
 import subprocess
+import sys
 
 import numpy as np
 import pytest
@@ -66,3 +67,25 @@ def test_refusals():
         sgp4ecef.catalogue_conjunctions(_sets(), MARCH_15, MARCH_15 + 60, 0.0)
     with pytest.raises(IndexError):
         sgp4ecef.catalogue_conjunctions(_sets(), MARCH_15, MARCH_15 + 60, primaries=[3])
+
+
+def test_encounter_picture(tmp_path):
+    path = tmp_path / "pair.csv"
+    path.write_text(CSV)
+    picture = tmp_path / "encounter.png"
+    completed = subprocess.run(
+        [sys.executable, "-m", "sgp4ecef.plot", "encounter", str(path), "--sets", "90001,90002",
+         "--start", str(MARCH_15 - 600), "--hours", "2", "--output", str(picture)],
+        capture_output=True, text=True)
+    assert completed.returncode == 0, completed.stderr
+    assert picture.read_bytes()[:8] == b"\x89PNG\r\n\x1a\n"
+    # The distance drawn has its minimum at TCA: the states at TCA are those
+    # of the event.
+    sets = _sets()
+    event = sgp4ecef.catalogue_conjunctions(sets, MARCH_15 - 600, MARCH_15 + 6600)[0]
+    tca = event["tca_seconds"] + event["tca_fraction"]
+    a, _ = sets[0].states(np.array([tca - 0.5, tca, tca + 0.5]), frame="teme")
+    b, _ = sets[1].states(np.array([tca - 0.5, tca, tca + 0.5]), frame="teme")
+    distance = np.linalg.norm(b[:, :3] - a[:, :3], axis=1)
+    assert distance[1] < distance[0] and distance[1] < distance[2]
+    assert abs(distance[1] - event["miss_distance_m"]) < 0.01
