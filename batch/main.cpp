@@ -3,6 +3,7 @@
 // messages) at calendar times, in the formats of batch/formats/.
 
 #include <cstdint>
+#include <ctime>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -24,6 +25,7 @@
 #include "batch/progress.h"
 #include "batch/rewritable_output.h"
 #include "batch/screen_run.h"
+#include "text/instant_text.h"
 #include "batch/formats/row_format.h"
 #include "frames/earth_orientation_reader.h"
 #include "frames/frame.h"
@@ -248,7 +250,31 @@ int run_screen_mode(const BatchOptions& options) {
     settings.primary = options.primary;
     settings.jsonl = options.format == "jsonl";
     settings.threads = options.threads;
+    sgp4ecef::frames::EarthOrientationTable earth_orientation;
+    if (options.cdm) {
+        sgp4ecef::frames::EarthOrientationReadError error;
+        if (!sgp4ecef::frames::read_earth_orientation_file(options.eop_file, earth_orientation,
+                                                           error)) {
+            message("sgp4ecef-batch: " + sgp4ecef::frames::describe(error, options.eop_file));
+            return kExitUsage;
+        }
+        settings.cdm = true;
+        CdmSettings& cdm = settings.cdm_settings;
+        cdm.creation_date = sgp4ecef::instant_text(static_cast<std::int64_t>(std::time(nullptr)));
+        cdm.creation_date.pop_back();  // no zone letter in the message
+        cdm.from = settings.from;
+        cdm.to = settings.to;
+        cdm.threshold_m = settings.threshold_m;
+        for (int c = 0; c < 3; ++c) cdm.sigma_m[c] = options.covariance_sigma_m[c];
+        cdm.earth_orientation.table = &earth_orientation;
+        cdm.earth_orientation.options.accept_predicted = options.accept_predicted;
+    }
     const ScreenRunTotals totals = run_screen(sets, settings, stdout);
+    if (totals.messages_refused != 0) {
+        message("sgp4ecef-batch: " + std::to_string(totals.messages_refused) +
+                " events without a message: the Earth orientation file does not cover their TCA");
+        status = kExitPartial;
+    }
     std::fflush(stdout);
     if (!totals.primary_matched) {
         message("sgp4ecef-batch: --primary selected no set");

@@ -71,9 +71,9 @@ bool read_number(std::string_view text, double& value) {
     return ec == std::errc{} && end == last && std::isfinite(value);
 }
 
-bool read_observer(const std::string& text, BatchOptions& options, std::string& error) {
+// The fields of a comma-separated text, empty ones kept.
+std::vector<std::string_view> comma_parts(std::string_view rest) {
     std::vector<std::string_view> parts;
-    std::string_view rest(text);
     for (;;) {
         const std::size_t comma = rest.find(',');
         parts.push_back(rest.substr(0, comma));
@@ -82,6 +82,11 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
         }
         rest.remove_prefix(comma + 1);
     }
+    return parts;
+}
+
+bool read_observer(const std::string& text, BatchOptions& options, std::string& error) {
+    const std::vector<std::string_view> parts = comma_parts(text);
     if (parts.size() != 3 || !read_number(parts[0], options.observer_lat_deg) ||
         !read_number(parts[1], options.observer_lon_deg) ||
         !read_number(parts[2], options.observer_height_m)) {
@@ -148,6 +153,7 @@ struct OptionTexts {
     double twilight = -6.0;
     std::string threshold;
     std::string primary;
+    std::string covariance;
     std::string threads;  // empty: all cores
 };
 
@@ -223,6 +229,13 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "With --screen: only approaches of these sets (catalogue numbers, name globs) "
                    "to any other")
         ->type_name("LIST");
+    app.add_flag("--cdm", options.cdm,
+                 "With --screen: one CCSDS conjunction data message (KVN) per event, states in "
+                 "GCRF (needs --eop and --covariance)");
+    app.add_option("--covariance", texts.covariance,
+                   "With --cdm: the position standard deviations of every set, radial, "
+                   "transverse, normal (m), an assumed covariance (mean elements carry none)")
+        ->type_name("SR,ST,SN");
     app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
     app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
     app.add_option("--threads", texts.threads, "Threads, 1 to " + std::to_string(kMostThreads) +
@@ -397,10 +410,35 @@ bool read_threshold(const std::string& text, double& metres) {
 std::string read_screen_options(const CLI::App& app, const OptionTexts& texts,
                                 BatchOptions& options) {
     if (!options.screen) {
-        if (app.count("--threshold") > 0 || app.count("--primary") > 0) {
-            return "--threshold and --primary go with --screen";
+        if (app.count("--threshold") > 0 || app.count("--primary") > 0 || options.cdm ||
+            app.count("--covariance") > 0) {
+            return "--threshold, --primary, --cdm and --covariance go with --screen";
         }
         return {};
+    }
+    if (app.count("--covariance") > 0) {
+        const std::vector<std::string_view> parts = comma_parts(texts.covariance);
+        bool ok = parts.size() == 3;
+        for (std::size_t c = 0; ok && c < 3; ++c) {
+            ok = read_number(parts[c], options.covariance_sigma_m[c]) &&
+                 options.covariance_sigma_m[c] > 0.0;
+        }
+        if (!ok) {
+            return "--covariance \"" + texts.covariance +
+                   "\": expected three positive standard deviations in metres, SR,ST,SN";
+        }
+        options.has_covariance = true;
+    }
+    if (options.cdm && !options.has_covariance) {
+        return "--cdm needs --covariance SR,ST,SN: a conjunction data message must carry a "
+               "covariance, and mean element sets have none";
+    }
+    if (options.cdm && options.eop_file.empty()) {
+        return "--cdm needs --eop FILE: the message's states are in GCRF (" +
+               std::string(frames::kEarthOrientationSources) + ")";
+    }
+    if (!options.cdm && app.count("--covariance") > 0) {
+        return "--covariance goes with --cdm";
     }
     if (options.has_observer || options.geodetic || app.count("--frame") > 0 ||
         options.skip_failed || options.object_id) {

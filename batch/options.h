@@ -41,6 +41,9 @@ struct BatchOptions {
     bool screen = false;              // --screen: one row per close approach in --from..--to
     double threshold_m = 5000.0;      // --threshold: events below this distance, m
     std::vector<std::string> primary; // --primary: one-vs-all against these; empty: all-vs-all
+    bool cdm = false;                 // --cdm: CCSDS conjunction data messages instead of rows
+    bool has_covariance = false;
+    double covariance_sigma_m[3] = {0.0, 0.0, 0.0};  // --covariance: R, T, N standard deviations, m
     bool skip_failed = false;         // failed instants give no row
     bool strict = false;              // sets the element check warns about are skipped
     unsigned threads = 1;             // at least 1

@@ -47,9 +47,14 @@ ScreenRunTotals run_screen(const std::vector<SetToRun>& sets, const ScreenRunSet
     }
     totals.sets_failed = result.findings.size();
     std::string rows;
-    if (!settings.jsonl) rows = screening::event_csv_header();
+    if (!settings.jsonl && !settings.cdm) rows = screening::event_csv_header();
     for (const screening::ConjunctionEvent& event : result.events) {
-        if (settings.jsonl) {
+        if (settings.cdm) {
+            if (!append_cdm(rows, event, sets[event.first], sets[event.second],
+                            settings.cdm_settings)) {
+                ++totals.messages_refused;
+            }
+        } else if (settings.jsonl) {
             screening::append_event_jsonl(rows, event, labels);
         } else {
             screening::append_event_csv(rows, event, labels);

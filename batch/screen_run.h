@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "batch/parallel_run.h"
+#include "batch/screen_cdm.h"
 
 namespace sgp4ecef::batch {
 
@@ -18,6 +19,8 @@ struct ScreenRunSettings {
     double threshold_m = 5000.0;
     std::vector<std::string> primary;  // --primary items; empty: all-vs-all
     bool jsonl = false;                // JSON Lines, else CSV
+    bool cdm = false;                  // conjunction data messages instead of rows
+    CdmSettings cdm_settings;          // with cdm
     unsigned threads = 1;
 };
 
@@ -25,6 +28,7 @@ struct ScreenRunTotals {
     std::uint64_t events = 0;
     std::uint64_t sets_failed = 0;     // sets that could not be evaluated over the whole window
     bool primary_matched = true;       // false when --primary selected no set
+    std::uint64_t messages_refused = 0;  // events whose states could not be taken to GCRF
 };
 
 // Writes the rows to `out` and each failing set's finding to standard error.

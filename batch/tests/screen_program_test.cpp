@@ -8,7 +8,11 @@
 #include <string>
 #include <vector>
 
+#include <cmath>
+#include <map>
+
 #include "batch/tests/batch_test_support.h"
+#include "tests/frames/eop_fixtures.h"
 
 namespace sgp4ecef::batch {
 namespace {
@@ -100,6 +104,136 @@ TEST(BatchScreen, NamesASetThatFailsInTheWindow) {
     EXPECT_NE(run.err.find("screened up to then"), std::string::npos) << run.err;
 }
 
+// A C04 series of 2024-03-10 .. 2024-03-20 with every value zero.
+std::string c04_zeros() {
+    std::string text = frames::fixtures::kC04Header;
+    for (int d = 0; d <= 10; ++d) {
+        text += frames::fixtures::c04_line(2024, 3, 10 + d, 60379 + d, 0.0, 0.0, 0.0);
+    }
+    return text;
+}
+
+struct KvnValue {
+    std::string value;
+    std::string unit;  // "" when none
+};
+
+// The messages of a KVN text: blank lines between them, "KEY = value [unit]".
+std::vector<std::vector<std::pair<std::string, KvnValue>>> read_messages(const std::string& text) {
+    std::vector<std::vector<std::pair<std::string, KvnValue>>> messages(1);
+    for (const std::string& line : split(text, '\n')) {
+        if (line.empty()) {
+            if (!messages.back().empty()) messages.emplace_back();
+            continue;
+        }
+        if (line.rfind("COMMENT", 0) == 0) continue;
+        const std::size_t equals = line.find('=');
+        std::string key = line.substr(0, equals);
+        key.erase(key.find_last_not_of(' ') + 1);
+        std::string value = line.substr(equals + 2);
+        std::string unit;
+        const std::size_t bracket = value.rfind(" [");
+        if (bracket != std::string::npos && value.back() == ']') {
+            unit = value.substr(bracket + 2, value.size() - bracket - 3);
+            value = value.substr(0, bracket);
+        }
+        messages.back().emplace_back(key, KvnValue{value, unit});
+    }
+    if (messages.back().empty()) messages.pop_back();
+    return messages;
+}
+
+TEST(BatchScreen, ConjunctionDataMessagesReadBackAgainstTheRows) {
+    const ScratchFile catalogue(kCatalogue);
+    const ScratchFile eop(c04_zeros());
+    const ProgramRun csv = run_batch(with(kWindow, {"--threshold", "15km", catalogue.path()}));
+    const ProgramRun cdm = run_batch(with(kWindow, {"--threshold", "15km", "--cdm", "--covariance",
+                                                    "100,300,50", "--eop", eop.path(),
+                                                    catalogue.path()}));
+    ASSERT_EQ(cdm.exit_status, 0) << cdm.err;
+    const auto rows = csv_rows(csv.out);
+    const std::vector<std::string> header = split(csv.out.substr(0, csv.out.find('\n')), ',');
+    const auto column = [&](const std::vector<std::string>& row, const char* name) {
+        for (std::size_t i = 0; i < header.size(); ++i) {
+            if (header[i] == name) return row[i];
+        }
+        return std::string("?");
+    };
+    const auto messages = read_messages(cdm.out);
+    ASSERT_EQ(messages.size(), rows.size());
+    // Mandatory keywords, in order of appearance, with the standard's units.
+    const std::vector<std::pair<std::string, std::string>> relative = {
+        {"CCSDS_CDM_VERS", ""}, {"CREATION_DATE", ""}, {"ORIGINATOR", ""}, {"MESSAGE_ID", ""},
+        {"TCA", ""}, {"MISS_DISTANCE", "m"}};
+    const std::vector<std::pair<std::string, std::string>> per_object = {
+        {"OBJECT", ""}, {"OBJECT_DESIGNATOR", ""}, {"CATALOG_NAME", ""}, {"OBJECT_NAME", ""},
+        {"INTERNATIONAL_DESIGNATOR", ""}, {"EPHEMERIS_NAME", ""}, {"COVARIANCE_METHOD", ""},
+        {"MANEUVERABLE", ""}, {"REF_FRAME", ""}, {"X", "km"}, {"Y", "km"}, {"Z", "km"},
+        {"X_DOT", "km/s"}, {"Y_DOT", "km/s"}, {"Z_DOT", "km/s"}, {"CR_R", "m**2"},
+        {"CT_R", "m**2"}, {"CT_T", "m**2"}, {"CN_R", "m**2"}, {"CN_T", "m**2"}, {"CN_N", "m**2"},
+        {"CRDOT_R", "m**2/s"}, {"CRDOT_RDOT", "m**2/s**2"}, {"CTDOT_TDOT", "m**2/s**2"},
+        {"CNDOT_R", "m**2/s"}, {"CNDOT_NDOT", "m**2/s**2"}};
+    for (std::size_t m = 0; m < messages.size(); ++m) {
+        const auto& message = messages[m];
+        const auto& row = rows[m];
+        // The first occurrence of a key from position `from` on.
+        const auto find = [&](const std::string& key, std::size_t from) {
+            for (std::size_t i = from; i < message.size(); ++i) {
+                if (message[i].first == key) return i;
+            }
+            return message.size();
+        };
+        for (const auto& [key, unit] : relative) {
+            const std::size_t at = find(key, 0);
+            ASSERT_LT(at, message.size()) << key;
+            EXPECT_EQ(message[at].second.unit, unit) << key;
+        }
+        const std::size_t object2 = find("OBJECT", find("OBJECT", 0) + 1);
+        ASSERT_LT(object2, message.size());
+        for (const std::size_t start : {find("OBJECT", 0), object2}) {
+            for (const auto& [key, unit] : per_object) {
+                const std::size_t at = find(key, start);
+                ASSERT_LT(at, message.size()) << key;
+                EXPECT_EQ(message[at].second.unit, unit) << key;
+            }
+            EXPECT_EQ(message[find("REF_FRAME", start)].second.value, "GCRF");
+            EXPECT_EQ(message[find("CR_R", start)].second.value, "10000.000000");
+            EXPECT_EQ(message[find("CT_T", start)].second.value, "90000.000000");
+            EXPECT_EQ(message[find("CN_N", start)].second.value, "2500.000000");
+        }
+        const auto value = [&](const std::string& key, std::size_t from = 0) {
+            return message[find(key, from)].second.value;
+        };
+        EXPECT_EQ(value("TCA") + "Z", column(row, "tca_utc"));
+        EXPECT_EQ(value("MISS_DISTANCE"), column(row, "miss_distance_m"));
+        EXPECT_EQ(value("RELATIVE_SPEED"), column(row, "relative_speed_m_s"));
+        EXPECT_EQ(value("RELATIVE_POSITION_T"), column(row, "relative_t_m"));
+        EXPECT_EQ(value("RELATIVE_VELOCITY_N"), column(row, "relative_vn_m_s"));
+        EXPECT_EQ(value("OBJECT_DESIGNATOR"), column(row, "catalog_number_1"));
+        EXPECT_EQ(value("OBJECT_DESIGNATOR", object2), column(row, "catalog_number_2"));
+        EXPECT_EQ(value("INTERNATIONAL_DESIGNATOR"), "2024-001A");
+        // GCRF and TEME differ by a rotation about the Earth's centre: the
+        // same radius and speed.
+        for (const auto& [start, n] : {std::pair<std::size_t, const char*>{0, "1"}, {object2, "2"}}) {
+            const std::string s(n);
+            const double gx = number(value("X", start)), gy = number(value("Y", start)),
+                         gz = number(value("Z", start));
+            const double tx = number(column(row, ("x_" + s + "_km").c_str())),
+                         ty = number(column(row, ("y_" + s + "_km").c_str())),
+                         tz = number(column(row, ("z_" + s + "_km").c_str()));
+            EXPECT_NEAR(std::sqrt(gx * gx + gy * gy + gz * gz), std::sqrt(tx * tx + ty * ty + tz * tz),
+                        1e-8);
+            const double gvx = number(value("X_DOT", start)), gvy = number(value("Y_DOT", start)),
+                         gvz = number(value("Z_DOT", start));
+            const double tvx = number(column(row, ("vx_" + s + "_km_s").c_str())),
+                         tvy = number(column(row, ("vy_" + s + "_km_s").c_str())),
+                         tvz = number(column(row, ("vz_" + s + "_km_s").c_str()));
+            EXPECT_NEAR(std::sqrt(gvx * gvx + gvy * gvy + gvz * gvz),
+                        std::sqrt(tvx * tvx + tvy * tvy + tvz * tvz), 1e-8);
+        }
+    }
+}
+
 TEST(BatchScreen, RefusesWhatDoesNotGoWithIt) {
     const ScratchFile catalogue(kCatalogue);
     const std::vector<std::vector<std::string>> refused = {
@@ -112,6 +246,9 @@ TEST(BatchScreen, RefusesWhatDoesNotGoWithIt) {
         with(kWindow, {"--passes", "--observer", "1,2,3", catalogue.path()}),
         {"--at", "2024-03-15T12:00Z", "--threshold", "5km", catalogue.path()},
         {"--at", "2024-03-15T12:00Z", "--primary", "90001", catalogue.path()},
+        with(kWindow, {"--cdm", "--eop", catalogue.path(), catalogue.path()}),  // no covariance
+        with(kWindow, {"--cdm", "--covariance", "1,2,3", catalogue.path()}),   // no --eop
+        with(kWindow, {"--covariance", "1,2", catalogue.path()}),
     };
     for (const auto& arguments : refused) {
         const ProgramRun run = run_batch(arguments);
