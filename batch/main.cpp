@@ -250,6 +250,8 @@ int run_screen_mode(const BatchOptions& options) {
     settings.primary = options.primary;
     settings.jsonl = options.format == "jsonl";
     settings.threads = options.threads;
+    settings.hard_body_radius_m = options.hard_body_radius_m;
+    for (int c = 0; c < 3; ++c) settings.cdm_settings.sigma_m[c] = options.covariance_sigma_m[c];
     sgp4ecef::frames::EarthOrientationTable earth_orientation;
     if (options.cdm) {
         sgp4ecef::frames::EarthOrientationReadError error;

@@ -154,6 +154,7 @@ struct OptionTexts {
     std::string threshold;
     std::string primary;
     std::string covariance;
+    double hard_body_radius = 0.0;
     std::string threads;  // empty: all cores
 };
 
@@ -236,6 +237,10 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
                    "With --cdm: the position standard deviations of every set, radial, "
                    "transverse, normal (m), an assumed covariance (mean elements carry none)")
         ->type_name("SR,ST,SN");
+    app.add_option("--hard-body-radius", texts.hard_body_radius,
+                   "With --screen and --covariance: add the probability of collision of each "
+                   "event, the objects a sphere of this radius (m)")
+        ->type_name("M");
     app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
     app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
     app.add_option("--threads", texts.threads, "Threads, 1 to " + std::to_string(kMostThreads) +
@@ -411,8 +416,9 @@ std::string read_screen_options(const CLI::App& app, const OptionTexts& texts,
                                 BatchOptions& options) {
     if (!options.screen) {
         if (app.count("--threshold") > 0 || app.count("--primary") > 0 || options.cdm ||
-            app.count("--covariance") > 0) {
-            return "--threshold, --primary, --cdm and --covariance go with --screen";
+            app.count("--covariance") > 0 || app.count("--hard-body-radius") > 0) {
+            return "--threshold, --primary, --cdm, --covariance and --hard-body-radius go with "
+                   "--screen";
         }
         return {};
     }
@@ -437,8 +443,18 @@ std::string read_screen_options(const CLI::App& app, const OptionTexts& texts,
         return "--cdm needs --eop FILE: the message's states are in GCRF (" +
                std::string(frames::kEarthOrientationSources) + ")";
     }
-    if (!options.cdm && app.count("--covariance") > 0) {
-        return "--covariance goes with --cdm";
+    if (app.count("--hard-body-radius") > 0) {
+        if (!std::isfinite(texts.hard_body_radius) || !(texts.hard_body_radius > 0.0)) {
+            return "--hard-body-radius must be a positive number of metres";
+        }
+        if (!options.has_covariance) {
+            return "--hard-body-radius needs --covariance SR,ST,SN: mean element sets carry no "
+                   "covariance, and a probability of collision has no meaning without one";
+        }
+        options.hard_body_radius_m = texts.hard_body_radius;
+    }
+    if (!options.cdm && options.hard_body_radius_m == 0.0 && app.count("--covariance") > 0) {
+        return "--covariance goes with --cdm or --hard-body-radius";
     }
     if (options.has_observer || options.geodetic || app.count("--frame") > 0 ||
         options.skip_failed || options.object_id) {

@@ -44,6 +44,7 @@ struct BatchOptions {
     bool cdm = false;                 // --cdm: CCSDS conjunction data messages instead of rows
     bool has_covariance = false;
     double covariance_sigma_m[3] = {0.0, 0.0, 0.0};  // --covariance: R, T, N standard deviations, m
+    double hard_body_radius_m = 0.0;  // --hard-body-radius: > 0 adds the probability of collision
     bool skip_failed = false;         // failed instants give no row
     bool strict = false;              // sets the element check warns about are skipped
     unsigned threads = 1;             // at least 1

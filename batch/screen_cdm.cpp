@@ -47,7 +47,8 @@ std::string utc(std::int64_t unix_s) {
 }  // namespace
 
 bool append_cdm(std::string& out, const screening::ConjunctionEvent& event,
-                const SetToRun& first, const SetToRun& second, const CdmSettings& settings) {
+                const SetToRun& first, const SetToRun& second, const CdmSettings& settings,
+                const double* probability) {
     // Both states in GCRF at TCA, m and m/s.
     EarthFixedState gcrf[2];
     const SetToRun* sets[2] = {&first, &second};
@@ -83,6 +84,12 @@ bool append_cdm(std::string& out, const screening::ConjunctionEvent& event,
     line(m, "SCREEN_VOLUME_SHAPE", "ELLIPSOID");
     for (const char* key : {"SCREEN_VOLUME_X", "SCREEN_VOLUME_Y", "SCREEN_VOLUME_Z"}) {
         line(m, key, fixed(settings.threshold_m, 3), "m");
+    }
+    if (probability != nullptr) {
+        line(m, "COLLISION_PROBABILITY", screening::probability_text(*probability));
+        // The two-dimensional integral of the combined Gaussian over the
+        // hard-body disc in the encounter plane.
+        line(m, "COLLISION_PROBABILITY_METHOD", "FOSTER-1992");
     }
     const char* const covariance_keys[21] = {
         "CR_R", "CT_R", "CT_T", "CN_R", "CN_T", "CN_N",

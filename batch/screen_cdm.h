@@ -22,7 +22,9 @@ struct CdmSettings {
 
 // Appends the message of one event; false (nothing appended) when a state
 // cannot be taken to GCRF at TCA (no Earth orientation for the instant).
+// probability, when not null, is written as COLLISION_PROBABILITY.
 bool append_cdm(std::string& out, const screening::ConjunctionEvent& event,
-                const SetToRun& first, const SetToRun& second, const CdmSettings& settings);
+                const SetToRun& first, const SetToRun& second, const CdmSettings& settings,
+                const double* probability = nullptr);
 
 }  // namespace sgp4ecef::batch

@@ -2,6 +2,7 @@
 
 #include "batch/selection.h"
 #include "earth_fixed/earth_fixed_state.h"
+#include "screening/collision_probability.h"
 #include "screening/conjunction_screen.h"
 #include "screening/event_rows.h"
 #include "text/instant_text.h"
@@ -47,17 +48,25 @@ ScreenRunTotals run_screen(const std::vector<SetToRun>& sets, const ScreenRunSet
     }
     totals.sets_failed = result.findings.size();
     std::string rows;
-    if (!settings.jsonl && !settings.cdm) rows = screening::event_csv_header();
+    const bool with_probability = settings.hard_body_radius_m > 0.0;
+    if (!settings.jsonl && !settings.cdm) rows = screening::event_csv_header(with_probability);
+    const double* sigma = settings.cdm_settings.sigma_m;
+    const screening::PositionSigmas sigmas{sigma[0], sigma[1], sigma[2]};
     for (const screening::ConjunctionEvent& event : result.events) {
+        const double probability =
+            with_probability ? screening::collision_probability(event, sigmas, sigmas,
+                                                                settings.hard_body_radius_m)
+                             : 0.0;
+        const double* pc = with_probability ? &probability : nullptr;
         if (settings.cdm) {
             if (!append_cdm(rows, event, sets[event.first], sets[event.second],
-                            settings.cdm_settings)) {
+                            settings.cdm_settings, pc)) {
                 ++totals.messages_refused;
             }
         } else if (settings.jsonl) {
-            screening::append_event_jsonl(rows, event, labels);
+            screening::append_event_jsonl(rows, event, labels, pc);
         } else {
-            screening::append_event_csv(rows, event, labels);
+            screening::append_event_csv(rows, event, labels, pc);
         }
         if (rows.size() > (1u << 20)) {
             std::fwrite(rows.data(), 1, rows.size(), out);

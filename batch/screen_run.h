@@ -21,6 +21,7 @@ struct ScreenRunSettings {
     bool jsonl = false;                // JSON Lines, else CSV
     bool cdm = false;                  // conjunction data messages instead of rows
     CdmSettings cdm_settings;          // with cdm
+    double hard_body_radius_m = 0.0;   // > 0: Pc of each event with cdm_settings.sigma_m
     unsigned threads = 1;
 };
 

@@ -91,18 +91,24 @@ const char* window_edge_text(const ConjunctionEvent& event) {
     return event.at_window_start ? "start" : event.at_window_end ? "end" : "";
 }
 
-std::string event_csv_header() {
+std::string probability_text(double probability) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6e", probability);
+    return text;
+}
+
+std::string event_csv_header(bool with_probability) {
     std::string header = "tca_utc,tca_unix_ms,catalog_number_1,name_1,catalog_number_2,name_2";
     for (const NumberColumn& column : kNumberColumns) {
         header += ',';
         header += column.name;
     }
-    header += ",window_edge\n";
+    header += with_probability ? ",window_edge,collision_probability\n" : ",window_edge\n";
     return header;
 }
 
 void append_event_csv(std::string& out, const ConjunctionEvent& event,
-                      const std::vector<SetLabel>& labels) {
+                      const std::vector<SetLabel>& labels, const double* probability) {
     out += tca_text(event.tca_unix_ms);
     out += ',';
     out += std::to_string(event.tca_unix_ms);
@@ -120,11 +126,15 @@ void append_event_csv(std::string& out, const ConjunctionEvent& event,
     }
     out += ',';
     out += window_edge_text(event);
+    if (probability != nullptr) {
+        out += ',';
+        out += probability_text(*probability);
+    }
     out += '\n';
 }
 
 void append_event_jsonl(std::string& out, const ConjunctionEvent& event,
-                        const std::vector<SetLabel>& labels) {
+                        const std::vector<SetLabel>& labels, const double* probability) {
     out += "{\"tca_utc\":\"";
     out += tca_text(event.tca_unix_ms);
     out += "\",\"tca_unix_ms\":";
@@ -147,7 +157,12 @@ void append_event_jsonl(std::string& out, const ConjunctionEvent& event,
     }
     out += ",\"window_edge\":\"";
     out += window_edge_text(event);
-    out += "\"}\n";
+    out += '"';
+    if (probability != nullptr) {
+        out += ",\"collision_probability\":";
+        out += probability_text(*probability);
+    }
+    out += "}\n";
 }
 
 }  // namespace sgp4ecef::screening

@@ -146,10 +146,12 @@ std::vector<std::vector<std::pair<std::string, KvnValue>>> read_messages(const s
 TEST(BatchScreen, ConjunctionDataMessagesReadBackAgainstTheRows) {
     const ScratchFile catalogue(kCatalogue);
     const ScratchFile eop(c04_zeros());
-    const ProgramRun csv = run_batch(with(kWindow, {"--threshold", "15km", catalogue.path()}));
-    const ProgramRun cdm = run_batch(with(kWindow, {"--threshold", "15km", "--cdm", "--covariance",
-                                                    "100,300,50", "--eop", eop.path(),
+    const ProgramRun csv = run_batch(with(kWindow, {"--threshold", "15km", "--covariance",
+                                                    "1000,2000,500", "--hard-body-radius", "20",
                                                     catalogue.path()}));
+    const ProgramRun cdm = run_batch(with(kWindow, {"--threshold", "15km", "--cdm", "--covariance",
+                                                    "1000,2000,500", "--hard-body-radius", "20",
+                                                    "--eop", eop.path(), catalogue.path()}));
     ASSERT_EQ(cdm.exit_status, 0) << cdm.err;
     const auto rows = csv_rows(csv.out);
     const std::vector<std::string> header = split(csv.out.substr(0, csv.out.find('\n')), ',');
@@ -197,9 +199,9 @@ TEST(BatchScreen, ConjunctionDataMessagesReadBackAgainstTheRows) {
                 EXPECT_EQ(message[at].second.unit, unit) << key;
             }
             EXPECT_EQ(message[find("REF_FRAME", start)].second.value, "GCRF");
-            EXPECT_EQ(message[find("CR_R", start)].second.value, "10000.000000");
-            EXPECT_EQ(message[find("CT_T", start)].second.value, "90000.000000");
-            EXPECT_EQ(message[find("CN_N", start)].second.value, "2500.000000");
+            EXPECT_EQ(message[find("CR_R", start)].second.value, "1000000.000000");
+            EXPECT_EQ(message[find("CT_T", start)].second.value, "4000000.000000");
+            EXPECT_EQ(message[find("CN_N", start)].second.value, "250000.000000");
         }
         const auto value = [&](const std::string& key, std::size_t from = 0) {
             return message[find(key, from)].second.value;
@@ -212,6 +214,10 @@ TEST(BatchScreen, ConjunctionDataMessagesReadBackAgainstTheRows) {
         EXPECT_EQ(value("OBJECT_DESIGNATOR"), column(row, "catalog_number_1"));
         EXPECT_EQ(value("OBJECT_DESIGNATOR", object2), column(row, "catalog_number_2"));
         EXPECT_EQ(value("INTERNATIONAL_DESIGNATOR"), "2024-001A");
+        EXPECT_EQ(value("COLLISION_PROBABILITY"), column(row, "collision_probability"));
+        EXPECT_EQ(value("COLLISION_PROBABILITY_METHOD"), "FOSTER-1992");
+        EXPECT_GT(number(column(row, "collision_probability")), 0.0);
+        EXPECT_LT(number(column(row, "collision_probability")), 1.0);
         // GCRF and TEME differ by a rotation about the Earth's centre: the
         // same radius and speed.
         for (const auto& [start, n] : {std::pair<std::size_t, const char*>{0, "1"}, {object2, "2"}}) {
@@ -249,6 +255,8 @@ TEST(BatchScreen, RefusesWhatDoesNotGoWithIt) {
         with(kWindow, {"--cdm", "--eop", catalogue.path(), catalogue.path()}),  // no covariance
         with(kWindow, {"--cdm", "--covariance", "1,2,3", catalogue.path()}),   // no --eop
         with(kWindow, {"--covariance", "1,2", catalogue.path()}),
+        with(kWindow, {"--hard-body-radius", "20", catalogue.path()}),  // no covariance
+        with(kWindow, {"--covariance", "1,2,3", "--hard-body-radius", "-1", catalogue.path()}),
     };
     for (const auto& arguments : refused) {
         const ProgramRun run = run_batch(arguments);
