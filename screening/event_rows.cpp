@@ -2,6 +2,10 @@
 
 #include <cstdio>
 
+// The CSV and JSON string rules of the companion program's other rows
+// (header-only).
+#include "batch/formats/csv_text.h"
+#include "batch/formats/json_text.h"
 #include "text/fixed_decimal.h"
 #include "text/instant_text.h"
 
@@ -37,38 +41,6 @@ void numbers_of(const ConjunctionEvent& e, double (&values)[kNumbers]) {
         a.position.x, a.position.y, a.position.z, a.velocity.x, a.velocity.y, a.velocity.z,
         b.position.x, b.position.y, b.position.z, b.velocity.x, b.velocity.y, b.velocity.z};
     for (std::size_t c = 0; c < kNumbers; ++c) values[c] = all[c];
-}
-
-void append_csv_text(std::string& out, std::string_view text) {
-    if (text.find_first_of(",\"\r\n") == std::string_view::npos) {
-        out.append(text);
-        return;
-    }
-    out.push_back('"');
-    for (const char c : text) {
-        if (c == '"') out.push_back('"');
-        out.push_back(c);
-    }
-    out.push_back('"');
-}
-
-void append_json_text(std::string& out, std::string_view text) {
-    static constexpr char kHex[] = "0123456789abcdef";
-    out.push_back('"');
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        if (c == '"' || c == '\\') {
-            out.push_back('\\');
-            out.push_back(c);
-        } else if (byte < 0x20) {
-            out.append("\\u00");
-            out.push_back(kHex[byte >> 4]);
-            out.push_back(kHex[byte & 15u]);
-        } else {
-            out.push_back(c);
-        }
-    }
-    out.push_back('"');
 }
 
 }  // namespace
@@ -114,9 +86,9 @@ void append_event_csv(std::string& out, const ConjunctionEvent& event,
     out += std::to_string(event.tca_unix_ms);
     for (const std::size_t set : {event.first, event.second}) {
         out += ',';
-        append_csv_text(out, labels[set].catalog);
+        batch::append_csv_field(out, labels[set].catalog);
         out += ',';
-        append_csv_text(out, labels[set].name);
+        batch::append_csv_field(out, labels[set].name);
     }
     double values[kNumbers];
     numbers_of(event, values);
@@ -143,9 +115,9 @@ void append_event_jsonl(std::string& out, const ConjunctionEvent& event,
     for (const std::size_t set : {event.first, event.second}) {
         const std::string suffix = "_" + std::to_string(which++);
         out += ",\"catalog_number" + suffix + "\":";
-        append_json_text(out, labels[set].catalog);
+        batch::append_json_string(out, labels[set].catalog);
         out += ",\"name" + suffix + "\":";
-        append_json_text(out, labels[set].name);
+        batch::append_json_string(out, labels[set].name);
     }
     double values[kNumbers];
     numbers_of(event, values);

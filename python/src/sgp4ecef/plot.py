@@ -271,10 +271,8 @@ def _encounter_main(argv: Sequence[str]) -> int:
     names = arguments.sets.split(",")
     if len(names) != 2:
         parser.error("--sets needs two sets, FIRST,SECOND")
-    try:
-        catalogue = read_catalogue(arguments.catalogue, warn=False)
-    except OSError as error:
-        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
         return 2
     pair = []
     for name in names:
@@ -292,6 +290,19 @@ def _encounter_main(argv: Sequence[str]) -> int:
         return 1
     encounter(pair[0], pair[1], events[arguments.event], arguments.output, dpi=arguments.dpi)
     return 0
+
+
+def _read_reporting(path: str):
+    """The catalogue of a command line, its problems said on standard error;
+    None (said too) when the file cannot be read."""
+    try:
+        catalogue = read_catalogue(path, warn=False)
+    except OSError as error:
+        print(f"{path}: {error.strerror}", file=sys.stderr)
+        return None
+    for problem in catalogue.problems:
+        print(problem, file=sys.stderr)
+    return catalogue
 
 
 def _clock(second: float) -> str:
@@ -328,13 +339,9 @@ def _sky_main(argv: Sequence[str]) -> int:
         parser.error(f"--station {arguments.station}: {error}")
     if not 0.0 < arguments.hours <= 24.0 * 3660:
         parser.error("--hours must be above 0")
-    try:
-        catalogue = read_catalogue(arguments.catalogue, warn=False)
-    except OSError as error:
-        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
         return 2
-    for problem in catalogue.problems:
-        print(problem, file=sys.stderr)
     sets = list(catalogue)
     if arguments.select:
         wanted = set(arguments.select)
@@ -400,13 +407,9 @@ def main(argv: Sequence[str] | None = None) -> int:
         parser.error("nothing to draw: give --ground-track FILE and/or --profile FILE")
     if arguments.step < 1:
         parser.error("--step must be at least 1 second")
-    try:
-        catalogue = read_catalogue(arguments.catalogue, warn=False)
-    except OSError as error:
-        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
         return 2
-    for problem in catalogue.problems:
-        print(problem, file=sys.stderr)
     sets = list(catalogue)
     items = selection_items(arguments.select)
     sets = [s for s in sets if is_selected(items, s.catalogue_number, s.name)]
