@@ -211,7 +211,7 @@ static void mark(double *slots, int count) {
 }
 
 /* The last ordinal of the DLL's exports (windows/sgp4ecef.def). */
-enum { kLastDllOrdinal = 12 };
+enum { kLastDllOrdinal = 13 };
 
 /* Resolves the two functions by name and by ordinal and checks that both
  * ways lead to the same code. */
