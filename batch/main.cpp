@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <cerrno>
+#include <ctime>
 #include <cstdio>
 #include <cstring>
 #include <fstream>
@@ -24,6 +25,8 @@
 #include "batch/pass_run.h"
 #include "batch/progress.h"
 #include "batch/rewritable_output.h"
+#include "batch/screen_run.h"
+#include "text/instant_text.h"
 #include "batch/formats/row_format.h"
 #include "frames/earth_orientation.h"
 #include "frames/earth_orientation_reader.h"
@@ -199,6 +202,95 @@ std::string grouped(std::uint64_t count) {
     return digits;
 }
 
+// The sets of every catalogue named on the command line; false (the
+// message said) when a file cannot be opened. `status` becomes kExitPartial
+// when sets were skipped or none is left.
+bool collect_all_sets(const BatchOptions& options, std::vector<SetToRun>& sets, int& status) {
+    SetCounts counts;
+    bool all_opened = true;
+    const std::vector<std::string> files =
+        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
+    for (const std::string& file : files) {
+        const Collected collected = collect_sets(file, options, sets, counts);
+        all_opened = all_opened && collected != Collected::not_opened;
+        if (collected != Collected::complete) {
+            status = kExitPartial;
+        }
+    }
+    // A file that cannot be opened is refused as the --times file is:
+    // every such file named, nothing on standard output.
+    if (!all_opened) {
+        return false;
+    }
+    // Nothing to evaluate: said once, unless nothing was read and the
+    // readers' findings already said why (a file that is no catalogue is
+    // one error, not two).
+    if (sets.empty()) {
+        if (counts.read != 0 || status == kExitSuccess) {
+            message(no_sets_message(files, counts));
+        }
+        status = kExitPartial;
+    }
+    return true;
+}
+
+// --screen: the close approaches in the window, one row per event.
+int run_screen_mode(const BatchOptions& options) {
+    int status = kExitSuccess;
+    std::vector<SetToRun> sets;
+    if (!collect_all_sets(options, sets, status)) {
+        return kExitUsage;
+    }
+    ScreenRunSettings settings;
+    // The window in whole seconds, a fraction rounded outwards.
+    settings.from = options.from.seconds;
+    settings.to = options.to.seconds + (options.to.nanoseconds > 0 ? 1 : 0);
+    settings.threshold_m = options.threshold_m;
+    settings.primary = options.primary;
+    settings.jsonl = options.format == "jsonl";
+    settings.threads = options.threads;
+    settings.hard_body_radius_m = options.hard_body_radius_m;
+    for (int c = 0; c < 3; ++c) settings.cdm_settings.sigma_m[c] = options.covariance_sigma_m[c];
+    sgp4ecef::frames::EarthOrientationTable earth_orientation;
+    if (options.cdm) {
+        sgp4ecef::frames::EarthOrientationReadError error;
+        if (!sgp4ecef::frames::read_earth_orientation_file(options.eop_file, earth_orientation,
+                                                           error)) {
+            message("sgp4ecef-batch: " + sgp4ecef::frames::describe(error, options.eop_file));
+            return kExitUsage;
+        }
+        settings.cdm = true;
+        CdmSettings& cdm = settings.cdm_settings;
+        cdm.creation_date = sgp4ecef::instant_text(static_cast<std::int64_t>(std::time(nullptr)));
+        cdm.creation_date.pop_back();  // no zone letter in the message
+        cdm.from = settings.from;
+        cdm.to = settings.to;
+        cdm.threshold_m = settings.threshold_m;
+        for (int c = 0; c < 3; ++c) cdm.sigma_m[c] = options.covariance_sigma_m[c];
+        cdm.earth_orientation.table = &earth_orientation;
+        cdm.earth_orientation.options.accept_predicted = options.accept_predicted;
+    }
+    const ScreenRunTotals totals = run_screen(sets, settings, stdout);
+    if (totals.messages_refused != 0) {
+        message("sgp4ecef-batch: " + std::to_string(totals.messages_refused) +
+                " events without a message: the Earth orientation file does not cover their TCA");
+        status = kExitPartial;
+    }
+    std::fflush(stdout);
+    if (!totals.primary_matched) {
+        message("sgp4ecef-batch: --primary selected no set");
+        return kExitPartial;
+    }
+    if (totals.sets_failed != 0) {
+        status = kExitPartial;
+    }
+    if (std::ferror(stdout)) {
+        message("sgp4ecef-batch: error writing the output");
+        return kExitPartial;
+    }
+    return status;
+}
+
 int run(int argc, char** argv) {
     std::ios::sync_with_stdio(false);  // before any use of std::cin: catalogues read with getline
     const CommandLine command_line =
@@ -214,6 +306,9 @@ int run(int argc, char** argv) {
     const BatchOptions& options = command_line.options;
     // Refusals that depend on where standard output goes, before anything is read.
     const RowFormat* const row_format = find_row_format(options.format);
+    if (options.screen) {
+        return run_screen_mode(options);
+    }
     if (options.passes && find_pass_format(options.format) == nullptr) {
         return usage_error("--passes writes csv or jsonl, not --format " + options.format);
     }
@@ -246,30 +341,8 @@ int run(int argc, char** argv) {
 
     int status = kExitSuccess;
     std::vector<SetToRun> sets;
-    SetCounts counts;
-    bool all_opened = true;
-    const std::vector<std::string> files =
-        options.files.empty() ? std::vector<std::string>{"-"} : options.files;
-    for (const std::string& file : files) {
-        const Collected collected = collect_sets(file, options, sets, counts);
-        all_opened = all_opened && collected != Collected::not_opened;
-        if (collected != Collected::complete) {
-            status = kExitPartial;
-        }
-    }
-    // A file that cannot be opened is refused as the --times file is:
-    // every such file named, nothing on standard output.
-    if (!all_opened) {
+    if (!collect_all_sets(options, sets, status)) {
         return kExitUsage;
-    }
-    // Nothing to evaluate: said once, unless nothing was read and the
-    // readers' findings already said why (a file that is no catalogue is
-    // one error, not two).
-    if (sets.empty()) {
-        if (counts.read != 0 || status == kExitSuccess) {
-            message(no_sets_message(files, counts));
-        }
-        status = kExitPartial;
     }
     const std::uint64_t most_rows = static_cast<std::uint64_t>(sets.size()) * schedule.size();
     if (most_rows > kRowsWorthAnnouncing) {

@@ -52,6 +52,8 @@ Examples:
     --from 2024-03-15T12:00Z --to 2024-03-17T12:00Z --frequency 437.8e6 low.tle
   sgp4ecef-batch --from 2024-03-15T00:00Z --to 2024-03-15T23:59Z --step 1m \
     --format npy low.tle > day.npy
+  sgp4ecef-batch --screen --threshold 5km --from 2024-03-15T12:00Z \
+    --to 2024-03-16T12:00Z catalogue.tle > events.csv
 )";
 
 std::string usage_message(const std::string& what) {
@@ -72,9 +74,9 @@ bool read_number(std::string_view text, double& value) {
     return ec == std::errc{} && end == last && std::isfinite(value);
 }
 
-bool read_observer(const std::string& text, BatchOptions& options, std::string& error) {
+// The fields of a comma-separated text, empty ones kept.
+std::vector<std::string_view> comma_parts(std::string_view rest) {
     std::vector<std::string_view> parts;
-    std::string_view rest(text);
     for (;;) {
         const std::size_t comma = rest.find(',');
         parts.push_back(rest.substr(0, comma));
@@ -83,6 +85,11 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
         }
         rest.remove_prefix(comma + 1);
     }
+    return parts;
+}
+
+bool read_observer(const std::string& text, BatchOptions& options, std::string& error) {
+    const std::vector<std::string_view> parts = comma_parts(text);
     // The height may be left out: 0 m, on the ellipsoid.
     options.observer_height_m = 0.0;
     if ((parts.size() != 2 && parts.size() != 3) || !read_number(parts[0], options.observer_lat_deg) ||
@@ -167,6 +174,10 @@ struct OptionTexts {
     double min_elevation = 0.0;
     double frequency = 0.0;
     double twilight = -6.0;
+    std::string threshold;
+    std::string primary;
+    std::string covariance;
+    double hard_body_radius = 0.0;
     std::string threads;  // empty: all cores
 };
 
@@ -240,6 +251,27 @@ void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
     app.add_option("--twilight", texts.twilight,
                    "With --passes: the station is dark when the Sun is below this (default -6)")
         ->type_name("DEG");
+    app.add_flag("--screen", options.screen,
+                 "Conjunction screening: one row per close approach of two sets from --from to "
+                 "--to (docs/screening.md)");
+    app.add_option("--threshold", texts.threshold,
+                   "With --screen: closest approaches below this distance (default 5km)")
+        ->type_name("5km|500m");
+    app.add_option("--primary", texts.primary,
+                   "With --screen: only approaches of these sets (catalogue numbers, name globs) "
+                   "to any other")
+        ->type_name("LIST");
+    app.add_flag("--cdm", options.cdm,
+                 "With --screen: one CCSDS conjunction data message (KVN) per event, states in "
+                 "GCRF (needs --eop and --covariance)");
+    app.add_option("--covariance", texts.covariance,
+                   "With --cdm: the position standard deviations of every set, radial, "
+                   "transverse, normal (m), an assumed covariance (mean elements carry none)")
+        ->type_name("SR,ST,SN");
+    app.add_option("--hard-body-radius", texts.hard_body_radius,
+                   "With --screen and --covariance: add the probability of collision of each "
+                   "event, the objects a sphere of this radius (m)")
+        ->type_name("M");
     app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
     app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
     app.add_option("--threads", texts.threads, "Threads, 1 to " + std::to_string(kMostThreads) +
@@ -260,12 +292,16 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
         }
         options.at.push_back(value);
     }
-    if (options.passes) {
+    if (options.passes && options.screen) {
+        return "--passes and --screen are two different runs";
+    }
+    if (options.passes || options.screen) {
+        const std::string mode = options.passes ? "--passes" : "--screen";
         if (!options.at.empty() || app.count("--step") > 0 || app.count("--times") > 0) {
-            return "--passes searches the window --from T --to T (no --at, --step or --times)";
+            return mode + " searches the window --from T --to T (no --at, --step or --times)";
         }
         if (app.count("--from") == 0 || app.count("--to") == 0) {
-            return "--passes needs --from T and --to T";
+            return mode + " needs --from T and --to T";
         }
         if (!read_instant_option("--from", texts.from, options.from, error) ||
             !read_instant_option("--to", texts.to, options.to, error)) {
@@ -277,7 +313,7 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
         }
         if (options.to.seconds - options.from.seconds >
             sgp4ecef::observer::kLongestPassWindowDays * 86400LL) {
-            return "--passes: the window from --from to --to is longer than " +
+            return mode + ": the window from --from to --to is longer than " +
                    std::to_string(sgp4ecef::observer::kLongestPassWindowDays) + " days";
         }
         return {};  // the window, not a schedule of instants
@@ -312,18 +348,21 @@ std::string read_instants(const CLI::App& app, const OptionTexts& texts, BatchOp
     return {};
 }
 
+// The items of a comma-separated list, empty ones dropped.
+void append_list_items(std::string_view rest, std::vector<std::string>& items) {
+    while (!rest.empty()) {
+        const std::size_t comma = rest.find(',');
+        const std::string_view item = rest.substr(0, comma);
+        if (!item.empty()) {
+            items.emplace_back(item);
+        }
+    }
+}
+
 // --select, as often as given: comma-separated items, empty ones dropped.
 std::string read_selection(const CLI::App& app, const OptionTexts& texts, BatchOptions& options) {
     for (const std::string& list : texts.select) {
-        std::string_view rest(list);
-        while (!rest.empty()) {
-            const std::size_t comma = rest.find(',');
-            const std::string_view item = rest.substr(0, comma);
-            if (!item.empty()) {
-                options.select.emplace_back(item);
-            }
-            rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
-        }
+        append_list_items(list, options.select);
     }
     if (app.count("--select") > 0 && options.select.empty()) {
         return "--select needs catalogue numbers or name globs";
@@ -384,6 +423,89 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
         return "--twilight must lie in -90 .. 90 degrees";
     }
     options.twilight_deg = texts.twilight;
+    return {};
+}
+
+// --threshold: a positive distance with its unit, "5km", "500m", "2.5km".
+bool read_threshold(const std::string& text, double& metres) {
+    std::string_view number(text);
+    double unit = 0.0;
+    if (number.size() > 2 && number.substr(number.size() - 2) == "km") {
+        unit = 1000.0;
+        number.remove_suffix(2);
+    } else if (number.size() > 1 && number.back() == 'm') {
+        unit = 1.0;
+        number.remove_suffix(1);
+    }
+    double value = 0.0;
+    if (unit == 0.0 || !read_number(number, value) || !(value > 0.0) || value * unit > 1.0e9) {
+        return false;
+    }
+    metres = value * unit;
+    return true;
+}
+
+// --screen, --threshold and --primary.
+std::string read_screen_options(const CLI::App& app, const OptionTexts& texts,
+                                BatchOptions& options) {
+    if (!options.screen) {
+        if (app.count("--threshold") > 0 || app.count("--primary") > 0 || options.cdm ||
+            app.count("--covariance") > 0 || app.count("--hard-body-radius") > 0) {
+            return "--threshold, --primary, --cdm, --covariance and --hard-body-radius go with "
+                   "--screen";
+        }
+        return {};
+    }
+    if (app.count("--covariance") > 0) {
+        const std::vector<std::string_view> parts = comma_parts(texts.covariance);
+        bool ok = parts.size() == 3;
+        for (std::size_t c = 0; ok && c < 3; ++c) {
+            ok = read_number(parts[c], options.covariance_sigma_m[c]) &&
+                 options.covariance_sigma_m[c] > 0.0;
+        }
+        if (!ok) {
+            return "--covariance \"" + texts.covariance +
+                   "\": expected three positive standard deviations in metres, SR,ST,SN";
+        }
+        options.has_covariance = true;
+    }
+    if (options.cdm && !options.has_covariance) {
+        return "--cdm needs --covariance SR,ST,SN: a conjunction data message must carry a "
+               "covariance, and mean element sets have none";
+    }
+    if (options.cdm && options.eop_file.empty()) {
+        return "--cdm needs --eop FILE: the message's states are in GCRF (" +
+               std::string(frames::kEarthOrientationSources) + ")";
+    }
+    if (app.count("--hard-body-radius") > 0) {
+        if (!std::isfinite(texts.hard_body_radius) || !(texts.hard_body_radius > 0.0)) {
+            return "--hard-body-radius must be a positive number of metres";
+        }
+        if (!options.has_covariance) {
+            return "--hard-body-radius needs --covariance SR,ST,SN: mean element sets carry no "
+                   "covariance, and a probability of collision has no meaning without one";
+        }
+        options.hard_body_radius_m = texts.hard_body_radius;
+    }
+    if (!options.cdm && options.hard_body_radius_m == 0.0 && app.count("--covariance") > 0) {
+        return "--covariance goes with --cdm or --hard-body-radius";
+    }
+    if (options.has_observer || options.geodetic || app.count("--frame") > 0 ||
+        options.skip_failed || options.object_id) {
+        return "--screen writes one row per close approach (no --observer, --geodetic, --frame, "
+               "--skip-failed or --object-id)";
+    }
+    if (options.format != "csv" && options.format != "jsonl") {
+        return "--screen writes csv or jsonl, not --format " + options.format;
+    }
+    if (app.count("--threshold") > 0 && !read_threshold(texts.threshold, options.threshold_m)) {
+        return "--threshold \"" + texts.threshold +
+               "\": expected a positive distance with its unit, e.g. 5km or 500m (at most 1000000km)";
+    }
+    append_list_items(texts.primary, options.primary);
+    if (app.count("--primary") > 0 && options.primary.empty()) {
+        return "--primary needs catalogue numbers or name globs";
+    }
     return {};
 }
 
@@ -498,7 +620,8 @@ CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores
         return result;
     }
 
-    for (const auto& step : {read_instants, read_selection, read_row_options, read_frame_options}) {
+    for (const auto& step : {read_instants, read_selection, read_row_options, read_frame_options,
+                             read_screen_options}) {
         const std::string refusal = step(app, texts, options);
         if (!refusal.empty()) {
             result.text = usage_message(refusal);

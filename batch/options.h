@@ -38,6 +38,13 @@ struct BatchOptions {
     double frequency_hz = 0.0;        // --frequency: Doppler columns of the passes
     bool visible_only = false;        // --visible-only: passes with visible_s > 0
     double twilight_deg = -6.0;       // --twilight: the station is dark below this Sun elevation
+    bool screen = false;              // --screen: one row per close approach in --from..--to
+    double threshold_m = 5000.0;      // --threshold: events below this distance, m
+    std::vector<std::string> primary; // --primary: one-vs-all against these; empty: all-vs-all
+    bool cdm = false;                 // --cdm: CCSDS conjunction data messages instead of rows
+    bool has_covariance = false;
+    double covariance_sigma_m[3] = {0.0, 0.0, 0.0};  // --covariance: R, T, N standard deviations, m
+    double hard_body_radius_m = 0.0;  // --hard-body-radius: > 0 adds the probability of collision
     bool skip_failed = false;         // failed instants give no row
     bool strict = false;              // sets the element check warns about are skipped
     unsigned threads = 1;             // at least 1

@@ -48,6 +48,9 @@ if(TARGET sgp4ecef_observer)
 endif()
 add_library(sgp4ecef_source_exports OBJECT
     ${PROJECT_SOURCE_DIR}/exports/element_sources_api.cpp)
+# Conjunction screening (screening/): with the element-source functions.
+target_sources(sgp4ecef_source_exports PRIVATE ${PROJECT_SOURCE_DIR}/exports/conjunctions_api.cpp)
+target_link_libraries(sgp4ecef_source_exports PUBLIC sgp4ecef_screening)
 target_link_libraries(sgp4ecef_source_exports PUBLIC sgp4ecef_element_sources)
 sgp4ecef_set_flags(sgp4ecef_source_exports)
 
@@ -64,7 +67,7 @@ if(NOT WIN32 AND NOT EMSCRIPTEN)  # the WebAssembly build links wasm/ instead
     add_library(sgp4ecef_shared SHARED $<TARGET_OBJECTS:sgp4ecef_exports>
         $<TARGET_OBJECTS:sgp4ecef_source_exports>)
     add_library(sgp4ecef::sgp4ecef ALIAS sgp4ecef_shared)
-    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text
+    target_link_libraries(sgp4ecef_shared PRIVATE sgp4ecef_element_sources sgp4ecef_screening sgp4ecef_theory sgp4ecef_text
         $<$<TARGET_EXISTS:sgp4ecef_frames>:sgp4ecef_frames>)
     if(TARGET sgp4ecef_pass_exports)
         target_sources(sgp4ecef_shared PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)

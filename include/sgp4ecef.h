@@ -778,6 +778,54 @@ SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_look_angles(const sgp4ecef_station* 
                                                         const double* states, int32_t count,
                                                         double* az_el_range_rate);
 
+/* One close approach of two sets (sgp4ecef_conjunctions). */
+typedef struct {
+    int32_t first;                     /* index of the first set in the caller's array (the primary one in one-vs-all) */
+    int32_t second;                    /* index of the second set */
+    int64_t tca_seconds;               /* time of closest approach: Unix s */
+    double tca_fraction;               /* s, [0, 1), added to tca_seconds */
+    int64_t tca_unix_ms;               /* TCA rounded to the millisecond */
+    double miss_distance_m;
+    double relative_speed_m_s;
+    double relative_position_rtn_m[3]; /* second minus first in the first's radial, transverse, normal axes */
+    double relative_velocity_rtn_m_s[3];
+    double first_state[6];             /* x, y, z (km), vx, vy, vz (km/s): the theory's inertial TEME frame */
+    double second_state[6];
+    int32_t window_edge;               /* 0 inside the window, 1 at its start, 2 at its end (or a set's failure) */
+    int32_t reserved;
+} sgp4ecef_conjunction;
+
+typedef struct {
+    int32_t events;      /* events found (may exceed the capacity: the first ones are written) */
+    int32_t failed_sets; /* sets that could not be evaluated through the window (they take part up to then) */
+    int32_t reserved[2];
+} sgp4ecef_conjunction_summary;
+
+/*
+ * Conjunction screening: every local minimum in time of the distance between
+ * two sets' theory positions that lies below threshold_m within [start, end],
+ * sorted by TCA then catalogue numbers; the same events for any thread count.
+ *
+ * sets            count mean-element sets, read only
+ * start, end      Unix seconds, end >= start, at most 3660 days apart
+ * threshold_m     m, positive
+ * primaries       primary_count indices into sets: one-vs-all against them;
+ *                 NULL with 0: all-vs-all
+ * threads         1 or more
+ * events          room for capacity events
+ * summary         receives the counts (never NULL)
+ *
+ * returns the number of events written (at most capacity), or
+ * SGP4ECEF_REFUSED, writing nothing, when a pointer that is needed is NULL, a
+ * count or the capacity is negative, an index is outside the array, end <
+ * start or the window is too long, threads < 1, or threshold_m is not a
+ * positive finite number.
+ */
+SGP4ECEF_API int32_t SGP4ECEF_CALL sgp4ecef_conjunctions(
+    const sgp4ecef_mean_elements* sets, int32_t count, int64_t start, int64_t end,
+    double threshold_m, const int32_t* primaries, int32_t primary_count, int32_t threads,
+    sgp4ecef_conjunction* events, int32_t capacity, sgp4ecef_conjunction_summary* summary);
+
 #ifdef __cplusplus
 }
 #endif

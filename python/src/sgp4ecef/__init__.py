@@ -10,6 +10,7 @@ threads scale over the cores. Results equal the library's to the last bit.
 """
 
 from ._catalogue import Catalogue, CatalogueError, Place, Problem, read_catalogue
+from ._conjunctions import CONJUNCTION_DTYPE, catalogue_conjunctions
 from ._elements import (DECAYED, FRACTION_OUT_OF_RANGE, INSTANT_OUTSIDE_CALENDAR,
                         MEAN_ECCENTRICITY_OUT_OF_RANGE, MEAN_MOTION_NOT_POSITIVE,
                         NO_EARTH_ORIENTATION_DATA, NOT_FINITE,
@@ -26,7 +27,7 @@ from ._times import unix_instants, unix_seconds
 __all__ = [
     "Catalogue", "CatalogueError", "DECAYED", "EarthOrientation", "ElementSet",
     "ElementSetWarning", "FRAMES", "Finding", "Pass", "PassEvent", "PassList", "Station",
-    "catalogue_passes",
+    "catalogue_passes", "CONJUNCTION_DTYPE", "catalogue_conjunctions",
     "INSTANT_OUTSIDE_CALENDAR", "LibraryNotFoundError", "MissingFunctionError", "NOT_FINITE", "Problem", "SUCCESS",
     "TOO_FAR_FROM_EPOCH", "catalogue_states", "geodetic", "library_path", "look_angles",
     "read_catalogue", "status_text", "unix_instants", "unix_seconds", "version",

@@ -7,6 +7,8 @@ Command line::
         --minutes 180 --step 30 --ground-track track.png --profile profile.svg
     /usr/bin/python3 -m sgp4ecef.plot sky CATALOGUE --station 48.21,16.37,200 \\
         --start 2024-03-15T18:00:00 --hours 12 --min-elevation 10 --output sky.png
+    /usr/bin/python3 -m sgp4ecef.plot encounter CATALOGUE --sets 90001,90002 \\
+        --start 2024-03-15T11:50:00 --hours 2 --threshold-m 5000 --output encounter.png
 
 The format follows the output file's suffix (.png, .svg, .pdf). matplotlib
 draws with its Agg backend, off screen. The ground track is drawn over
@@ -36,7 +38,7 @@ from ._sky import draw_sky  # noqa: E402
 from ._times import unix_seconds  # noqa: E402
 from .geometry import geodetic  # noqa: E402
 
-__all__ = ["ground_track", "height_speed", "main", "sky", "sky_figure"]
+__all__ = ["encounter", "ground_track", "height_speed", "main", "sky", "sky_figure"]
 
 
 def _label(s: ElementSet) -> str:
@@ -190,6 +192,122 @@ def _selected(catalogue: Sequence[ElementSet], lists: Sequence[str]) -> list[Ele
     return [s for s in catalogue if is_selected(items, s)]
 
 
+def encounter(first: ElementSet, second: ElementSet, event: np.void,
+              path: str | os.PathLike[str], *, half_width_s: float | None = None,
+              title: str | None = None, dpi: int = 80) -> str:
+    """Draw one close approach: the distance around TCA, and the encounter
+    plane (perpendicular to the relative velocity at TCA) with the second
+    set's place relative to the first.
+
+    Parameters
+    ----------
+    first, second : ElementSet
+        The event's two sets (``event["first"]`` and ``event["second"]`` of
+        the screened list).
+    event : record of CONJUNCTION_DTYPE
+        One record of :func:`catalogue_conjunctions`.
+    half_width_s : float, optional
+        Seconds either side of TCA (default: the time the relative speed
+        takes to cover 20 km, at least 2 s).
+    """
+    speed = float(event["relative_speed_m_s"])
+    width = half_width_s if half_width_s else max(2.0, 20000.0 / max(speed, 1e-3))
+    tca = float(event["tca_seconds"]) + float(event["tca_fraction"])
+    offsets = np.linspace(-width, width, 401)
+    a, _ = first.states(tca + offsets, frame="teme")
+    b, _ = second.states(tca + offsets, frame="teme")
+    distance = np.linalg.norm(b[:, :3] - a[:, :3], axis=1)
+    figure, (left, right) = plt.subplots(1, 2, figsize=(10, 4.2))
+    left.plot(offsets, distance / 1000.0, linewidth=1.2)
+    left.axvline(0.0, color="0.5", linewidth=0.8, linestyle="--")
+    left.set_xlabel("seconds from TCA")
+    left.set_ylabel("distance, km")
+    left.grid(True, linewidth=0.5, alpha=0.6)
+    left.set_title(f"miss {event['miss_distance_m']:.1f} m at {speed:.0f} m/s")
+    # The encounter plane: x along the miss vector, y along v × x.
+    r = np.asarray(event["relative_position_rtn_m"], dtype=float)
+    v = np.asarray(event["relative_velocity_rtn_m_s"], dtype=float)
+    x = r / np.linalg.norm(r) if np.linalg.norm(r) > 0 else np.array([1.0, 0.0, 0.0])
+    y = np.cross(v / max(np.linalg.norm(v), 1e-12), x)
+    miss = float(event["miss_distance_m"])
+    right.plot([0.0], [0.0], "o", color="C0", label=_label(first))
+    right.plot([float(r @ x)], [float(r @ y)], "o", color="C3", label=_label(second))
+    circle = plt.Circle((0.0, 0.0), miss, fill=False, linestyle=":", color="0.5")
+    right.add_patch(circle)
+    right.set_xlim(-1.5 * miss - 1.0, 1.5 * miss + 1.0)
+    right.set_ylim(-1.5 * miss - 1.0, 1.5 * miss + 1.0)
+    right.set_aspect("equal")
+    right.set_xlabel("along the miss vector, m")
+    right.set_ylabel("along v × miss, m")
+    right.set_title("encounter plane")
+    right.legend(fontsize="small")
+    moment = _dt.datetime(1970, 1, 1) + _dt.timedelta(milliseconds=int(event["tca_unix_ms"]))
+    figure.suptitle(title or f"{_label(first)} and {_label(second)}, TCA "
+                    f"{moment.strftime('%Y-%m-%d %H:%M:%S.%f')[:-3]} UTC")
+    figure.tight_layout()
+    figure.savefig(path, dpi=dpi)
+    plt.close(figure)
+    return os.fspath(path)
+
+
+def _encounter_main(argv: Sequence[str]) -> int:
+    from ._conjunctions import catalogue_conjunctions
+    parser = argparse.ArgumentParser(
+        prog="python3 -m sgp4ecef.plot encounter",
+        description="One close approach of two element sets: the distance around TCA and the "
+                    "encounter plane.",
+        epilog="example: python3 -m sgp4ecef.plot encounter pair.tle --sets 90001,90002 "
+               "--start 2024-03-15T11:50:00 --hours 2 --output encounter.png")
+    parser.add_argument("catalogue", help="element file (any format read_catalogue reads)")
+    parser.add_argument("--sets", required=True, metavar="FIRST,SECOND",
+                        help="the two sets: catalogue numbers or names")
+    parser.add_argument("--start", required=True, type=_instant,
+                        help="start of the window: ISO date and time (UTC) or Unix seconds")
+    parser.add_argument("--hours", type=float, default=24.0, help="length of the window (default 24)")
+    parser.add_argument("--threshold-m", type=float, default=5000.0,
+                        help="events below this distance, m (default 5000)")
+    parser.add_argument("--event", type=int, default=0,
+                        help="which event of the pair in the window, from 0 (default the first)")
+    parser.add_argument("--output", "-o", required=True, metavar="FILE", help="picture to write")
+    parser.add_argument("--dpi", type=int, default=80, help="raster resolution (default 80)")
+    arguments = parser.parse_args(argv)
+    names = arguments.sets.split(",")
+    if len(names) != 2:
+        parser.error("--sets needs two sets, FIRST,SECOND")
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
+        return 2
+    pair = []
+    for name in names:
+        found = [s for s in catalogue if name in (s.name, s.catalogue_number)]
+        if not found:
+            print(f"{arguments.catalogue}: no set {name}", file=sys.stderr)
+            return 1
+        pair.append(found[0])
+    end = arguments.start + int(round(arguments.hours * 3600.0))
+    events = catalogue_conjunctions(pair, arguments.start, end, arguments.threshold_m,
+                                    primaries=[0])
+    if not 0 <= arguments.event < len(events):
+        print(f"{len(events)} events of the pair below {arguments.threshold_m:g} m in the "
+              f"window; no event {arguments.event}", file=sys.stderr)
+        return 1
+    encounter(pair[0], pair[1], events[arguments.event], arguments.output, dpi=arguments.dpi)
+    return 0
+
+
+def _read_reporting(path: str):
+    """The catalogue of a command line, its problems said on standard error;
+    None (said too) when the file cannot be read."""
+    try:
+        catalogue = read_catalogue(path, warn=False)
+    except OSError as error:
+        print(f"{path}: {error.strerror}", file=sys.stderr)
+        return None
+    for problem in catalogue.problems:
+        print(problem, file=sys.stderr)
+    return catalogue
+
+
 def _sky_main(argv: Sequence[str]) -> int:
     parser = argparse.ArgumentParser(
         prog="python3 -m sgp4ecef.plot sky",
@@ -220,13 +338,9 @@ def _sky_main(argv: Sequence[str]) -> int:
     from ._passes import _LONGEST_WINDOW_DAYS
     if not 0.0 < arguments.hours <= 24.0 * _LONGEST_WINDOW_DAYS:
         parser.error("--hours must be above 0")
-    try:
-        catalogue = read_catalogue(arguments.catalogue, warn=False)
-    except OSError as error:
-        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
         return 2
-    for problem in catalogue.problems:
-        print(problem, file=sys.stderr)
     sets = _selected(catalogue, arguments.select)
     if not sets:
         print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
@@ -259,6 +373,8 @@ def main(argv: Sequence[str] | None = None) -> int:
     argv = list(sys.argv[1:] if argv is None else argv)
     if argv[:1] == ["sky"]:
         return _sky_main(argv[1:])
+    if argv[:1] == ["encounter"]:
+        return _encounter_main(argv[1:])
     parser = argparse.ArgumentParser(
         prog="python3 -m sgp4ecef.plot",
         description="Ground tracks, and height and speed against time, of element sets "
@@ -284,13 +400,9 @@ def main(argv: Sequence[str] | None = None) -> int:
         parser.error("nothing to draw: give --ground-track FILE and/or --profile FILE")
     if arguments.step < 1:
         parser.error("--step must be at least 1 second")
-    try:
-        catalogue = read_catalogue(arguments.catalogue, warn=False)
-    except OSError as error:
-        print(f"{arguments.catalogue}: {error.strerror}", file=sys.stderr)
+    catalogue = _read_reporting(arguments.catalogue)
+    if catalogue is None:
         return 2
-    for problem in catalogue.problems:
-        print(problem, file=sys.stderr)
     sets = _selected(catalogue, arguments.select)
     if not sets:
         print(f"{arguments.catalogue}: no element set to draw", file=sys.stderr)
