@@ -1,6 +1,6 @@
 #include "batch/screen_run.h"
 
-#include "batch/selection.h"
+#include "element_sources/catalogue.h"
 #include "earth_fixed/earth_fixed_state.h"
 #include "screening/collision_probability.h"
 #include "screening/conjunction_screen.h"
@@ -25,7 +25,8 @@ ScreenRunTotals run_screen(const std::vector<SetToRun>& sets, const ScreenRunSet
         elements.push_back(sets[i].elements);
         labels.push_back(screening::SetLabel{sets[i].catalog, sets[i].name});
         if (!settings.primary.empty() &&
-            is_selected(settings.primary, sets[i].catalog, sets[i].name)) {
+            element_sources::selects(settings.primary, sets[i].elements.catalog_number,
+                                     sets[i].name)) {
             screen.primaries.push_back(i);
         }
     }
