@@ -356,6 +356,7 @@ void append_list_items(std::string_view rest, std::vector<std::string>& items) {
         if (!item.empty()) {
             items.emplace_back(item);
         }
+        rest.remove_prefix(comma == std::string_view::npos ? rest.size() : comma + 1);
     }
 }
 
@@ -546,9 +547,11 @@ std::string read_frame_options(const CLI::App& app, const OptionTexts& texts,
         return "--passes searches passes in the pef frame: leave out --frame " + texts.frame +
                (options.eop_file.empty() ? std::string() : " and --eop");
     }
-    if (!options.eop_file.empty() && !frames::needs_earth_orientation(*frame)) {
-        return "--eop FILE goes with --frame itrf or gcrs (--frame " + texts.frame +
-               " uses no Earth orientation data)";
+    // A conjunction data message's states are GCRF, whatever --frame says.
+    if (!options.eop_file.empty() && !frames::needs_earth_orientation(*frame) &&
+        app.count("--cdm") == 0) {
+        return "--eop FILE goes with --frame itrf or gcrs, or with --screen --cdm (--frame " +
+               texts.frame + " uses no Earth orientation data)";
     }
     const bool earth_fixed = frames::is_earth_fixed(*frame);
     const std::string earth_fixed_frames =

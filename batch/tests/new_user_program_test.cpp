@@ -98,11 +98,11 @@ TEST(BatchNewUser, PassesAndEarthOrientationRefusedWhereUnused) {
         {"passes in itrf with a file that is none", {"--frame", "itrf", "--eop", not_eop.path()},
          "--passes searches passes in the pef frame: leave out --frame itrf and --eop"},
         {"passes with --eop alone", {"--eop", not_eop.path()},
-         "--eop FILE goes with --frame itrf or gcrs (--frame pef uses no Earth orientation data)"},
+         "--eop FILE goes with --frame itrf or gcrs, or with --screen --cdm (--frame pef uses no Earth orientation data)"},
         {"rows with --eop and the default frame", {"--at", kNoon, "--eop", not_eop.path()},
-         "--eop FILE goes with --frame itrf or gcrs (--frame pef uses no Earth orientation data)"},
+         "--eop FILE goes with --frame itrf or gcrs, or with --screen --cdm (--frame pef uses no Earth orientation data)"},
         {"rows with --eop and teme", {"--at", kNoon, "--frame", "teme", "--eop", not_eop.path()},
-         "--eop FILE goes with --frame itrf or gcrs (--frame teme uses no Earth orientation data)"},
+         "--eop FILE goes with --frame itrf or gcrs, or with --screen --cdm (--frame teme uses no Earth orientation data)"},
     };
     for (const Case& c : kCases) {
         SCOPED_TRACE(c.what);
