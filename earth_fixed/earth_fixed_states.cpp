@@ -258,6 +258,10 @@ struct LaneInstant {
     double minutes = 0.0;     // since the epoch
 };
 
+EvaluationStatus block_status(const StateBlock& block, std::size_t j) {
+    return static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
+}
+
 // The evaluation of count instants in blocks. instant_at(i) gives instant
 // i; write(i, lane, block) stores the result of instant i from `block`
 // (lane.status kSuccess) or from the calendar work alone.
@@ -275,48 +279,70 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     std::array<LaneInstant, kMaxStateLanes> lanes{};
     for (std::size_t start = 0; start < count; start += kernel.lanes) {
         const std::size_t used = std::min(kernel.lanes, count - start);
+        std::size_t evaluated = 0;  // lanes whose instant goes to the theory
         std::ptrdiff_t first_evaluated = -1;
-        for (std::size_t j = 0; j < kernel.lanes; ++j) {
+        for (std::size_t j = 0; j < used; ++j) {
             LaneInstant& lane = lanes[j];
-            lane = LaneInstant{};
-            if (j < used) {
-                lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
-                if (lane.dated &&
-                    minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
-                    block.minutes[j] = lane.minutes;
-                    block.jd_day[j] = lane.jd;
-                    block.jd_fraction[j] = lane.jf;
-                    if (first_evaluated < 0) first_evaluated = static_cast<std::ptrdiff_t>(j);
-                    continue;
-                }
+            lane.status = EvaluationStatus::kSuccess;
+            lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
+            if (lane.dated &&
+                minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
+                block.minutes[j] = lane.minutes;
+                block.jd_day[j] = lane.jd;
+                block.jd_fraction[j] = lane.jf;
+                if (first_evaluated < 0) first_evaluated = static_cast<std::ptrdiff_t>(j);
+                ++evaluated;
+                continue;
             }
             block.minutes[j] = std::numeric_limits<double>::quiet_NaN();  // filled below
         }
         // A lane without an instant takes an evaluated lane's: ordinary
         // arguments keep the elementary functions on their fast paths, and
-        // the integrator takes no step of its own for it.
-        for (std::size_t j = 0; j < kernel.lanes; ++j) {
-            if (!std::isnan(block.minutes[j])) continue;
-            if (first_evaluated >= 0) {
-                block.minutes[j] = block.minutes[first_evaluated];
-                block.jd_day[j] = block.jd_day[first_evaluated];
-                block.jd_fraction[j] = block.jd_fraction[first_evaluated];
-            } else {
-                block.minutes[j] = 0.0;
-                block.jd_day[j] = record.epoch_jd;
-                block.jd_fraction[j] = record.epoch_jd_fraction;
+        // the integrator takes no step of its own for it. (Nothing to fill
+        // in the usual block, every lane evaluated.)
+        if (evaluated < kernel.lanes) {
+            for (std::size_t j = 0; j < kernel.lanes; ++j) {
+                if (j < used && !std::isnan(block.minutes[j])) continue;
+                if (first_evaluated >= 0) {
+                    block.minutes[j] = block.minutes[first_evaluated];
+                    block.jd_day[j] = block.jd_day[first_evaluated];
+                    block.jd_fraction[j] = block.jd_fraction[first_evaluated];
+                } else {
+                    block.minutes[j] = 0.0;
+                    block.jd_day[j] = record.epoch_jd;
+                    block.jd_fraction[j] = record.epoch_jd_fraction;
+                }
             }
         }
         kernel.evaluate(record, block);
         std::ptrdiff_t last_evaluated = -1;
-        for (std::size_t j = 0; j < used; ++j) {
-            const bool evaluated = lanes[j].dated && lanes[j].status == EvaluationStatus::kSuccess;
-            if (evaluated) {
-                const auto status = static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
-                writers.note(start + j, lanes[j].minutes, status);
-                last_evaluated = static_cast<std::ptrdiff_t>(j);
+        if (evaluated == used) {
+            // Every instant evaluated: where every lane also succeeded, the
+            // last lane is the last writer of every group of fields.
+            bool all_succeeded = true;
+            for (std::size_t j = 0; j < used; ++j) {
+                all_succeeded =
+                    all_succeeded && block_status(block, j) == EvaluationStatus::kSuccess;
+                write(start + j, lanes[j], block, j);
             }
-            write(start + j, lanes[j], block, j);
+            last_evaluated = static_cast<std::ptrdiff_t>(used) - 1;
+            if (all_succeeded) {
+                writers.note(start + used - 1, lanes[used - 1].minutes, EvaluationStatus::kSuccess);
+            } else {
+                for (std::size_t j = 0; j < used; ++j) {
+                    writers.note(start + j, lanes[j].minutes, block_status(block, j));
+                }
+            }
+        } else {
+            for (std::size_t j = 0; j < used; ++j) {
+                const bool evaluated_lane =
+                    lanes[j].dated && lanes[j].status == EvaluationStatus::kSuccess;
+                if (evaluated_lane) {
+                    writers.note(start + j, lanes[j].minutes, block_status(block, j));
+                    last_evaluated = static_cast<std::ptrdiff_t>(j);
+                }
+                write(start + j, lanes[j], block, j);
+            }
         }
         // The next block's lanes may start from the step point of this
         // block's last instant, as the next scalar evaluation would.
@@ -330,10 +356,6 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     record.xli = block.xli;
     record.xni = block.xni;
     writers.replay(record);
-}
-
-EvaluationStatus block_status(const StateBlock& block, std::size_t j) {
-    return static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
 }
 
 template <class InstantAt>
