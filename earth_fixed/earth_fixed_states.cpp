@@ -232,20 +232,50 @@ public:
             second += 86400;
             day -= 1;
         }
-        if (day != day_) {
+        if (!held_ || day != day_) {
             UtcCalendarTime utc{};
             unix_to_utc_calendar(instant.seconds, utc);
             double fraction = 0.0;
             utc_julian_date(utc, day_jd_, fraction);
             day_ = day;
+            day_start_ = day * 86400;
+            held_ = true;
         }
         jd = day_jd_;
         jf = static_cast<double>(second) / 86400.0;
         return true;
     }
 
+    // The dates of instants first .. first + n - 1 at once where each is a
+    // whole second inside the calendar on the Unix day held (the usual
+    // block of a series): what date() gives each of them, with one test per
+    // instant instead of its division into day and second. Returns false,
+    // writing nothing, where any instant is another kind.
+    template <class InstantAt>
+    bool held_day_whole_seconds(InstantAt instant_at, std::size_t first, std::size_t n,
+                                double* jd, double* jf) const {
+        if (!held_) return false;
+        std::array<std::int64_t, kMaxStateLanes> second{};
+        bool all = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            const Instant instant = instant_at(first + j);
+            const bool inside =
+                instant.seconds >= kEarliestUnixTime && instant.seconds <= kLatestUnixTime;
+            second[j] = inside ? instant.seconds - day_start_ : -1;
+            all = all && inside && instant.fraction == 0.0 && second[j] >= 0 && second[j] < 86400;
+        }
+        if (!all) return false;
+        for (std::size_t j = 0; j < n; ++j) {
+            jd[j] = day_jd_;
+            jf[j] = static_cast<double>(second[j]) / 86400.0;
+        }
+        return true;
+    }
+
 private:
-    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
+    bool held_ = false;  // day_, day_start_ and day_jd_ are those of a day
+    std::int64_t day_ = 0;
+    std::int64_t day_start_ = 0;  // Unix time of its 00:00:00
     double day_jd_ = 0.0;
 };
 
@@ -281,7 +311,25 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
         const std::size_t used = std::min(kernel.lanes, count - start);
         std::size_t evaluated = 0;  // lanes whose instant goes to the theory
         std::ptrdiff_t first_evaluated = -1;
-        for (std::size_t j = 0; j < used; ++j) {
+        // The usual block of a series: whole seconds of the day held, every
+        // one near enough to the epoch.
+        bool at_once = dates.held_day_whole_seconds(instant_at, start, used, block.jd_day,
+                                                    block.jd_fraction);
+        for (std::size_t j = 0; at_once && j < used; ++j) {
+            LaneInstant& lane = lanes[j];
+            lane.status = EvaluationStatus::kSuccess;
+            lane.dated = true;
+            lane.jd = block.jd_day[j];
+            lane.jf = block.jd_fraction[j];
+            at_once = minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status);
+            block.minutes[j] = lane.minutes;
+        }
+        if (at_once) {
+            evaluated = used;
+            first_evaluated = 0;
+        }
+        // Otherwise lane by lane, each with its own checks.
+        for (std::size_t j = 0; !at_once && j < used; ++j) {
             LaneInstant& lane = lanes[j];
             lane.status = EvaluationStatus::kSuccess;
             lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
