@@ -232,20 +232,50 @@ public:
             second += 86400;
             day -= 1;
         }
-        if (day != day_) {
+        if (!held_ || day != day_) {
             UtcCalendarTime utc{};
             unix_to_utc_calendar(instant.seconds, utc);
             double fraction = 0.0;
             utc_julian_date(utc, day_jd_, fraction);
             day_ = day;
+            day_start_ = day * 86400;
+            held_ = true;
         }
         jd = day_jd_;
         jf = static_cast<double>(second) / 86400.0;
         return true;
     }
 
+    // The dates of instants first .. first + n - 1 at once where each is a
+    // whole second inside the calendar on the Unix day held (the usual
+    // block of a series): what date() gives each of them, with one test per
+    // instant instead of its division into day and second. Returns false,
+    // writing nothing, where any instant is another kind.
+    template <class InstantAt>
+    bool held_day_whole_seconds(InstantAt instant_at, std::size_t first, std::size_t n,
+                                double* jd, double* jf) const {
+        if (!held_) return false;
+        std::array<std::int64_t, kMaxStateLanes> second{};
+        bool all = true;
+        for (std::size_t j = 0; j < n; ++j) {
+            const Instant instant = instant_at(first + j);
+            const bool inside =
+                instant.seconds >= kEarliestUnixTime && instant.seconds <= kLatestUnixTime;
+            second[j] = inside ? instant.seconds - day_start_ : -1;
+            all = all && inside && instant.fraction == 0.0 && second[j] >= 0 && second[j] < 86400;
+        }
+        if (!all) return false;
+        for (std::size_t j = 0; j < n; ++j) {
+            jd[j] = day_jd_;
+            jf[j] = static_cast<double>(second[j]) / 86400.0;
+        }
+        return true;
+    }
+
 private:
-    std::int64_t day_ = std::numeric_limits<std::int64_t>::min();
+    bool held_ = false;  // day_, day_start_ and day_jd_ are those of a day
+    std::int64_t day_ = 0;
+    std::int64_t day_start_ = 0;  // Unix time of its 00:00:00
     double day_jd_ = 0.0;
 };
 
@@ -257,6 +287,10 @@ struct LaneInstant {
     double jf = 0.0;          // days
     double minutes = 0.0;     // since the epoch
 };
+
+EvaluationStatus block_status(const StateBlock& block, std::size_t j) {
+    return static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
+}
 
 // The evaluation of count instants in blocks. instant_at(i) gives instant
 // i; write(i, lane, block) stores the result of instant i from `block`
@@ -275,48 +309,88 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     std::array<LaneInstant, kMaxStateLanes> lanes{};
     for (std::size_t start = 0; start < count; start += kernel.lanes) {
         const std::size_t used = std::min(kernel.lanes, count - start);
+        std::size_t evaluated = 0;  // lanes whose instant goes to the theory
         std::ptrdiff_t first_evaluated = -1;
-        for (std::size_t j = 0; j < kernel.lanes; ++j) {
+        // The usual block of a series: whole seconds of the day held, every
+        // one near enough to the epoch.
+        bool at_once = dates.held_day_whole_seconds(instant_at, start, used, block.jd_day,
+                                                    block.jd_fraction);
+        for (std::size_t j = 0; at_once && j < used; ++j) {
             LaneInstant& lane = lanes[j];
-            lane = LaneInstant{};
-            if (j < used) {
-                lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
-                if (lane.dated &&
-                    minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
-                    block.minutes[j] = lane.minutes;
-                    block.jd_day[j] = lane.jd;
-                    block.jd_fraction[j] = lane.jf;
-                    if (first_evaluated < 0) first_evaluated = static_cast<std::ptrdiff_t>(j);
-                    continue;
-                }
+            lane.status = EvaluationStatus::kSuccess;
+            lane.dated = true;
+            lane.jd = block.jd_day[j];
+            lane.jf = block.jd_fraction[j];
+            at_once = minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status);
+            block.minutes[j] = lane.minutes;
+        }
+        if (at_once) {
+            evaluated = used;
+            first_evaluated = 0;
+        }
+        // Otherwise lane by lane, each with its own checks.
+        for (std::size_t j = 0; !at_once && j < used; ++j) {
+            LaneInstant& lane = lanes[j];
+            lane.status = EvaluationStatus::kSuccess;
+            lane.dated = dates.date(instant_at(start + j), lane.jd, lane.jf, lane.status);
+            if (lane.dated &&
+                minutes_since_epoch(record, lane.jd, lane.jf, lane.minutes, lane.status)) {
+                block.minutes[j] = lane.minutes;
+                block.jd_day[j] = lane.jd;
+                block.jd_fraction[j] = lane.jf;
+                if (first_evaluated < 0) first_evaluated = static_cast<std::ptrdiff_t>(j);
+                ++evaluated;
+                continue;
             }
             block.minutes[j] = std::numeric_limits<double>::quiet_NaN();  // filled below
         }
         // A lane without an instant takes an evaluated lane's: ordinary
         // arguments keep the elementary functions on their fast paths, and
-        // the integrator takes no step of its own for it.
-        for (std::size_t j = 0; j < kernel.lanes; ++j) {
-            if (!std::isnan(block.minutes[j])) continue;
-            if (first_evaluated >= 0) {
-                block.minutes[j] = block.minutes[first_evaluated];
-                block.jd_day[j] = block.jd_day[first_evaluated];
-                block.jd_fraction[j] = block.jd_fraction[first_evaluated];
-            } else {
-                block.minutes[j] = 0.0;
-                block.jd_day[j] = record.epoch_jd;
-                block.jd_fraction[j] = record.epoch_jd_fraction;
+        // the integrator takes no step of its own for it. (Nothing to fill
+        // in the usual block, every lane evaluated.)
+        if (evaluated < kernel.lanes) {
+            for (std::size_t j = 0; j < kernel.lanes; ++j) {
+                if (j < used && !std::isnan(block.minutes[j])) continue;
+                if (first_evaluated >= 0) {
+                    block.minutes[j] = block.minutes[first_evaluated];
+                    block.jd_day[j] = block.jd_day[first_evaluated];
+                    block.jd_fraction[j] = block.jd_fraction[first_evaluated];
+                } else {
+                    block.minutes[j] = 0.0;
+                    block.jd_day[j] = record.epoch_jd;
+                    block.jd_fraction[j] = record.epoch_jd_fraction;
+                }
             }
         }
         kernel.evaluate(record, block);
         std::ptrdiff_t last_evaluated = -1;
-        for (std::size_t j = 0; j < used; ++j) {
-            const bool evaluated = lanes[j].dated && lanes[j].status == EvaluationStatus::kSuccess;
-            if (evaluated) {
-                const auto status = static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
-                writers.note(start + j, lanes[j].minutes, status);
-                last_evaluated = static_cast<std::ptrdiff_t>(j);
+        if (evaluated == used) {
+            // Every instant evaluated: where every lane also succeeded, the
+            // last lane is the last writer of every group of fields.
+            bool all_succeeded = true;
+            for (std::size_t j = 0; j < used; ++j) {
+                all_succeeded =
+                    all_succeeded && block_status(block, j) == EvaluationStatus::kSuccess;
+                write(start + j, lanes[j], block, j);
             }
-            write(start + j, lanes[j], block, j);
+            last_evaluated = static_cast<std::ptrdiff_t>(used) - 1;
+            if (all_succeeded) {
+                writers.note(start + used - 1, lanes[used - 1].minutes, EvaluationStatus::kSuccess);
+            } else {
+                for (std::size_t j = 0; j < used; ++j) {
+                    writers.note(start + j, lanes[j].minutes, block_status(block, j));
+                }
+            }
+        } else {
+            for (std::size_t j = 0; j < used; ++j) {
+                const bool evaluated_lane =
+                    lanes[j].dated && lanes[j].status == EvaluationStatus::kSuccess;
+                if (evaluated_lane) {
+                    writers.note(start + j, lanes[j].minutes, block_status(block, j));
+                    last_evaluated = static_cast<std::ptrdiff_t>(j);
+                }
+                write(start + j, lanes[j], block, j);
+            }
         }
         // The next block's lanes may start from the step point of this
         // block's last instant, as the next scalar evaluation would.
@@ -330,10 +404,6 @@ void evaluate_in_blocks(const BlockKernel& kernel, SatelliteRecord& record, std:
     record.xli = block.xli;
     record.xni = block.xni;
     writers.replay(record);
-}
-
-EvaluationStatus block_status(const StateBlock& block, std::size_t j) {
-    return static_cast<EvaluationStatus>(static_cast<int>(block.status[j]));
 }
 
 template <class InstantAt>

@@ -472,6 +472,64 @@ TEST(VectorIdentity, EveryCountUpToThreeBlocksGivesTheScalarBits) {
     }
 }
 
+// Series of whole seconds, whose blocks usually take the day part of their
+// Julian dates at once from the Unix day held: a block that reaches into the
+// next day, holds one fractional instant, ends the calendar part-way through
+// a day, or straddles the bound on the minutes from the epoch (a corrupted
+// epoch) goes lane by lane, and every case has the scalar bits.
+TEST(VectorIdentity, SeriesAcrossDaysAndBoundsGiveTheScalarBits) {
+    const std::vector<VectorTarget> targets = targets_to_compare();
+    if (targets.empty()) GTEST_SKIP() << "no vector target in this build or processor";
+    const SatelliteRecord low = record_of(testing::kLowOrbit);
+    const std::int64_t midnight = (testing::kLowOrbit.epoch / 86400 + 2) * 86400;
+    constexpr EvaluationStatus kSuccess = EvaluationStatus::kSuccess;
+    // The epoch moved to where 5.5e8 minutes from it fall at 12:00 of the
+    // day two days on.
+    SatelliteRecord corrupted = low;
+    corrupted.epoch_jd = static_cast<double>(midnight + 43200) / 86400.0 + 2440587.5 -
+                         kMaxMinutesFromEpoch / 1440.0;
+    corrupted.epoch_jd_fraction = 0.0;
+    struct Case {
+        const char* what;
+        const SatelliteRecord* record;
+        std::int64_t first;  // Unix time, s
+        std::int64_t step;   // s
+        std::size_t count;
+        std::ptrdiff_t fractional;  // the index of an instant at + 0.5 s, or -1
+        EvaluationStatus met;       // a status some instant of the series meets
+    };
+    const Case cases[] = {
+        {"minutes across midnight", &low, midnight - 1260, 60, 45, -1, kSuccess},
+        {"seconds across midnight", &low, midnight - 13, 1, 40, -1, kSuccess},
+        {"minutes back across midnight", &low, midnight + 1000, -60, 45, -1, kSuccess},
+        {"one fractional instant in a day", &low, midnight + 600, 60, 40, 19, kSuccess},
+        {"the calendar's end in its last day", &low, kLatestUnixTime - 20, 1, 40, -1,
+         EvaluationStatus::kInstantOutsideCalendar},
+        {"the epoch bound at noon", &corrupted, midnight + 43200 - 1200, 60, 40, -1,
+         EvaluationStatus::kTooFarFromEpoch},
+        {"the epoch bound at noon, seconds", &corrupted, midnight + 43200 - 20, 1, 40, -1,
+         EvaluationStatus::kTooFarFromEpoch},
+    };
+    for (const Case& c : cases) {
+        std::vector<Instant> instants;
+        for (std::size_t i = 0; i < c.count; ++i) {
+            const bool half = static_cast<std::ptrdiff_t>(i) == c.fractional;
+            instants.push_back({c.first + c.step * static_cast<std::int64_t>(i), half ? 0.5 : 0.0});
+        }
+        Coverage coverage;
+        for (VectorTarget target : targets) {
+            const std::string where = std::string(c.what) + ", target " + vector_target_name(target);
+            ASSERT_TRUE(compare_one(target, *c.record, instants, where, &coverage));
+        }
+        // Some instants meet the case's status; a failure is met part-way.
+        const long met = coverage.statuses[static_cast<int>(c.met)];
+        EXPECT_GT(met, 0) << c.what;
+        if (c.met != kSuccess) {
+            EXPECT_LT(met, static_cast<long>(c.count * targets.size())) << c.what;
+        }
+    }
+}
+
 // Element sets whose instants fail in each way the theory can, in the
 // middle of a series: a lane's failure is its own.
 struct FailureCase {
