@@ -107,3 +107,29 @@ test('sgp4ecef (small) leaves out catalogues, OMM, passes, itrf and gcrs', () =>
     assert.throws(() => set.states(0, { frame: 'itrf' }), /sgp4ecef\/full/);
     assert.equal(typeof full.ElementSet.fromLines(...setsOfFiles(['examples/low_orbit.tle'])[0]).set.passes, 'function');
 });
+
+// The small module's teme is its own function (wasm/small_exports.cpp): at
+// the edges (instants outside the calendar, fractions, decayed and failing
+// sets) it gives the full module's statuses and bits, as its pef does.
+test('sgp4ecef (small) gives sgp4ecef/full\'s statuses and bits at the edges, in pef and teme', () => {
+    const seconds = new BigInt64Array([-43201n, -43200n, 0n, 1710000000n, 1900000000n, 32535291599n, 32535291600n,
+                                       9000000000n, -9000000000n]);
+    const withFractions = new Float64Array([...seconds].map((s, i) => Number(s) + [0, 0.5, 0.999][i % 3]));
+    const bytes = (result) => [Buffer.from(result.states.buffer).toString('hex'), [...result.status]];
+    const statuses = new Set();
+    for (const [line1, line2] of setsOfFiles(identityFiles)) {
+        const ours = small.ElementSet.fromLines(line1, line2).set;
+        const theirs = full.ElementSet.fromLines(line1, line2).set;
+        for (const frame of ['pef', 'teme']) {
+            for (const instants of [seconds, withFractions]) {
+                const expected = theirs.states(instants, { frame });
+                assert.deepEqual(bytes(ours.states(instants, { frame })), bytes(expected), `${line1}, ${frame}`);
+                expected.status.forEach((status) => statuses.add(status));
+            }
+        }
+    }
+    // The edges are reached: success, outside the calendar, failures of the
+    // theory (eccentricity, mean motion, decay).
+    assert.ok(statuses.has(full.Status.SUCCESS) && statuses.has(full.Status.INSTANT_OUTSIDE_CALENDAR) &&
+              statuses.has(full.Status.DECAYED) && statuses.size >= 4, [...statuses].join());
+});
