@@ -1,7 +1,7 @@
 // The small module's one function of its own (wasm/CMakeLists.txt): states
 // in teme of mean elements without the frames layer, whose table of frames
-// draws in ERFA (the Earth ephemeris, nutation series: a third of the full
-// module). The states are those of sgp4ecef_elements_states_in_frame with
+// draws in ERFA (the Earth ephemeris and the nutation series, 27 KB of the
+// full module gzipped). The states are those of sgp4ecef_elements_states_in_frame with
 // SGP4ECEF_FRAME_TEME: the instant's checks, the theory's inertial state,
 // kilometres to metres, finite or failed (js/test/identity.test.js compares
 // the bits with the native library's).
@@ -26,13 +26,10 @@ namespace {
 sgp4ecef::EarthFixedState teme_state(sgp4ecef::SatelliteRecord& record, const sgp4ecef::Instant& instant,
                                      sgp4ecef::EvaluationStatus& status) {
     sgp4ecef::EarthFixedState s{};
-    double jd = 0.0;
-    double jf = 0.0;
     sgp4ecef::InertialState inertial{};
-    if (!sgp4ecef::instant_julian_date(instant, jd, jf, status) ||
-        !sgp4ecef::inertial_state_at(record, instant, inertial, status)) {
-        return s;
-    }
+    // The instant's checks (the fraction, the calendar) are the theory's own,
+    // in the order in which the frames layer makes them.
+    if (!sgp4ecef::inertial_state_at(record, instant, inertial, status)) return s;
     s.x = inertial.position.x * 1000.0;
     s.y = inertial.position.y * 1000.0;
     s.z = inertial.position.z * 1000.0;
