@@ -1,12 +1,13 @@
-// Types of the sgp4ecef package (src/index.js). States are in metres and
+// Types of the sgp4ecef package's small module (src/index.js; the full one:
+// full.d.ts). States are in metres and
 // metres per second, six numbers per instant: x, y, z, vx, vy, vz.
 
 /** An instant: a Date, epoch milliseconds, or ISO 8601 UTC text / "@" Unix seconds. */
 export type Instant = Date | number | string;
 /** Instants: one, a list, a Float64Array of Unix seconds or a BigInt64Array of whole Unix seconds. */
 export type Instants = Instant | readonly Instant[] | Float64Array | BigInt64Array;
-export type Frame = 'pef' | 'teme' | 'itrf' | 'gcrs';
-export type Format = 'auto' | 'tle' | 'json' | 'csv' | 'kvn' | 'xml';
+/** The small module's frames; 'sgp4ecef/full' has itrf and gcrs too. */
+export type Frame = 'pef' | 'teme';
 
 export declare const Status: Readonly<{
     SUCCESS: 0;
@@ -30,13 +31,6 @@ export interface CheckFinding {
     message: string;
 }
 
-/** Something a catalogue reader could not read (record 0: two-line text or the whole text). */
-export interface SourceFinding {
-    record: number;
-    line: number;
-    message: string;
-}
-
 export interface Station {
     latitudeDeg: number;
     longitudeDeg: number;
@@ -51,50 +45,13 @@ export interface StatesResult {
     successes: number;
 }
 
+
 export interface StatesOptions {
     frame?: Frame;
-    /** For itrf and gcrs. */
-    earthOrientation?: EarthOrientation;
-    /** itrf, gcrs: use the file's predictions too. */
-    acceptPredicted?: boolean;
-}
-
-export interface PassEvent {
-    seconds: number;
-    /** Added to seconds, [0, 1). */
-    fraction: number;
-    /** To the millisecond. */
-    date: Date;
-    azimuthDeg: number;
-    elevationDeg: number;
-    rangeM: number;
-    /** Positive receding. */
-    rangeRateMS: number;
-    /** 0 sunlit, 1 penumbra, 2 umbra (0 without options.sunlight). */
-    illumination: number;
-}
-
-export interface Pass {
-    aos: PassEvent;
-    culmination: PassEvent;
-    los: PassEvent;
-    durationS: number;
-    sunlitS: number;
-    visibleS: number;
-    sunElevationDeg: number;
-    /** 1 starts in progress, 2 ends in progress, 4 ends at a failure of the theory. */
-    flags: number;
-    maximaCount: number;
-}
-
-export interface PassOptions {
-    minElevationDeg?: number;
-    twilightSunElevationDeg?: number;
-    sunlight?: boolean;
 }
 
 export declare class ElementSet {
-    private constructor(bytes: Uint8Array);
+    protected constructor(bytes: Uint8Array);
     readonly catalogNumber: number;
     readonly epochYear: number;
     readonly ephemerisType: number;
@@ -116,8 +73,6 @@ export declare class ElementSet {
 
     /** Mean elements from two element lines, with the element check's findings. */
     static fromLines(line1: string, line2: string): { set: ElementSet; findings: CheckFinding[] };
-    /** Mean elements from one OMM's keywords and values; throws RangeError with the reason when refused. */
-    static fromOmm(record: Readonly<Record<string, string | number | null | undefined>>): ElementSet;
     /** The names of the fields above. */
     static readonly fieldNames: readonly string[];
     /** The fields as a plain object. */
@@ -125,13 +80,8 @@ export declare class ElementSet {
     /** The 208 bytes of the C structure sgp4ecef_mean_elements. */
     toBytes(): Uint8Array;
     states(instants: Instants, options?: StatesOptions): StatesResult;
-    passes(station: Station, start: Instant, end: Instant, options?: PassOptions):
-        { passes: Pass[]; status: number; states: number };
 }
 
-/** Reads a catalogue in any format: two-line sets, OMM JSON, CSV or KVN (XML: a finding). */
-export declare function readElements(text: string | Uint8Array, options?: { format?: Format }):
-    { sets: ElementSet[]; findings: SourceFinding[]; format: Format };
 /** Checks two element lines as distributed. */
 export declare function checkElements(line1: string, line2: string): CheckFinding[];
 /** Reads an instant written as text; throws RangeError with the reason. */
@@ -142,10 +92,3 @@ export declare function geodetic(states: Float64Array): Float64Array;
 export declare function lookAngles(station: Station, states: Float64Array): Float64Array;
 export declare function statusText(status: number): string;
 export declare function version(): string;
-
-/** Earth orientation data of an IERS file, for the itrf and gcrs frames. */
-export declare class EarthOrientation {
-    private constructor(pointer: number);
-    static read(text: string): EarthOrientation;
-    free(): void;
-}

@@ -1,11 +1,12 @@
 // Benchmarks of the JavaScript package (figures for docs/javascript.md):
 //   - ns per state in Node: one low orbit at 100 000 instants (Float64Array
-//     of Unix seconds with fractions, and whole seconds), best of 7;
+//     of Unix seconds with fractions, and whole seconds), best of 7, with
+//     the small module ('sgp4ecef') and the full one ('sgp4ecef/full');
 //   - the same in headless Chromium (Debian's /usr/bin/chromium), unless
 //     --no-browser;
 //   - reading 30 000 sets of OMM JSON (made from the synthetic catalogue of
 //     scripts/make-synthetic-catalogue), best of 5;
-//   - the module and loader, gzipped.
+//   - each module and its loader, gzipped.
 //
 //   node bench/bench.mjs [--no-browser]     (from js/, after the stage script
 //                                            or a copy of the module into wasm/)
@@ -15,7 +16,7 @@ import { createServer } from 'node:http';
 import { gzipSync } from 'node:zlib';
 import { fileURLToPath } from 'node:url';
 import { extname, join } from 'node:path';
-import { ElementSet, readElements } from 'sgp4ecef';
+import { readElements } from 'sgp4ecef/full';
 
 const root = fileURLToPath(new URL('../', import.meta.url));
 const line1 = '1 99001U 24001A   24075.50000000  .00010000  00000-0  18000-3 0  9992';
@@ -33,8 +34,10 @@ function best(times, body) {
 }
 
 // Runs in Node and, as its source text, in the page.
-const statesBenchmark = `async (line1, line2, count) => {
-    const { ElementSet } = await import(globalThis.process ? 'sgp4ecef' : '/src/index.js');
+// entry: 'index' (the small module) or 'full'.
+const statesBenchmark = `async (line1, line2, count, entry) => {
+    const { ElementSet } = await import(globalThis.process ? (entry === 'full' ? 'sgp4ecef/full' : 'sgp4ecef')
+                                                           : '/src/' + entry + '.js');
     const { set } = ElementSet.fromLines(line1, line2);
     const fractional = new Float64Array(count).map((_, i) => 1710504000 + i * 0.37);
     const whole = new BigInt64Array(count).map((_, i) => BigInt(1710504000 + i));
@@ -46,9 +49,12 @@ const statesBenchmark = `async (line1, line2, count) => {
 }`;
 const runStates = (0, eval)(statesBenchmark);
 
-const node = await runStates(line1, line2, kInstants);
-console.log(`Node ${process.version}: ${node.fractional.toFixed(0)} ns a state (instants with fractions), ` +
-            `${node.whole.toFixed(0)} ns (whole seconds)`);
+const kEntries = ['index', 'full'];
+for (const entry of kEntries) {
+    const node = await runStates(line1, line2, kInstants, entry);
+    console.log(`Node ${process.version}, ${entry}: ${node.fractional.toFixed(0)} ns a state (instants with ` +
+                `fractions), ${node.whole.toFixed(0)} ns (whole seconds)`);
+}
 
 // 30 000 sets of OMM JSON.
 const tle = execFileSync('/usr/bin/python3', [join(root, '../scripts/make-synthetic-catalogue'), '--count', '30000', '--seed', '1'],
@@ -69,10 +75,13 @@ let read = 0;
 const readMs = best(5, () => { read = readElements(json).sets.length; });
 console.log(`readElements: ${read} OMM JSON sets (${(json.length / 1e6).toFixed(1)} MB) in ${readMs.toFixed(0)} ms`);
 
-const wasm = readFileSync(join(root, 'wasm/sgp4ecef-wasm.wasm'));
-const loader = readFileSync(join(root, 'wasm/sgp4ecef-wasm.mjs'));
-console.log(`module ${wasm.length} B + loader ${loader.length} B; gzipped ` +
-            `${gzipSync(wasm, { level: 9 }).length} + ${gzipSync(loader, { level: 9 }).length} B`);
+for (const name of ['sgp4ecef-wasm-small', 'sgp4ecef-wasm']) {
+    const wasm = readFileSync(join(root, `wasm/${name}.wasm`));
+    const loader = readFileSync(join(root, `wasm/${name}.mjs`));
+    console.log(`${name}: module ${wasm.length} B + loader ${loader.length} B; gzipped ` +
+                `${gzipSync(wasm, { level: 9 }).length} + ${gzipSync(loader, { level: 9 }).length} B, together ` +
+                `${gzipSync(Buffer.concat([wasm, loader]), { level: 9 }).length} B`);
+}
 
 if (!process.argv.includes('--no-browser')) {
     const { chromium } = await import('playwright-core');
@@ -101,9 +110,12 @@ if (!process.argv.includes('--no-browser')) {
     try {
         const page = await context.newPage();
         await page.goto(`http://127.0.0.1:${server.address().port}/`);
-        const browser = await page.evaluate(`(${statesBenchmark})(${JSON.stringify(line1)}, ${JSON.stringify(line2)}, ${kInstants})`);
-        console.log(`Chromium ${context.browser()?.version() ?? ''}: ${browser.fractional.toFixed(0)} ns a state ` +
-                    `(instants with fractions), ${browser.whole.toFixed(0)} ns (whole seconds)`);
+        for (const entry of kEntries) {
+            const browser = await page.evaluate(`(${statesBenchmark})(${JSON.stringify(line1)}, ` +
+                                                `${JSON.stringify(line2)}, ${kInstants}, '${entry}')`);
+            console.log(`Chromium ${context.browser()?.version() ?? ''}, ${entry}: ${browser.fractional.toFixed(0)} ` +
+                        `ns a state (instants with fractions), ${browser.whole.toFixed(0)} ns (whole seconds)`);
+        }
     } finally {
         await context.close();
         server.close();

@@ -1,12 +1,9 @@
-// Loads the WebAssembly module (wasm/sgp4ecef-wasm.wasm beside src/) and its
+// Loads a WebAssembly module of the package (wasm/ beside src/) with its
 // emscripten loader. The loader is handed the module's bytes: in Node they
 // are read from the file, in a browser fetched by URL (the loader's own
 // fetch of a file path fails under Node).
-import createSgp4ecefModule from '../wasm/sgp4ecef-wasm.mjs';
 
-const wasmUrl = new URL('../wasm/sgp4ecef-wasm.wasm', import.meta.url);
-
-async function moduleBytes() {
+async function moduleBytes(wasmUrl) {
     if (typeof process !== 'undefined' && process.versions && process.versions.node) {
         const { readFile } = await import('node:fs/promises');
         return readFile(wasmUrl);
@@ -16,7 +13,8 @@ async function moduleBytes() {
     return new Uint8Array(await response.arrayBuffer());
 }
 
-export async function loadModule() {
-    const wasmBinary = await moduleBytes();
-    return createSgp4ecefModule({ wasmBinary });
+// createModule: the loader's factory; wasmUrl: the module's URL.
+export async function loadModule(createModule, wasmUrl) {
+    const wasmBinary = await moduleBytes(wasmUrl);
+    return createModule({ wasmBinary });
 }

@@ -9,7 +9,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import {
     ElementSet, Status, checkElements, instantFromText, readElements, statusText, version,
-} from 'sgp4ecef';
+} from 'sgp4ecef/full';
 import { repository, sample, setsOfFiles } from './support.js';
 
 const [lowLine1, lowLine2] = setsOfFiles(['examples/low_orbit.tle'])[0];

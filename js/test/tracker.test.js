@@ -104,11 +104,12 @@ test('the pass table of the focused set is sgp4ecef-batch\'s passes', async () =
                                                    row.culmination_elevation_deg, row.los_utc, row.los_azimuth_deg]));
 });
 
-test('states in Chromium are the native library\'s bits (the identity test\'s hash)', async () => {
+// Both entries: the small module (src/index.js) and the full one.
+for (const entry of ['/src/index.js', '/src/full.js']) test(`states of ${entry} in Chromium are the native library's bits (the identity test's hash)`, async () => {
     assert.ok(process.env.SGP4ECEF_NATIVE_DUMP, 'SGP4ECEF_NATIVE_DUMP names the native dump');
     const sets = setsOfFiles(identityFiles);
-    const digest = await page.evaluate(async (lines) => {
-        const { ElementSet } = await import('/src/index.js');
+    const digest = await page.evaluate(async ([lines, entry]) => {
+        const { ElementSet } = await import(entry);
         const count = 3000;
         const seconds = new BigInt64Array(count);
         const instants = new Float64Array(count);
@@ -128,7 +129,7 @@ test('states in Chromium are the native library\'s bits (the identity test\'s ha
         for (const p of parts) { all.set(p, at); at += p.length; }
         return [...new Uint8Array(await crypto.subtle.digest('SHA-256', all))]
             .map((b) => b.toString(16).padStart(2, '0')).join('');
-    }, sets);
+    }, [sets, entry]);
     // The states part of each set of the native dump (see identity.test.js).
     const native = readFileSync(process.env.SGP4ECEF_NATIVE_DUMP);
     const stateBytes = 3000 * 3 * 52;

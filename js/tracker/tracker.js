@@ -2,7 +2,7 @@
 // footprints on a map with coastlines, a station's passes and sky chart, all
 // computed in the page by the WebAssembly library (no server but the one
 // serving these files, no network).
-import { ElementSet, geodetic, instantFromText, lookAngles, readElements, statusText } from '../src/index.js';
+import { ElementSet, geodetic, instantFromText, lookAngles, readElements, statusText } from '../src/full.js';
 
 const kEarthRadiusM = 6371008.8;  // mean radius: the drawing's sphere
 const kColours = ['#d7301f', '#2c7fb8', '#31a354', '#756bb1', '#e6550d', '#636363', '#dd1c77', '#3182bd'];

@@ -1,6 +1,7 @@
 // Compiled by test/types.test.js (tsc --noEmit --strict): the declarations
-// describe the package as a user calls it, and catch misuse.
-import { ElementSet, Status, geodetic, lookAngles, readElements, type Pass, type StatesResult } from 'sgp4ecef';
+// of both entries describe the package as a user calls it, and catch misuse.
+import { ElementSet, Status, geodetic, lookAngles, type StatesResult } from 'sgp4ecef';
+import * as full from 'sgp4ecef/full';
 
 const { set, findings } = ElementSet.fromLines('1 ...', '2 ...');
 const codes: number[] = findings.map((finding) => finding.code);
@@ -10,11 +11,19 @@ const fromSeconds: Float64Array = set.states(new Float64Array([1710504000.5])).s
 const station = { latitudeDeg: 52, longitudeDeg: 5, heightM: 10 };
 const latLonH: Float64Array = geodetic(fromSeconds);
 const azEl: Float64Array = lookAngles(station, fromSeconds);
-const passes: Pass[] = set.passes(station, new Date(), Date.now() + 86400000, { minElevationDeg: 10 }).passes;
-const catalogue = readElements('...', { format: 'json' });
+// @ts-expect-error: itrf is in sgp4ecef/full
+set.states(0, { frame: 'itrf' });
+// @ts-expect-error: passes are in sgp4ecef/full
+set.passes(station, new Date(), new Date());
+
+const fullSet = full.ElementSet.fromLines('1 ...', '2 ...').set;
+const passes: full.Pass[] = fullSet.passes(station, new Date(), Date.now() + 86400000, { minElevationDeg: 10 }).passes;
+const catalogue = full.readElements('...', { format: 'json' });
 const names: string[] = catalogue.sets.map((s) => s.name);
+const omm: full.ElementSet = full.ElementSet.fromOmm({ OBJECT_NAME: 'X', MEAN_MOTION: 15.5 });
+const itrf: StatesResult = omm.states(0, { frame: 'itrf', earthOrientation: full.EarthOrientation.read('...') });
 // @ts-expect-error: no such frame
-set.states(0, { frame: 'ecef' });
+fullSet.states(0, { frame: 'ecef' });
 // @ts-expect-error: an element set is made by the readers, not by new
 new ElementSet(new Uint8Array(208));
-export { codes, ok, latLonH, azEl, passes, names };
+export { codes, ok, latLonH, azEl, passes, names, itrf };
