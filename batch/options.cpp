@@ -34,7 +34,7 @@ decimals), @1700000000, @1700000000.25 (Unix seconds) or now (the clock). Steps 
 Output: CSV (or JSON Lines) on standard output, one row per set and instant,
 or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
 instants left out), or a NumPy .npy file (npy: one record per row with the
-fields catalog_number, epoch_unix, time_unix, time_ns, status and state, the
+fields catalog_number, epoch_unix_rounded, time_unix, time_ns, status and state, the
 six numbers x..vz as the evaluation gives them; np.load(f)["state"] is the
 (rows, 6) array; with --skip-failed or --min-elevation to a file only);
 messages on standard error. Exit status: 0 success, 1 some sets or instants
@@ -343,7 +343,7 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (options.object_id && !find_row_format(texts.format)->writes_text_columns()) {
         return "--object-id adds a text column; --format " + texts.format +
-               " has numbers only (catalog_number and epoch_unix tell the sets apart)";
+               " has numbers only (catalog_number and epoch_unix_rounded tell the sets apart)";
     }
     std::string error;
     if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {

@@ -40,7 +40,7 @@ public:
             append_csv_field(out, set.object_id);
             out.push_back(',');
         }
-        out.append(instant_text(set.epoch_unix));
+        out.append(instant_text(set.epoch_unix_rounded));
         out.push_back(',');
         return out;
     }

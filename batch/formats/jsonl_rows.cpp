@@ -63,7 +63,7 @@ public:
             append_json_string(out, set.object_id);
         }
         out.append(",\"epoch_utc\":\"");
-        out.append(instant_text(set.epoch_unix));
+        out.append(instant_text(set.epoch_unix_rounded));
         out.append("\",");
         return out;
     }

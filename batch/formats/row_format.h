@@ -36,7 +36,7 @@ struct RowColumns {
 struct SetIdentity {
     std::string_view catalog_number;  // text, as the rows print it
     std::string_view name;            // empty for two-line sets
-    std::int64_t epoch_unix = 0;      // the element epoch rounded to the second
+    std::int64_t epoch_unix_rounded = 0;  // the element epoch, Unix s rounded to the nearest second
     std::string_view object_id = {};  // "1998-067A" (OMM), "98067A" (two-line); may be empty
 };
 
