@@ -309,7 +309,7 @@ int run(int argc, char** argv) {
     if (options.screen) {
         return run_screen_mode(options);
     }
-    if (options.passes && find_pass_format(options.format) == nullptr) {
+    if (options.passes && !row_format->writes_passes()) {
         return usage_error("--passes writes csv or jsonl, not --format " + options.format);
     }
     std::optional<std::int64_t> output_start;  // where a header to write again begins
@@ -354,7 +354,7 @@ int run(int argc, char** argv) {
 
     if (options.passes) {
         PassRunSettings pass_settings;
-        pass_settings.format = find_pass_format(options.format);
+        pass_settings.format = row_format;
         if (options.has_frequency) pass_settings.columns.frequency_hz = options.frequency_hz;
         pass_settings.station = sgp4ecef::observer::Observer(
             options.observer_lat_deg, options.observer_lon_deg, options.observer_height_m);

@@ -12,6 +12,7 @@
 
 #include "batch/formats/row_format.h"
 #include "batch/input_file.h"
+#include "batch/option_descriptions.h"
 #include "frames/earth_orientation_reader.h"
 #include "element_sources/element_source.h"
 #include "frames/frame.h"
@@ -23,9 +24,6 @@ namespace sgp4ecef::batch {
 
 namespace {
 
-constexpr const char* kProgram = "sgp4ecef-batch";
-constexpr unsigned kMostThreads = 1024;  // --threads
-
 // Examples that run as pasted: the element set is given on standard input.
 constexpr const char* kExamples = R"(
 Instants (T): 2026-12-14T12:00:00Z, 2026-12-14T12:00 (UTC; seconds and Z may be
@@ -34,7 +32,7 @@ decimals), @1700000000, @1700000000.25 (Unix seconds) or now (the clock). Steps 
 Output: CSV (or JSON Lines) on standard output, one row per set and instant,
 or the tracks as a map (GeoJSON, KML, CZML: one record per set, failed
 instants left out), or a NumPy .npy file (npy: one record per row with the
-fields catalog_number, epoch_unix, time_unix, time_ns, status and state, the
+fields catalog_number, epoch_unix_rounded, time_unix, time_ns, status and state, the
 six numbers x..vz as the evaluation gives them; np.load(f)["state"] is the
 (rows, 6) array; with --skip-failed or --min-elevation to a file only);
 messages on standard error. Exit status: 0 success, 1 some sets or instants
@@ -115,27 +113,6 @@ bool read_observer(const std::string& text, BatchOptions& options, std::string& 
     return true;
 }
 
-// The output formats' names joined by a separator ("csv|jsonl|..."), or as a
-// list in words when the separator is " or " ("csv, jsonl, ... or czml").
-// Names of a table as a list: "a|b|c", or in words "a, b or c".
-std::string choices(const std::vector<std::string_view>& names, const char* separator) {
-    const bool in_words = std::string_view(separator) == " or ";
-    std::string text;
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (i > 0) text += in_words && i + 1 < names.size() ? ", " : separator;
-        text += names[i];
-    }
-    return text;
-}
-
-std::string format_choices(const char* separator) { return choices(row_format_names(), separator); }
-
-std::string frame_choices(const char* separator) { return choices(frames::frame_names(), separator); }
-
-std::string input_format_choices(const char* separator) {
-    return choices(element_sources::input_format_names(), separator);
-}
-
 bool read_instant_option(const char* option, const std::string& text, UnixTime& value,
                          std::string& error) {
     if (text == "now") {
@@ -181,102 +158,62 @@ struct OptionTexts {
     std::string threads;  // empty: all cores
 };
 
-// Every option with its help text; values land in `texts` or straight in
+// Every option with its help text and value name from the description
+// table (option_descriptions.cpp); values land in `texts` or straight in
 // `options` where no reading is needed.
 void declare_options(CLI::App& app, OptionTexts& texts, BatchOptions& options) {
-    app.set_help_flag("-h,--help", "Print this help and exit");
+    const auto help = [](std::string_view names) { return option_description(names).help; };
+    const auto value = [](std::string_view names) { return option_description(names).value; };
+    app.set_help_flag("-h,--help", help("-h,--help"));
     app.set_version_flag("--version", std::string(kProgram) + " " + SGP4ECEF_VERSION_STRING,
-                         "Print the version and exit");
+                         help("--version"));
     app.footer(kExamples);
     app.add_option("FILE", options.files,
                    "Catalogues: two- or three-line sets, or OMM in CSV, JSON, XML or KVN ('-' or "
                    "none: standard input)");
-    app.add_option("--input-format", options.input_format,
-                   "Read every catalogue as this format (default: told from its first bytes)")
-        ->type_name(input_format_choices("|"));
-    app.add_option("--at", texts.at, "An instant; repeatable")
-        ->type_name("T")
+    app.add_option("--input-format", options.input_format, help("--input-format"))
+        ->type_name(value("--input-format"));
+    app.add_option("--at", texts.at, help("--at"))
+        ->type_name(value("--at"))
         ->allow_extra_args(false)  // `--at T FILE`: the file is no second instant
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--from", texts.from, "First instant of an evenly spaced series")
-        ->type_name("T");
-    app.add_option("--to", texts.to, "Last instant of the series (included when on a step)")
-        ->type_name("T");
-    app.add_option("--step", texts.step, "Spacing of the series: seconds, or 30s, 10m, 1h, 1d")
-        ->type_name("S");
-    app.add_option("--times", options.times_file, "File of instants, one a line ('#' comments)")
-        ->type_name("FILE");
-    app.add_option("--select", texts.select,
-                   "Comma-separated catalogue numbers (digits or Alpha-5, ranges A-B) and name "
-                   "globs; repeatable")
-        ->type_name("LIST")
+    app.add_option("--from", texts.from, help("--from"))->type_name(value("--from"));
+    app.add_option("--to", texts.to, help("--to"))->type_name(value("--to"));
+    app.add_option("--step", texts.step, help("--step"))->type_name(value("--step"));
+    app.add_option("--times", options.times_file, help("--times"))->type_name(value("--times"));
+    app.add_option("--select", texts.select, help("--select"))
+        ->type_name(value("--select"))
         ->allow_extra_args(false)
         ->multi_option_policy(CLI::MultiOptionPolicy::TakeAll);
-    app.add_option("--format", texts.format,
-                   format_choices(" or ") + " (default " + std::string(row_format_names().front()) +
-                       ")")
-        ->type_name(format_choices("|"));
-    const std::vector<std::string_view> frame_list = frames::frame_names();
-    app.add_option("--frame", texts.frame,
-                   "Frame of x..vz: " + std::string(frame_list.front()) +
-                       " (default; pseudo-Earth-fixed), " +
-                       choices({frame_list.begin() + 1, frame_list.end()}, " or "))
-        ->type_name(frame_choices("|"));
-    app.add_option("--eop", options.eop_file,
-                   "Earth orientation file of the IERS (finals2000A.all, eopc04...) for --frame "
-                   "itrf or gcrs")
-        ->type_name("FILE");
-    app.add_flag("--no-predicted", texts.no_predicted,
-                 "Refuse the predicted part of the Earth orientation file");
-    app.add_flag("--geodetic", options.geodetic, "Add lat_deg,lon_deg,height_m (WGS-84)");
-    app.add_flag("--points", options.points,
-                 "geojson: a Point feature per row as well, the row's columns as properties");
-    app.add_flag("--object-id", options.object_id,
-                 "Add object_id after name: OBJECT_ID, or the two-line designator");
-    app.add_option("--observer", texts.observer,
-                   "Add azimuth_deg,elevation_deg,range_m,range_rate_m_s from this station "
-                   "(H in metres, 0 when left out)")
-        ->type_name("LAT,LON[,H]");
-    app.add_option("--min-elevation", texts.min_elevation,
-                   "Keep rows at or above this elevation (needs --observer)")
-        ->type_name("DEG");
-    app.add_flag("--passes", options.passes,
-                 "One row per pass over the --observer from --from to --to, at or above "
-                 "--min-elevation (default 0), in the pef frame");
-    app.add_option("--frequency", texts.frequency,
-                   "Add doppler_hz (with --passes: frequency and shift at AOS, culmination, LOS)")
-        ->type_name("HZ");
-    app.add_flag("--visible-only", options.visible_only,
-                 "With --passes: only passes seen sunlit from a dark station");
-    app.add_option("--twilight", texts.twilight,
-                   "With --passes: the station is dark when the Sun is below this (default -6)")
-        ->type_name("DEG");
-    app.add_flag("--screen", options.screen,
-                 "Conjunction screening: one row per close approach of two sets from --from to "
-                 "--to (docs/screening.md)");
-    app.add_option("--threshold", texts.threshold,
-                   "With --screen: closest approaches below this distance (default 5km)")
-        ->type_name("5km|500m");
-    app.add_option("--primary", texts.primary,
-                   "With --screen: only approaches of these sets (catalogue numbers, name globs) "
-                   "to any other")
-        ->type_name("LIST");
-    app.add_flag("--cdm", options.cdm,
-                 "With --screen: one CCSDS conjunction data message (KVN) per event, states in "
-                 "GCRF (needs --eop and --covariance)");
-    app.add_option("--covariance", texts.covariance,
-                   "With --cdm: the position standard deviations of every set, radial, "
-                   "transverse, normal (m), an assumed covariance (mean elements carry none)")
-        ->type_name("SR,ST,SN");
-    app.add_option("--hard-body-radius", texts.hard_body_radius,
-                   "With --screen and --covariance: add the probability of collision of each "
-                   "event, the objects a sphere of this radius (m)")
-        ->type_name("M");
-    app.add_flag("--skip-failed", options.skip_failed, "Leave out failed instants");
-    app.add_flag("--strict", options.strict, "Skip sets that the element check warns about");
-    app.add_option("--threads", texts.threads, "Threads, 1 to " + std::to_string(kMostThreads) +
-                                                   " (default: all cores)")
-        ->type_name("N");
+    app.add_option("--format", texts.format, help("--format"))->type_name(value("--format"));
+    app.add_option("--frame", texts.frame, help("--frame"))->type_name(value("--frame"));
+    app.add_option("--eop", options.eop_file, help("--eop"))->type_name(value("--eop"));
+    app.add_flag("--no-predicted", texts.no_predicted, help("--no-predicted"));
+    app.add_flag("--geodetic", options.geodetic, help("--geodetic"));
+    app.add_flag("--points", options.points, help("--points"));
+    app.add_flag("--object-id", options.object_id, help("--object-id"));
+    app.add_option("--observer", texts.observer, help("--observer"))
+        ->type_name(value("--observer"));
+    app.add_option("--min-elevation", texts.min_elevation, help("--min-elevation"))
+        ->type_name(value("--min-elevation"));
+    app.add_flag("--passes", options.passes, help("--passes"));
+    app.add_option("--frequency", texts.frequency, help("--frequency"))
+        ->type_name(value("--frequency"));
+    app.add_flag("--visible-only", options.visible_only, help("--visible-only"));
+    app.add_option("--twilight", texts.twilight, help("--twilight"))
+        ->type_name(value("--twilight"));
+    app.add_flag("--screen", options.screen, help("--screen"));
+    app.add_option("--threshold", texts.threshold, help("--threshold"))
+        ->type_name(value("--threshold"));
+    app.add_option("--primary", texts.primary, help("--primary"))->type_name(value("--primary"));
+    app.add_flag("--cdm", options.cdm, help("--cdm"));
+    app.add_option("--covariance", texts.covariance, help("--covariance"))
+        ->type_name(value("--covariance"));
+    app.add_option("--hard-body-radius", texts.hard_body_radius, help("--hard-body-radius"))
+        ->type_name(value("--hard-body-radius"));
+    app.add_flag("--skip-failed", options.skip_failed, help("--skip-failed"));
+    app.add_flag("--strict", options.strict, help("--strict"));
+    app.add_option("--threads", texts.threads, help("--threads"))->type_name(value("--threads"));
 }
 
 // Each step below reads some of the option texts into `options` and returns
@@ -383,7 +320,7 @@ std::string read_row_options(const CLI::App& app, const OptionTexts& texts,
     }
     if (options.object_id && !find_row_format(texts.format)->writes_text_columns()) {
         return "--object-id adds a text column; --format " + texts.format +
-               " has numbers only (catalog_number and epoch_unix tell the sets apart)";
+               " has numbers only (catalog_number and epoch_unix_rounded tell the sets apart)";
     }
     std::string error;
     if (app.count("--observer") > 0 && !read_observer(texts.observer, options, error)) {
@@ -597,6 +534,20 @@ std::string read_files_and_threads(const CLI::App& app, const OptionTexts& texts
 }
 
 }  // namespace
+
+std::string manual_options_section(std::string& error) {
+    CLI::App app;
+    OptionTexts texts;
+    BatchOptions options;
+    declare_options(app, texts, options);
+    std::vector<DeclaredOption> declared;
+    for (const CLI::Option* option : app.get_options()) {
+        if (!option->nonpositional()) continue;  // FILE: the page's SYNOPSIS and DESCRIPTION
+        declared.push_back({option->get_name(false, true), option->get_type_name(),
+                            option->get_description()});
+    }
+    return render_manual_options(declared, error);
+}
 
 CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores) {
     CommandLine result;

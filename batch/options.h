@@ -67,6 +67,11 @@ struct CommandLine {
 // `cores` (at least 1).
 CommandLine parse_command_line(int argc, const char* const* argv, unsigned cores);
 
+// The OPTIONS section of the manual page, written from the options the
+// command line declares and their description table (option_descriptions.h);
+// on a mismatch between the two, "" and why in `error`.
+std::string manual_options_section(std::string& error);
+
 // Reads the instants of a --times file: one a line, in the forms of --at;
 // blank lines and everything after '#' are ignored.
 //

@@ -2,14 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <condition_variable>
-#include <deque>
 #include <memory>
-#include <mutex>
-#include <thread>
 
 #include "batch/progress.h"
 #include "batch/row_record.h"
+#include "batch/worker_pool.h"
 #include "frames/frame_state.h"
 #include "propagation/propagator.h"
 #include "propagation/theory_constants.h"
@@ -278,72 +275,6 @@ private:
     RunTotals totals_;
 };
 
-// Worker threads that evaluate queued units; the caller waits for each unit
-// in order and writes it.
-class WorkerPool {
-public:
-    template <typename Work>
-    WorkerPool(unsigned threads, Work work) {
-        workers_.reserve(threads);
-        for (unsigned i = 0; i < threads; ++i) {
-            workers_.emplace_back([this, work] {
-                while (Unit* unit = take()) {
-                    work(*unit);
-                    {
-                        const std::lock_guard<std::mutex> lock(mutex_);
-                        unit->done = true;
-                    }
-                    unit_done_.notify_all();
-                }
-            });
-        }
-    }
-
-    ~WorkerPool() {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            closing_ = true;
-        }
-        work_ready_.notify_all();
-        for (std::thread& worker : workers_) {
-            worker.join();
-        }
-    }
-
-    void submit(Unit& unit) {
-        {
-            const std::lock_guard<std::mutex> lock(mutex_);
-            queue_.push_back(&unit);
-        }
-        work_ready_.notify_one();
-    }
-
-    void wait_for(const Unit& unit) {
-        std::unique_lock<std::mutex> lock(mutex_);
-        unit_done_.wait(lock, [&] { return unit.done; });
-    }
-
-private:
-    // The next queued unit, or nullptr when the pool closes.
-    Unit* take() {
-        std::unique_lock<std::mutex> lock(mutex_);
-        work_ready_.wait(lock, [&] { return closing_ || !queue_.empty(); });
-        if (queue_.empty()) {
-            return nullptr;
-        }
-        Unit* unit = queue_.front();
-        queue_.pop_front();
-        return unit;
-    }
-
-    std::mutex mutex_;
-    std::condition_variable work_ready_;
-    std::condition_variable unit_done_;
-    std::deque<Unit*> queue_;
-    bool closing_ = false;
-    std::vector<std::thread> workers_;
-};
-
 }  // namespace
 
 InstantOrientations orient_instants(const RunSettings& settings, const UnixTime* instants,
@@ -540,28 +471,13 @@ RunTotals run_sets(const std::vector<SetToRun>& sets, const InstantSchedule& sch
         work_on(unit, sets, settings, first_instant, last_instant);
     };
 
-    if (settings.threads <= 1) {
-        while (!planner.finished()) {
-            std::unique_ptr<Unit> unit = planner.next(spare_buffers);
-            work(*unit);
-            writer.write(*unit, spare_buffers);
-        }
-        return writer.totals();
-    }
-
     // A bounded window of units in flight, written in order as each finishes.
-    WorkerPool pool(settings.threads, work);
-    const std::size_t window = settings.threads * kUnitsPerThread;
-    std::deque<std::unique_ptr<Unit>> in_flight;
-    while (!planner.finished() || !in_flight.empty()) {
-        while (!planner.finished() && in_flight.size() < window) {
-            in_flight.push_back(planner.next(spare_buffers));
-            pool.submit(*in_flight.back());
-        }
-        pool.wait_for(*in_flight.front());
-        writer.write(*in_flight.front(), spare_buffers);
-        in_flight.pop_front();
-    }
+    run_in_order<Unit>(
+        settings.threads, settings.threads * kUnitsPerThread,
+        [&]() -> std::unique_ptr<Unit> {
+            return planner.finished() ? nullptr : planner.next(spare_buffers);
+        },
+        work, [&](Unit& unit) { writer.write(unit, spare_buffers); });
     return writer.totals();
 }
 

@@ -1,17 +1,29 @@
 #include "batch/pass_run.h"
 
 #include <algorithm>
-#include <atomic>
+#include <memory>
 #include <string>
-#include <thread>
 
 #include "batch/progress.h"
+#include "batch/worker_pool.h"
 
 namespace sgp4ecef::batch {
 
 namespace {
 
-constexpr std::size_t kSetsPerGroup = 1024;
+// Sets in flight per thread (being searched or waiting to be written): a
+// set's search takes from a fraction of a millisecond to tens of them, so
+// that a slow set does not leave the other threads idle.
+constexpr std::size_t kSetsPerThread = 64;
+
+// One set's search and the rows it made.
+struct PassUnit {
+    const SetToRun* set = nullptr;
+    std::string rows;
+    std::uint64_t passes = 0;
+    bool stopped = false;  // the evaluation failed inside the window
+    bool done = false;     // the pool's flag
+};
 
 }  // namespace
 
@@ -19,50 +31,45 @@ PassRunTotals run_passes(const std::vector<SetToRun>& sets, const PassRunSetting
                          std::FILE* out) {
     PassRunTotals totals;
     const observer::SunEphemeris sun(settings.from, settings.to);
-    const std::string header = settings.format->header(settings.columns);
+    const RowFormat& format = *settings.format;
+    const std::string header = format.pass_header(settings.columns);
     std::fwrite(header.data(), 1, header.size(), out);
 
-    // The bar counts sets; this thread draws it as it finishes its own.
+    // The bar counts sets, drawn as they are written.
     Progress progress(settings.progress, settings.progress != nullptr, sets.size());
-    std::atomic<std::size_t> finished{0};
-    std::vector<std::string> rows(std::min(kSetsPerGroup, sets.size()));
-    std::vector<std::uint64_t> passes(rows.size());
-    std::vector<char> stopped(rows.size());
-    for (std::size_t first = 0; first < sets.size(); first += kSetsPerGroup) {
-        const std::size_t count = std::min(kSetsPerGroup, sets.size() - first);
-        std::atomic<std::size_t> next{0};
-        const auto work = [&](bool draws) {
-            for (std::size_t i = next++; i < count; i = next++) {
-                const SetToRun& set = sets[first + i];
-                std::string& text = rows[i];
-                text.clear();
-                passes[i] = 0;
-                const observer::PassList list = observer::find_passes(
-                    set.elements, settings.station, settings.from, settings.to, settings.search, &sun);
-                for (const observer::Pass& p : list.passes) {
-                    if (settings.visible_only && !(p.visible_s > 0.0)) continue;
-                    settings.format->pass(text, settings.columns, set.catalog, set.name, p);
-                    ++passes[i];
-                }
-                stopped[i] = list.status != EvaluationStatus::kSuccess;
-                if (stopped[i]) {
-                    settings.format->failure(text, settings.columns, set.catalog, set.name, list);
-                }
-                const std::size_t done = ++finished;
-                if (draws) progress.update(done);
-            }
-        };
-        const unsigned threads = std::max(1u, std::min<unsigned>(settings.threads, static_cast<unsigned>(count)));
-        std::vector<std::thread> pool;
-        for (unsigned t = 1; t < threads; ++t) pool.emplace_back(work, false);
-        work(true);
-        for (std::thread& t : pool) t.join();
-        for (std::size_t i = 0; i < count; ++i) {
-            std::fwrite(rows[i].data(), 1, rows[i].size(), out);
-            totals.passes += passes[i];
-            totals.sets_stopped_early += stopped[i] ? 1 : 0;
+    std::size_t next = 0;
+    std::size_t written = 0;
+    const auto work = [&](PassUnit& unit) {
+        const SetToRun& set = *unit.set;
+        const observer::PassList list = observer::find_passes(
+            set.elements, settings.station, settings.from, settings.to, settings.search, &sun);
+        for (const observer::Pass& p : list.passes) {
+            if (settings.visible_only && !(p.visible_s > 0.0)) continue;
+            format.pass_row(unit.rows, settings.columns, set.catalog, set.name, p);
+            ++unit.passes;
         }
-    }
+        unit.stopped = list.status != EvaluationStatus::kSuccess;
+        if (unit.stopped) {
+            format.pass_failure(unit.rows, settings.columns, set.catalog, set.name, list);
+        }
+    };
+    const unsigned threads = std::max(
+        1u, static_cast<unsigned>(std::min<std::size_t>(settings.threads, sets.size())));
+    run_in_order<PassUnit>(
+        threads, threads * kSetsPerThread,
+        [&]() -> std::unique_ptr<PassUnit> {
+            if (next == sets.size()) return nullptr;
+            auto unit = std::make_unique<PassUnit>();
+            unit->set = &sets[next++];
+            return unit;
+        },
+        work,
+        [&](PassUnit& unit) {
+            std::fwrite(unit.rows.data(), 1, unit.rows.size(), out);
+            totals.passes += unit.passes;
+            totals.sets_stopped_early += unit.stopped ? 1 : 0;
+            progress.update(++written);
+        });
     return totals;
 }
 

@@ -1,10 +1,10 @@
 #pragma once
 // sgp4ecef-batch --passes: the passes of every selected set over one station
 // in a window, on several threads, written in set order (the same bytes for
-// any thread count). Sets are searched in groups; each set's rows go to its
-// own buffer and a group's buffers are written in order before the next
-// group starts, so memory holds one group's rows. A long run draws a
-// progress bar of the sets searched, as the rows' runs do.
+// any thread count). Each set is a unit of the worker pool the rows' runs
+// use (worker_pool.h): its rows go to its own buffer, written in set order;
+// a bounded window of sets is in flight. A long run draws a progress bar of
+// the sets written, as the rows' runs do.
 
 #include <cstdint>
 #include <cstdio>
@@ -12,14 +12,14 @@
 #include <vector>
 
 #include "batch/parallel_run.h"
-#include "batch/pass_rows.h"
+#include "batch/formats/row_format.h"
 #include "observer/pass_finder.h"
 #include "observer/station.h"
 
 namespace sgp4ecef::batch {
 
 struct PassRunSettings {
-    const PassFormat* format = nullptr;  // never null in a run
+    const RowFormat* format = nullptr;  // never null in a run; writes_passes()
     PassColumns columns;
     observer::Observer station{0.0, 0.0, 0.0};
     std::int64_t from = 0;               // Unix s

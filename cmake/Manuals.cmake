@@ -1,4 +1,5 @@
-# Manual pages, written by hand in roff in man/:
+# Manual pages, written by hand in roff in man/ (sgp4ecef-batch.1's OPTIONS
+# from batch/option_descriptions.cpp, kept equal by a test):
 #
 #   sgp4ecef.1        the console program (always)
 #   sgp4ecef-batch.1  the companion program (when its target is built)

@@ -155,7 +155,10 @@ struct SatelliteRecord {
 
     // Gravity constants and Unix epoch
     GravityConstants gravity;
-    std::int64_t epoch_unix;  // s since 1970-01-01 00:00:00 UTC, -1 before 1970
+    // The element epoch's second, truncated (not rounded: the batch rows'
+    // epoch_unix_rounded is the nearest one), s since 1970-01-01 00:00:00 UTC;
+    // -1 before 1970.
+    std::int64_t epoch_unix;
 };
 
 }  // namespace sgp4ecef

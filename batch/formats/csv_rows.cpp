@@ -2,11 +2,14 @@
 //
 //   catalog_number,name,epoch_utc,time_utc,time_unix,x_m,y_m,z_m,vx_m_s,vy_m_s,vz_m_s
 //   [,lat_deg,lon_deg,height_m][,azimuth_deg,elevation_deg,range_m,range_rate_m_s],status
+//
+// or, with --passes, a header row and one row per pass (pass_columns.h).
 
 #include "batch/formats/csv_rows.h"
 
 #include "batch/formats/csv_text.h"
 #include "batch/formats/number_columns.h"
+#include "batch/formats/pass_columns.h"
 
 namespace sgp4ecef::batch {
 
@@ -40,7 +43,7 @@ public:
             append_csv_field(out, set.object_id);
             out.push_back(',');
         }
-        out.append(instant_text(set.epoch_unix));
+        out.append(instant_text(set.epoch_unix_rounded));
         out.push_back(',');
         return out;
     }
@@ -69,6 +72,52 @@ public:
         for_each_number_column(columns, [&out](const char*) { out.push_back(','); });
         out.push_back(',');
         append_csv_field(out, row_status_text(record.status));
+        out.push_back('\n');
+    }
+
+    bool writes_passes() const override { return true; }
+
+    std::string pass_header(const PassColumns& columns) const override {
+        std::string out = "catalog_number,name";
+        for (const std::string& name : pass_column_names(columns)) {
+            out.push_back(',');
+            out.append(name);
+        }
+        out.push_back('\n');
+        return out;
+    }
+
+    void pass_row(std::string& out, const PassColumns& columns, std::string_view catalog,
+                  std::string_view name, const observer::Pass& p) const override {
+        append_csv_field(out, catalog);
+        out.push_back(',');
+        append_csv_field(out, name);
+        for (const PassColumn& c : pass_columns(columns, p)) {
+            out.push_back(',');
+            append_csv_field(out, c.text);
+        }
+        out.push_back('\n');
+    }
+
+    // The failing instant as aos_utc and aos_unix, the status last, the
+    // other columns empty.
+    void pass_failure(std::string& out, const PassColumns& columns, std::string_view catalog,
+                      std::string_view name, const observer::PassList& list) const override {
+        append_csv_field(out, catalog);
+        out.push_back(',');
+        append_csv_field(out, name);
+        std::vector<PassColumn> at;
+        append_pass_time_columns(at, "aos_utc", "aos_unix", list.failure_seconds,
+                                 list.failure_fraction);
+        const std::size_t count = pass_column_names(columns).size();
+        for (std::size_t i = 0; i < count; ++i) {
+            out.push_back(',');
+            if (i < 2) {
+                out.append(at[i].text);
+            } else if (i + 1 == count) {
+                append_csv_field(out, row_status_text(list.status));
+            }
+        }
         out.push_back('\n');
     }
 };

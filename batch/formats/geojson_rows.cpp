@@ -64,7 +64,7 @@ public:
         append_json_string(out, set_.catalog_number);
         out.append(",\"name\":");
         append_json_string(out, set_.name);
-        out.append(",\"epoch_utc\":\"").append(instant_text(set_.epoch_unix));
+        out.append(",\"epoch_utc\":\"").append(instant_text(set_.epoch_unix_rounded));
         out.append("\",\"first_utc\":\"").append(instant_text(stretch_.schedule_first));
         out.append("\",\"last_utc\":\"").append(instant_text(stretch_.schedule_last));
         out.append("\"}}");

@@ -73,7 +73,7 @@ public:
         if (!stretch_.begins_set) {
             return;
         }
-        const std::string epoch = instant_text(set_.epoch_unix);
+        const std::string epoch = instant_text(set_.epoch_unix_rounded);
         out.append("<Placemark>\n<name>");
         append_xml_text(out, set_.name.empty() ? set_.catalog_number : set_.name);
         out.append("</name>\n<description>catalogue number ");

@@ -3,12 +3,12 @@
 // type (the keys of the row, then its numbers, all in the machine's byte
 // order as the header says):
 //
-//   catalog_number  int64     the set's catalogue number
-//   epoch_unix      int64     the element epoch, Unix s rounded to the second
-//   time_unix       int64     the instant, whole Unix s (the second it lies in)
-//   time_ns         int32     ns after time_unix, 0 .. 999 999 999
-//   status          int32     0, or the code of why the instant failed
-//   state           float64 (6,)  x, y, z (m), vx, vy, vz (m/s) of the frame
+//   catalog_number      int64     the set's catalogue number
+//   epoch_unix_rounded  int64     the element epoch, Unix s rounded to the nearest second
+//   time_unix           int64     the instant, whole Unix s (the second it lies in)
+//   time_ns             int32     ns after time_unix, 0 .. 999 999 999
+//   status              int32     0, or the code of why the instant failed
+//   state               float64 (6,)  x, y, z (m), vx, vy, vz (m/s) of the frame
 //   [lat_deg, lon_deg, height_m][azimuth_deg, elevation_deg, range_m,
 //   range_rate_m_s[, doppler_hz]]  float64 each, with their options
 //
@@ -39,10 +39,11 @@ constexpr std::size_t kHeaderAlignment = 64;              // the array's bytes s
 // The byte order of the numbers: the machine's own.
 constexpr char kByteOrder = std::endian::native == std::endian::little ? '<' : '>';
 
-// Bytes of the keys before the numbers: catalog_number, epoch_unix,
+// Bytes of the keys before the numbers: catalog_number, epoch_unix_rounded,
 // time_unix, time_ns, status.
 constexpr std::size_t kKeyBytes = 8 + 8 + 8 + 4 + 4;
-constexpr std::size_t kSetKeyBytes = 16;  // catalog_number and epoch_unix: the set's prefix
+// catalog_number and epoch_unix_rounded: the set's prefix.
+constexpr std::size_t kSetKeyBytes = 16;
 
 // Most numbers of a row: 6 of the state, 3 geodetic, 4 look angles, doppler.
 constexpr std::size_t kMostNumbers = 14;
@@ -58,7 +59,7 @@ std::size_t number_count(const RowColumns& columns) {
 std::string header_dictionary(const RowColumns& columns, std::uint64_t rows) {
     const std::string f8 = std::string("'") + kByteOrder + "f8'";
     std::string descr = "[('catalog_number', '" + std::string(1, kByteOrder) + "i8'), " +
-                        "('epoch_unix', '" + kByteOrder + "i8'), " +
+                        "('epoch_unix_rounded', '" + kByteOrder + "i8'), " +
                         "('time_unix', '" + kByteOrder + "i8'), " +
                         "('time_ns', '" + kByteOrder + "i4'), " +
                         "('status', '" + kByteOrder + "i4'), " +
@@ -118,7 +119,7 @@ public:
     bool writes_binary() const override { return true; }
     bool writes_text_columns() const override { return false; }
 
-    // catalog_number and epoch_unix.
+    // catalog_number and epoch_unix_rounded.
     std::string set_prefix(const RowColumns&, const SetIdentity& set) const override {
         std::int64_t catalog = -1;  // digits always, as the reader gives them
         const char* const last = set.catalog_number.data() + set.catalog_number.size();
@@ -127,7 +128,7 @@ public:
             catalog = -1;
         }
         char keys[kSetKeyBytes];
-        put(put(keys, catalog), set.epoch_unix);
+        put(put(keys, catalog), set.epoch_unix_rounded);
         return std::string(keys, sizeof keys);
     }
 

@@ -20,6 +20,11 @@
 #include "earth_fixed/earth_fixed_state.h"
 #include "text/instant_text.h"
 
+namespace sgp4ecef::observer {
+struct Pass;
+struct PassList;
+}  // namespace sgp4ecef::observer
+
 namespace sgp4ecef::batch {
 
 // Which optional column groups the rows have.
@@ -36,7 +41,7 @@ struct RowColumns {
 struct SetIdentity {
     std::string_view catalog_number;  // text, as the rows print it
     std::string_view name;            // empty for two-line sets
-    std::int64_t epoch_unix = 0;      // the element epoch rounded to the second
+    std::int64_t epoch_unix_rounded = 0;  // the element epoch, Unix s rounded to the nearest second
     std::string_view object_id = {};  // "1998-067A" (OMM), "98067A" (two-line); may be empty
 };
 
@@ -50,6 +55,11 @@ struct RowRecord {
     GeodeticPosition geodetic{};  // columns.geodetic, and every row of a track
     LookAngles look{};            // columns.observer
     double doppler_hz = 0.0;      // columns.doppler: the shift of columns.frequency_hz
+};
+
+// The optional columns of --passes rows (pass_columns.h).
+struct PassColumns {
+    std::optional<double> frequency_hz;  // the Doppler columns when given
 };
 
 // Where the instants that one unit of work writes for a set lie among all of
@@ -146,6 +156,18 @@ public:
     int passes(const RowColumns& columns) const {
         return columns.points && writes_points() ? 2 : 1;
     }
+
+    // --passes: one row per pass of a set over the station instead of one
+    // per instant (pass_columns.h), for the formats that say so.
+    virtual bool writes_passes() const { return false; }
+    virtual std::string pass_header(const PassColumns& columns) const;
+    // One pass of a set, appended.
+    virtual void pass_row(std::string& out, const PassColumns& columns, std::string_view catalog,
+                          std::string_view name, const observer::Pass& pass) const;
+    // The row that ends a set's passes when the search stopped early.
+    virtual void pass_failure(std::string& out, const PassColumns& columns,
+                              std::string_view catalog, std::string_view name,
+                              const observer::PassList& list) const;
 };
 
 // The base of the track formats: a set is written by set_rows' writer, so

@@ -33,6 +33,14 @@ std::unique_ptr<SetRows> RowFormat::set_rows(const RowColumns&, const SetIdentit
     return nullptr;
 }
 
+std::string RowFormat::pass_header(const PassColumns&) const { return {}; }
+
+void RowFormat::pass_row(std::string&, const PassColumns&, std::string_view, std::string_view,
+                         const observer::Pass&) const {}
+
+void RowFormat::pass_failure(std::string&, const PassColumns&, std::string_view, std::string_view,
+                             const observer::PassList&) const {}
+
 const RowFormat* find_row_format(std::string_view name) {
     for (const FormatEntry& entry : kFormats) {
         if (entry.name == name) {

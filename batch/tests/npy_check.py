@@ -29,7 +29,7 @@ BATCH, LIBRARY = sys.argv[1], sys.argv[2]
 
 SETS = [GEO, LOW, DECAYING]
 
-KEYS = [("catalog_number", "<i8"), ("epoch_unix", "<i8"), ("time_unix", "<i8"),
+KEYS = [("catalog_number", "<i8"), ("epoch_unix_rounded", "<i8"), ("time_unix", "<i8"),
         ("time_ns", "<i4"), ("status", "<i4")]
 STATE_COLUMNS = ["x_m", "y_m", "z_m", "vx_m_s", "vy_m_s", "vz_m_s"]
 DAYS = ["--from", "2024-03-15T12:00Z", "--to", "2024-03-25T12:00Z", "--step", "1h"]
@@ -74,7 +74,7 @@ def check_against_csv(records, rows, number_columns):
     assert len(records) == len(rows), (len(records), len(rows))
     for record, row in zip(records, rows):
         assert record["catalog_number"] == int(row["catalog_number"]), (record, row)
-        assert record["epoch_unix"] == unix_of(row["epoch_utc"]), (record, row)
+        assert record["epoch_unix_rounded"] == unix_of(row["epoch_utc"]), (record, row)
         seconds, _, fraction = row["time_unix"].partition(".")
         assert record["time_unix"] == int(seconds), (record, row)
         assert record["time_ns"] == int((fraction + "000000000")[:9]), (record, row)

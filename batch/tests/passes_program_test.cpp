@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -87,6 +88,62 @@ TEST(BatchPasses, ADecayingSetEndsWithARowThatNamesTheReason) {
     EXPECT_FALSE(rows.back()[2].empty()) << "the failing instant";
     const ProgramRun json = run_batch(with(kWindow, {"--format", "jsonl", catalogue.path()}));
     EXPECT_NE(json.out.find("\"failed_at_utc\""), std::string::npos) << json.out;
+}
+
+// The two formats of the same passes agree column for column: each JSON
+// Lines object has the CSV row's texts under its column names (the flags as
+// three booleans), its maxima hold the culmination, and a set that stops
+// early ends both with its failing instant and reason, the CSV row as wide as
+// the header.
+TEST(BatchPasses, JsonLinesAndCsvSayTheSameOfEveryPassAndOfTheFailure) {
+    const ScratchFile catalogue(three_lines("LOW", sgp4ecef::testing::kLowOrbit) +
+                                three_lines("GONE", sgp4ecef::testing::kDecaying));
+    const std::vector<std::string> run = with(kWindow, {"--frequency", "145.8e6", catalogue.path()});
+    const ProgramRun csv = run_batch(with(run, {"--format", "csv"}));
+    const ProgramRun json = run_batch(with(run, {"--format", "jsonl"}));
+    ASSERT_EQ(csv.exit_status, 1) << csv.err;
+    const std::vector<std::string> header = split(csv.out.substr(0, csv.out.find('\n')), ',');
+    const auto rows = csv_rows(csv.out);
+    const std::vector<std::string> objects = split(json.out.substr(0, json.out.size() - 1), '\n');
+    ASSERT_EQ(rows.size(), objects.size());
+    ASSERT_GT(rows.size(), 3u);
+    const auto column = [&header](const char* name) {
+        return static_cast<std::size_t>(std::find(header.begin(), header.end(), name) - header.begin());
+    };
+    const auto has = [](const std::string& object, const std::string& key, const std::string& text) {
+        return object.find("\"" + key + "\":" + text + ",") != std::string::npos ||
+               object.find("\"" + key + "\":\"" + text + "\",") != std::string::npos ||
+               object.find("\"" + key + "\":\"" + text + "\"}") != std::string::npos;
+    };
+    for (std::size_t i = 0; i + 1 < rows.size(); ++i) {
+        const std::vector<std::string>& row = rows[i];
+        const std::string& object = objects[i];
+        ASSERT_EQ(row.size(), header.size()) << i;
+        for (std::size_t c = 0; c < header.size(); ++c) {
+            if (header[c] == "flags") {
+                for (const char* flag : {"starts_in_progress", "ends_in_progress", "ends_at_failure"}) {
+                    const bool set = row[c].find(flag) != std::string::npos;
+                    EXPECT_TRUE(has(object, flag, set ? "true" : "false")) << flag << " in " << object;
+                }
+                continue;
+            }
+            EXPECT_TRUE(has(object, header[c], row[c])) << header[c] << "=" << row[c] << " in " << object;
+        }
+        const std::string maximum = "\"unix\":" + row[column("culmination_unix")] +
+                                    ",\"azimuth_deg\":" + row[column("culmination_azimuth_deg")] +
+                                    ",\"elevation_deg\":" + row[column("culmination_elevation_deg")];
+        EXPECT_NE(object.find(maximum), std::string::npos) << "the culmination among the maxima: " << object;
+    }
+    const std::vector<std::string>& failure = rows.back();
+    ASSERT_EQ(failure.size(), header.size());
+    EXPECT_EQ(failure[0], "99003");
+    EXPECT_NE(failure[column("status")], "ok");
+    EXPECT_NE(failure[column("status")], "");
+    EXPECT_FALSE(failure[column("aos_unix")].empty());
+    EXPECT_EQ(failure[column("culmination_unix")], "");
+    EXPECT_TRUE(has(objects.back(), "failed_at_utc", failure[column("aos_utc")])) << objects.back();
+    EXPECT_TRUE(has(objects.back(), "failed_at_unix", failure[column("aos_unix")])) << objects.back();
+    EXPECT_TRUE(has(objects.back(), "status", failure[column("status")])) << objects.back();
 }
 
 TEST(BatchPasses, RefusesCommandLinesThatDoNotFit) {
