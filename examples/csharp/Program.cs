@@ -210,8 +210,8 @@ public static class Program
     }
 
     // Unix seconds to the millisecond, the fraction rounded half away from
-    // zero, trailing zeros of the decimals dropped ("1710538017.43",
-    // "1710538018"), as sgp4ecef-batch writes them. Instants after 1970.
+    // zero, always three decimals ("1710538017.430", "1710538018.000"), as
+    // sgp4ecef-batch writes them. Instants after 1970.
     static string MillisecondInstant(long seconds, double fraction)
     {
         long ms = (long)Math.Round(fraction * 1000.0, MidpointRounding.AwayFromZero);
@@ -221,7 +221,7 @@ public static class Program
             ms -= 1000;
         }
         string text = seconds.ToString(CultureInfo.InvariantCulture);
-        return ms == 0 ? text : text + "." + ms.ToString("D3", CultureInfo.InvariantCulture).TrimEnd('0');
+        return text + "." + ms.ToString("D3", CultureInfo.InvariantCulture);
     }
 
     static Sgp4Ecef.Station ParseStation(string text)
