@@ -17,7 +17,7 @@
 
 #include "earth_fixed/earth_fixed_state.h"
 #include "exports/mean_elements_copy.h"
-#include "exports/slot_blocks.h"
+#include "exports/element_set_slots.h"
 #include "propagation/mean_elements.h"
 #include "propagation/propagator.h"
 
@@ -50,24 +50,12 @@ extern "C" {
 SGP4ECEF_API std::int32_t SGP4ECEF_CALL sgp4ecef_wasm_elements_teme_at(
     const sgp4ecef_mean_elements* elements, const std::int64_t* seconds, const double* fractions,
     std::int32_t count, double* output, std::int32_t* status) {
-    if (elements == nullptr || count < 0 ||
-        (count > 0 && (seconds == nullptr || output == nullptr || status == nullptr))) {
-        return SGP4ECEF_REFUSED;
-    }
-    sgp4ecef::MeanElements e;
-    sgp4ecef::copy_mean_elements(*elements, e);
-    sgp4ecef::SatelliteRecord record;
-    sgp4ecef::initialise_from_mean_elements(e, record);
-
-    return sgp4ecef::write_slots_in_blocks(
-        static_cast<std::size_t>(count),
-        [&](std::size_t first, std::size_t n, sgp4ecef::EarthFixedState* states,
-            sgp4ecef::EvaluationStatus* reasons) {
-            sgp4ecef::Instant instants[sgp4ecef::kSlotBlock];
-            sgp4ecef::instants_of_block(seconds, fractions, first, n, instants);
+    return sgp4ecef::write_element_set_slots(
+        elements, seconds, fractions, count, output, status,
+        [](sgp4ecef::SatelliteRecord& record, const sgp4ecef::Instant* instants, std::size_t n,
+           sgp4ecef::EarthFixedState* states, sgp4ecef::EvaluationStatus* reasons) {
             for (std::size_t k = 0; k < n; ++k) states[k] = teme_state(record, instants[k], reasons[k]);
-        },
-        output, status);
+        });
 }
 
 }  // extern "C"
