@@ -20,8 +20,11 @@ std::string_view trim(std::string_view text) {
     return text;
 }
 
+// The message being read; its fields keep their room from one message to
+// the next.
 struct Message {
     std::vector<OmmKeyValue> fields;
+    std::size_t used = 0;       // fields of this message
     std::size_t line = 0;       // where it begins
     std::string problem;        // a line that is no keyword value
 };
@@ -34,13 +37,17 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
     const auto finish = [&]() {
         if (message.line == 0) return;
         ++record;
-        const std::string label = record_label(record, message.fields);
+        message.fields.resize(message.used);
+        const auto refuse = [&](const std::string& why) {
+            reading.findings.push_back(
+                {message.line, record_label(record, message.fields) + ": " + why, record});
+        };
         if (!message.problem.empty()) {
-            reading.findings.push_back({message.line, label + ": " + message.problem, record});
+            refuse(message.problem);
         } else {
             OmmOutcome outcome = read_omm_fields(message.fields);
             if (!outcome.problem.empty()) {
-                reading.findings.push_back({message.line, label + ": " + outcome.problem, record});
+                refuse(outcome.problem);
             } else {
                 SourcedElements set;
                 set.elements = outcome.elements;
@@ -51,7 +58,9 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
                 reading.sets.push_back(std::move(set));
             }
         }
-        message = Message{};
+        message.used = 0;
+        message.line = 0;
+        message.problem.clear();
     };
 
     std::size_t at = 0;
@@ -81,7 +90,10 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
             const std::size_t open = value.rfind('[');
             if (open != std::string_view::npos) value = trim(value.substr(0, open));
         }
-        message.fields.push_back({std::string(key), std::string(value), false});
+        if (message.used == message.fields.size()) message.fields.emplace_back();
+        OmmKeyValue& field = message.fields[message.used++];
+        field.key.assign(key);
+        field.value.assign(value);
     }
     finish();
 }

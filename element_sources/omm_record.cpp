@@ -104,8 +104,12 @@ void copy_text(std::string_view text, char* to, std::size_t room) {
 
 int omm_keyword_index(std::string_view key) {
     key = trim(key);
+    // Length and first letter tell most keywords apart before the bytes do.
     for (std::size_t k = 0; k < kKeywords.size(); ++k) {
-        if (kKeywords[k] == key) return static_cast<int>(k);
+        const std::string_view keyword = kKeywords[k];
+        if (keyword.size() == key.size() && keyword[0] == key[0] && keyword == key) {
+            return static_cast<int>(k);
+        }
     }
     return -1;
 }
