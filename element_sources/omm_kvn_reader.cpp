@@ -92,7 +92,12 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
         }
         if (message.used == message.fields.size()) message.fields.emplace_back();
         OmmKeyValue& field = message.fields[message.used++];
-        field.key.assign(key);
+        // Messages mostly give the same keys in the same order: a key seen
+        // at this place is not copied or looked up again.
+        if (field.keyword == -2 || field.key != key) {
+            field.key.assign(key);
+            field.keyword = omm_keyword_index(key);
+        }
         field.value.assign(value);
     }
     finish();

@@ -13,6 +13,7 @@
 // text.
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -163,6 +164,34 @@ bool is_name_start(char c) { return is(c, kNameStart); }
 bool is_name_char(char c) { return is(c, kNameChar); }
 bool is_space(char c) { return is(c, kSpace); }
 
+// The end of plain text from `at`: the next stop, or the end of the text.
+// Eight bytes at a time while none of them is a stop (a word holds one of
+// '<', '&', NUL exactly when one of its bytes xor that byte is zero).
+std::size_t plain_text_end(std::string_view text, std::size_t at) {
+    constexpr std::uint64_t kOnes = 0x0101010101010101ull;
+    constexpr std::uint64_t kHighs = 0x8080808080808080ull;
+    const auto has_zero_byte = [](std::uint64_t word) { return ((word - kOnes) & ~word & kHighs) != 0; };
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, text.data() + at, 8);
+        if (has_zero_byte(word ^ (kOnes * '<')) || has_zero_byte(word ^ (kOnes * '&')) ||
+            has_zero_byte(word)) {
+            break;
+        }
+    }
+    while (at < text.size() && !is(text[at], kStop)) ++at;
+    return at;
+}
+
+// Whether a name is another, byte by byte (names are short: no call).
+bool same_name(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        if (a[k] != b[k]) return false;
+    }
+    return true;
+}
+
 // Text the scanner takes as it is: no reference to expand and no NUL.
 bool plain(std::string_view text) {
     for (const char c : text) {
@@ -227,7 +256,14 @@ bool read_plain_xml(std::string_view text, SourceReading& reading) {
             if (value.find('\r') != npos) return false;
             if (used == fields.size()) fields.emplace_back();
             OmmKeyValue& field = fields[used++];
-            field.key.assign(local_name(top.name));
+            // The messages of a catalogue mostly name the same keys in the
+            // same order: a key seen at this place is not copied or looked
+            // up again.
+            const std::string_view key = local_name(top.name);
+            if (field.keyword == -2 || !same_name(field.key, key)) {
+                field.key.assign(key);
+                field.keyword = omm_keyword_index(key);
+            }
             field.value.assign(value);
         } else if (open.size() == message) {
             fields.resize(used);
@@ -246,7 +282,7 @@ bool read_plain_xml(std::string_view text, SourceReading& reading) {
             }
             if (at >= size || text[at] != '<') return false;
         } else {
-            while (at < size && !is(text[at], kStop)) ++at;
+            at = plain_text_end(text, at);
             if (at >= size || text[at] != '<') return false;
         }
         // text[at] is '<'.
@@ -254,7 +290,7 @@ bool read_plain_xml(std::string_view text, SourceReading& reading) {
         if (text[at] == '/') {
             const std::size_t name_start = ++at;
             while (at < size && is_name_char(text[at])) ++at;
-            if (text.substr(name_start, at - name_start) != open.back().name) return false;
+            if (!same_name(text.substr(name_start, at - name_start), open.back().name)) return false;
             skip_blanks();
             if (at >= size || text[at] != '>') return false;
             ++at;
