@@ -65,7 +65,13 @@ StringBody token_string(std::string_view token) {
     token = without_blanks(token);
     StringBody found;
     found.text = token.substr(1, token.size() - 2);
-    found.escaped = found.text.find('\\') != std::string_view::npos;
+    // A loop, not a call: the values are a few bytes long.
+    for (const char c : found.text) {
+        if (c == '\\') {
+            found.escaped = true;
+            break;
+        }
+    }
     return found;
 }
 

@@ -4,6 +4,7 @@
 #include "element_sources/omm_values.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -105,6 +106,22 @@ std::string convert(std::string_view text, double& value) {
     return {};
 }
 
+// math::pow(10.0, power), the powers that element sets write worked out
+// once: the same bits as the call, without its cost on every field.
+double power_of_ten(std::int64_t power) {
+    constexpr std::int64_t kLowest = -40;
+    constexpr std::int64_t kHighest = 40;
+    if (power < kLowest || power > kHighest) return math::pow(10.0, static_cast<double>(power));
+    static const std::array<double, kHighest - kLowest + 1> kPowers = [] {
+        std::array<double, kHighest - kLowest + 1> powers{};
+        for (std::size_t k = 0; k < powers.size(); ++k) {
+            powers[k] = math::pow(10.0, static_cast<double>(static_cast<std::int64_t>(k) + kLowest));
+        }
+        return powers;
+    }();
+    return kPowers[static_cast<std::size_t>(power - kLowest)];
+}
+
 }  // namespace
 
 std::string decimal_value(std::string_view text, double& value) {
@@ -148,7 +165,7 @@ std::string exponent_form_value(std::string_view text, double& value) {
     double m = 0.0;
     const std::string wrong = convert(std::string_view(text_start, length), m);
     if (!wrong.empty()) return wrong;
-    value = m * math::pow(10.0, static_cast<double>(power));
+    value = m * power_of_ten(power);
     if (!std::isfinite(value)) return "is out of range";
     return {};
 }
