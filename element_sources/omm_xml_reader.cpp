@@ -288,6 +288,7 @@ bool read_plain_xml(std::string_view text, SourceReading& reading) {
         // text[at] is '<'.
         if (++at >= size) return false;
         if (text[at] == '/') {
+            if (open.empty()) return false;  // an end tag before the root
             const std::size_t name_start = ++at;
             while (at < size && is_name_char(text[at])) ++at;
             if (!same_name(text.substr(name_start, at - name_start), open.back().name)) return false;

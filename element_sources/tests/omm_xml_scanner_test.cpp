@@ -89,6 +89,8 @@ TEST(OmmXmlScanner, AgreesWithTheTreeOnEachForm) {
         {"text after the root", xml + "tail"},
         {"a second root", xml + "<ndm/>"},
         {"text before the root", "head" + body},
+        {"an end tag before the root", "<?xml version=\"1.0\"?>\n</ndm>" + body},
+        {"an end tag first", "</ndm>"},
         {"a NUL in a value", replaced(xml, "<OBJECT_NAME>MID", std::string("<OBJECT_NAME>M\0D", 16))},
         {"a name above ASCII", replaced(xml, "<header>", "<header><\xc3\xa9t\xc3\xa9/>")},
         {"mismatched end tag", replaced(xml, "</BSTAR>", "</BSTA>")},
