@@ -1,6 +1,7 @@
 // OMM in KVN: "KEYWORD = value" lines, COMMENT lines, blank lines; each
 // message begins with CCSDS_OMM_VERS (or at the first keyword of the text).
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -68,6 +69,7 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
     while (at < text.size()) {
         std::size_t end = text.find('\n', at);
         if (end == std::string_view::npos) end = text.size();
+        const std::size_t line_start = at;
         const std::string_view line = trim(text.substr(at, end - at));
         at = end + 1;
         ++line_number;
@@ -75,7 +77,17 @@ void read_omm_kvn(std::string_view text, SourceReading& reading) {
         if (line.substr(0, 7) == "COMMENT" && (line.size() == 7 || is_blank(line[7]))) continue;
         const std::size_t equals = line.find('=');
         const std::string_view key = equals == std::string_view::npos ? line : trim(line.substr(0, equals));
-        if (key == "CCSDS_OMM_VERS") finish();
+        if (key == "CCSDS_OMM_VERS") {
+            finish();
+            // Room for the sets at once, from the first message's length
+            // (the messages of a catalogue are much alike): growing the
+            // list a set at a time costs fresh memory again and again.
+            if (record == 1) {
+                constexpr std::size_t kShortestMessage = 128;
+                reading.sets.reserve(reading.sets.size() +
+                                     text.size() / std::max(line_start, kShortestMessage) + 1);
+            }
+        }
         if (message.line == 0) message.line = line_number;
         if (equals == std::string_view::npos || key.empty()) {
             if (message.problem.empty()) {

@@ -269,6 +269,14 @@ bool read_plain_xml(std::string_view text, SourceReading& reading) {
             fields.resize(used);
             add_message(record, message_line, fields, reading);
             message = npos;
+            // Room for the sets at once, from the first message's length
+            // (the messages of a catalogue are much alike): growing the
+            // list a set at a time costs fresh memory again and again.
+            if (record == 1) {
+                constexpr std::size_t kShortestMessage = 128;
+                reading.sets.reserve(reading.sets.size() +
+                                     size / std::max(content_end, kShortestMessage) + 1);
+            }
         }
         root_read = open.empty();
         return true;
