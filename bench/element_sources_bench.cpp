@@ -1,6 +1,7 @@
 // Reading a catalogue of 30 000 objects as two-line sets and as orbit
 // mean-elements messages in each format, from text in memory to mean
-// elements. The target: CSV or JSON in at most 1.5 times the two-line time.
+// elements. The targets, beside the two-line time: CSV at most 1.5 times,
+// JSON 1.3, KVN 2, XML 3 (bench/ratios.py prints them).
 
 #include <benchmark/benchmark.h>
 

@@ -65,7 +65,11 @@ def main():
     ratio("30 000 objects: OMM CSV read / two-line sets read",
           "BM_ReadCatalogueOmmCsv", "BM_ReadCatalogueTwoLine", 1.5)
     ratio("30 000 objects: OMM JSON read / two-line sets read",
-          "BM_ReadCatalogueOmmJson", "BM_ReadCatalogueTwoLine", None)
+          "BM_ReadCatalogueOmmJson", "BM_ReadCatalogueTwoLine", 1.3)
+    ratio("30 000 objects: OMM KVN read / two-line sets read",
+          "BM_ReadCatalogueOmmKvn", "BM_ReadCatalogueTwoLine", 2.0)
+    ratio("30 000 objects: OMM XML read / two-line sets read",
+          "BM_ReadCatalogueOmmXml", "BM_ReadCatalogueTwoLine", 3.0)
 
     # The vector maths per element on each instruction set, beside the
     # scalar functions on the same arguments (bench/vector_maths_bench.cpp).

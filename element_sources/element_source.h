@@ -90,4 +90,9 @@ void read_omm_json(std::string_view text, SourceReading& reading);
 void read_omm_xml(std::string_view text, SourceReading& reading);
 void read_omm_kvn(std::string_view text, SourceReading& reading);
 
+// The XML reader's tree path alone (pugixml on every text), which
+// read_omm_xml falls back to where its scanner does not take the text: the
+// tests hold the two to the same sets and findings.
+void read_omm_xml_tree(std::string_view text, SourceReading& reading);
+
 }  // namespace sgp4ecef::element_sources

@@ -65,7 +65,13 @@ StringBody token_string(std::string_view token) {
     token = without_blanks(token);
     StringBody found;
     found.text = token.substr(1, token.size() - 2);
-    found.escaped = found.text.find('\\') != std::string_view::npos;
+    // A loop, not a call: the values are a few bytes long.
+    for (const char c : found.text) {
+        if (c == '\\') {
+            found.escaped = true;
+            break;
+        }
+    }
     return found;
 }
 
@@ -350,21 +356,23 @@ bool read_flat_records(std::string_view text, SourceReading& reading) {
     } else if (type == ondemand::json_type::array) {
         ondemand::array array;
         if (document.get_array().get(array) != simdjson::SUCCESS) return false;
-        // Room for the sets at once: at most one per '{', and a record that
-        // gives a set is far longer than kShortestRecord bytes.
+        // Room for the sets at once, from the first record's length (the
+        // records of a catalogue are much alike; the vector grows as usual
+        // when they are not): counting the records beforehand costs more
+        // than the room saves. A record that gives a set is far longer than
+        // kShortestRecord bytes.
         constexpr std::size_t kShortestRecord = 128;
-        std::size_t braces = 0;
-        for (const char* at = text.data(), *end = text.data() + text.size();
-             (at = static_cast<const char*>(std::memchr(at, '{', static_cast<std::size_t>(end - at)))) != nullptr;
-             ++at) {
-            ++braces;
-        }
-        read.sets.reserve(read.sets.size() + std::min(braces, text.size() / kShortestRecord));
+        const char* const start = work.buffer.data();
         std::size_t record = 0;
         for (auto element : array) {
             ondemand::object object;
             if (element.get_object().get(object) != simdjson::SUCCESS) return false;
             if (!read_record(object, ++record, fields, read)) return false;
+            const char* after = nullptr;
+            if (record == 1 && document.current_location().get(after) == simdjson::SUCCESS) {
+                const std::size_t first = std::max(static_cast<std::size_t>(after - start), kShortestRecord);
+                read.sets.reserve(read.sets.size() + text.size() / first + 1);
+            }
         }
     } else {
         return false;

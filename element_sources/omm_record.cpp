@@ -4,7 +4,6 @@
 
 #include <array>
 #include <type_traits>
-#include <cstring>
 
 #include "element_sources/omm_values.h"
 #include "element_sources/two_line_catalogue.h"
@@ -91,21 +90,26 @@ std::string field_problem(std::string_view key, std::string_view value, const st
     return std::string(key) + " " + element_sources::quoted(value) + " " + why;
 }
 
-// Copies text into a fixed NUL-terminated field, cut at a character
-// boundary of UTF-8 when it is too long.
+// Copies text into a fixed NUL-terminated field that is all zeros, cut at
+// a character boundary of UTF-8 when it is too long. (A byte loop: names
+// are a few bytes, and the block copy the compiler makes of memcpy and
+// memset here costs more to start than the copy itself.)
 void copy_text(std::string_view text, char* to, std::size_t room) {
     std::size_t n = text.size() < room - 1 ? text.size() : room - 1;
     while (n > 0 && n < text.size() && (static_cast<unsigned char>(text[n]) & 0xc0u) == 0x80u) --n;
-    std::memcpy(to, text.data(), n);
-    std::memset(to + n, 0, room - n);
+    for (std::size_t k = 0; k < n; ++k) to[k] = text[k];
 }
 
 }  // namespace
 
 int omm_keyword_index(std::string_view key) {
     key = trim(key);
+    // Length and first letter tell most keywords apart before the bytes do.
     for (std::size_t k = 0; k < kKeywords.size(); ++k) {
-        if (kKeywords[k] == key) return static_cast<int>(k);
+        const std::string_view keyword = kKeywords[k];
+        if (keyword.size() == key.size() && keyword[0] == key[0] && keyword == key) {
+            return static_cast<int>(k);
+        }
     }
     return -1;
 }
@@ -278,6 +282,7 @@ OmmOutcome read_omm_fields(const std::vector<OmmKeyValue>& fields) {
     if (const std::string_view* id = index.find(OMM_KEYWORD("OBJECT_ID"))) {
         out.object_id = std::string(trim(clean_name(*id)));
     }
+    // (e was made all zeros above.)
     copy_text(out.name, e.name, sizeof e.name);
     copy_text(out.object_id, e.international_designator, sizeof e.international_designator);
     return out;

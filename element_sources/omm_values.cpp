@@ -3,6 +3,8 @@
 
 #include "element_sources/omm_values.h"
 
+#include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
 #include <string>
@@ -104,6 +106,22 @@ std::string convert(std::string_view text, double& value) {
     return {};
 }
 
+// math::pow(10.0, power), the powers that element sets write worked out
+// once: the same bits as the call, without its cost on every field.
+double power_of_ten(std::int64_t power) {
+    constexpr std::int64_t kLowest = -40;
+    constexpr std::int64_t kHighest = 40;
+    if (power < kLowest || power > kHighest) return math::pow(10.0, static_cast<double>(power));
+    static const std::array<double, kHighest - kLowest + 1> kPowers = [] {
+        std::array<double, kHighest - kLowest + 1> powers{};
+        for (std::size_t k = 0; k < powers.size(); ++k) {
+            powers[k] = math::pow(10.0, static_cast<double>(static_cast<std::int64_t>(k) + kLowest));
+        }
+        return powers;
+    }();
+    return kPowers[static_cast<std::size_t>(power - kLowest)];
+}
+
 }  // namespace
 
 std::string decimal_value(std::string_view text, double& value) {
@@ -115,28 +133,39 @@ std::string decimal_value(std::string_view text, double& value) {
 std::string exponent_form_value(std::string_view text, double& value) {
     DecimalParts parts;
     if (!split_decimal(text, parts)) return not_a_number(text);
-    // All significant digits, and the power of ten of the first one.
-    std::string digits;
-    digits.reserve(parts.whole.size() + parts.fraction.size());
-    digits.append(parts.whole);
-    digits.append(parts.fraction);
-    std::size_t first = 0;
-    while (first < digits.size() && digits[first] == '0') ++first;
-    if (first == digits.size()) {
+    // The significant digits (from the first that is not 0), and the power
+    // of ten of the first one.
+    std::string_view whole = parts.whole;
+    std::string_view fraction = parts.fraction;
+    while (!whole.empty() && whole.front() == '0') whole.remove_prefix(1);
+    if (whole.empty()) {
+        while (!fraction.empty() && fraction.front() == '0') fraction.remove_prefix(1);
+    }
+    if (whole.empty() && fraction.empty()) {
         value = parts.negative ? -0.0 : 0.0;
         return {};
     }
     // value = digits x 10^(exponent - fraction digits)
     //       = 0.d1d2... x 10^(exponent - fraction digits + significant digits)
-    const std::int64_t significant = static_cast<std::int64_t>(digits.size() - first);
+    const std::int64_t significant = static_cast<std::int64_t>(whole.size() + fraction.size());
     const std::int64_t power =
         parts.exponent - static_cast<std::int64_t>(parts.fraction.size()) + significant;
-    std::string mantissa = parts.negative ? "-0." : "0.";
-    mantissa.append(digits, first, std::string::npos);
+    // The mantissa's text, on the stack when it fits (it mostly does).
+    std::string long_mantissa;
+    char short_mantissa[64];
+    const std::size_t length = (parts.negative ? 3 : 2) + whole.size() + fraction.size();
+    if (length > sizeof short_mantissa) long_mantissa.resize(length);
+    char* const text_start = length > sizeof short_mantissa ? long_mantissa.data() : short_mantissa;
+    char* out = text_start;
+    if (parts.negative) *out++ = '-';
+    *out++ = '0';
+    *out++ = '.';
+    out = std::copy(whole.begin(), whole.end(), out);
+    std::copy(fraction.begin(), fraction.end(), out);
     double m = 0.0;
-    const std::string wrong = convert(mantissa, m);
+    const std::string wrong = convert(std::string_view(text_start, length), m);
     if (!wrong.empty()) return wrong;
-    value = m * math::pow(10.0, static_cast<double>(power));
+    value = m * power_of_ten(power);
     if (!std::isfinite(value)) return "is out of range";
     return {};
 }

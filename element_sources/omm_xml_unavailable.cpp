@@ -12,4 +12,6 @@ void read_omm_xml(std::string_view, SourceReading& reading) {
             "convert the catalogue to CSV, JSON or KVN"});
 }
 
+void read_omm_xml_tree(std::string_view text, SourceReading& reading) { read_omm_xml(text, reading); }
+
 }  // namespace sgp4ecef::element_sources
