@@ -258,7 +258,7 @@ def _encounter_main(argv: Sequence[str]) -> int:
                     "encounter plane.",
         epilog="example: python3 -m sgp4ecef.plot encounter pair.tle --sets 90001,90002 "
                "--start 2024-03-15T11:50:00 --hours 2 --output encounter.png")
-    parser.add_argument("catalogue", help="element file (any format read_catalogue reads)")
+    parser.add_argument("catalogue", help=_CATALOGUE_HELP)
     parser.add_argument("--sets", required=True, metavar="FIRST,SECOND",
                         help="the two sets: catalogue numbers or names")
     parser.add_argument("--start", required=True, type=_instant,
