@@ -15,9 +15,10 @@ set -eu
 mode=$1
 prefix=$2
 
-# The installed library, wherever the install put it (lib or lib/<triplet>).
+# The installed library, wherever the install put it (lib or lib/<triplet>);
+# not the copy an install with the Python package puts beside it.
 installed_library() {
-    found=$(find "$prefix" -name 'libsgp4ecef.so' | head -n 1)
+    found=$(find "$prefix" -name 'libsgp4ecef.so' -not -path '*/python*' | head -n 1)
     if [ -z "$found" ]; then
         echo "no libsgp4ecef.so under $prefix" >&2
         exit 1
