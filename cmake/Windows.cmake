@@ -70,7 +70,7 @@ add_library(sgp4ecef_dll SHARED
     ${SGP4ECEF_DLL_DEF})
 target_sources(sgp4ecef_dll PRIVATE $<TARGET_OBJECTS:sgp4ecef_pass_exports>)
 target_link_libraries(sgp4ecef_dll PRIVATE sgp4ecef_element_sources sgp4ecef_theory sgp4ecef_text
-    sgp4ecef_frames sgp4ecef_observer)
+    sgp4ecef_frames sgp4ecef_observer sgp4ecef_screening)
 set_target_properties(sgp4ecef_dll PROPERTIES
     OUTPUT_NAME sgp4ecef
     PREFIX ""
